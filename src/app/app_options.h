@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;  // -1: run until closed
+    float frameDuration = 1.0f / 60.0f;
+    std::filesystem::path assets;
+    std::filesystem::path preferences;
+    std::optional<std::uint32_t> seed;
+    std::optional<bool> development;
+    bool quiet = false;
+};
+
+struct ParseResult {
+    std::optional<AppOptions> options;  // set when the program should run
+    int exitCode = 0;                   // otherwise: exit with this status
+    std::string output;                 // usage or error text to print
+};
+
+// Exit status for a bad command line.
+inline constexpr int kUsageExitCode = 2;
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Where preferences live when not given: $XDG_DATA_HOME or ~/.local/share.
+std::filesystem::path DefaultPreferencesFile();
+
+}  // namespace app

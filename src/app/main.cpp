@@ -1,0 +1,81 @@
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app_options.h"
+#include "host/host.h"
+
+#ifdef NC_HAVE_FRONTEND
+#include "platform/sdl/window.h"
+#endif
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+void RequestStop(int) { g_stopRequested = 1; }
+
+host::HostOptions MakeHostOptions(const app::AppOptions& options) {
+    host::HostOptions hostOptions;
+    hostOptions.preferencesFile =
+        options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
+    hostOptions.consoleLog = !options.quiet;
+    hostOptions.randomSeed = options.seed;
+    hostOptions.developmentBuild = options.development;
+    return hostOptions;
+}
+
+int RunHeadless(host::Host& host, const app::AppOptions& options) {
+    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !g_stopRequested; ++frame)
+        host.RunFrame(options.frameDuration);
+    return 0;
+}
+
+int RunWindowed(host::Host& host, const app::AppOptions& options) {
+#ifdef NC_HAVE_FRONTEND
+    try {
+        platform::sdl::Window window("Number Cubes", 540, 960);
+        struct Presenter : host::FrameRenderer {
+            platform::sdl::Window& window;
+            explicit Presenter(platform::sdl::Window& w) : window(w) {}
+            void Render(host::Host&) override { window.Present(); }
+        } presenter(window);
+        host.SetRenderer(&presenter);
+        int frame = 0;
+        host.RunRealTime([&] {
+            return !g_stopRequested && window.PollEvents() && (options.frames < 0 || frame++ < options.frames);
+        });
+        host.SetRenderer(nullptr);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
+        return 1;
+    }
+#else
+    (void)host;
+    (void)options;
+    std::cerr << "numbercubes: this build has no window front end; use --headless\n";
+    return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseCommandLine(arguments);
+    if (!parsed.options) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;
+        return parsed.exitCode;
+    }
+    const app::AppOptions& options = *parsed.options;
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    try {
+        host::Host host(MakeHostOptions(options));
+        return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
+    } catch (const std::exception& e) {
+        std::cerr << "numbercubes: " << e.what() << "\n";
+        return 1;
+    }
+}

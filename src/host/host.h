@@ -1,0 +1,206 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/ref.h"
+#include "host/input/input_system.h"
+#include "host/log/log.h"
+#include "host/physics/physics_world.h"
+#include "host/prefs/preference_store.h"
+#include "host/scene/scene_manager.h"
+#include "host/scene/scene_object.h"
+#include "host/system/platform.h"
+#include "host/system/random.h"
+#include "host/tasks/task_scheduler.h"
+#include "host/time/time.h"
+#include "host/tweens/tween_manager.h"
+
+namespace host {
+
+struct HostOptions {
+    // Empty: preferences stay in memory.
+    std::filesystem::path preferencesFile;
+    bool consoleLog = true;
+    std::optional<std::uint32_t> randomSeed;
+    PlatformId platform = PlatformId::LinuxPlayer;
+    bool authoringTool = false;
+    std::optional<bool> developmentBuild;  // default: from the build type
+};
+
+// Draws a frame; the headless host has none.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void Render(Host& host) = 0;
+};
+
+enum class FramePhase { Idle, Time, Physics, Input, Update, Tasks, Tweens, Render, EndOfFrame };
+
+// One run of the game: owns scenes, the frame loop, time, physics, input,
+// tasks, tweens, preferences, the log and platform facts.
+//
+// One frame, in order:
+//   1. time advances (clamped, scaled);
+//   2. fixed physics steps for the accumulated time: OnPhysicsStep, then
+//      trigger contacts;
+//   3. input: queued pointer events are routed;
+//   4. OnStart for components not yet started, then OnUpdate;
+//   5. waiting tasks and routines whose condition holds are resumed;
+//   6. tweens advance;
+//   7. rendering (none when headless);
+//   8. end of frame: deferred destructions, scene loads and unloads, then the
+//      frame's preference writes are committed.
+class Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The most recently created host that still exists. Static framework
+    // helpers (logging, singletons) reach the run through it.
+    static Host& Current();
+    static bool HasCurrent();
+
+    Time& GetTime() { return time_; }
+    Log& GetLog() { return log_; }
+    PreferenceStore& Preferences() { return preferences_; }
+    Platform& GetPlatform() { return platform_; }
+    Random& GetRandom() { return random_; }
+    SceneManager& Scenes() { return scenes_; }
+    PhysicsWorld& Physics() { return physics_; }
+    InputSystem& Input() { return input_; }
+    TaskScheduler& Tasks() { return tasks_; }
+    TweenManager& Tweens() { return tweens_; }
+
+    // --- objects ---------------------------------------------------------
+    // A new, active, empty object: a root of the active scene, or a child.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Destroys at the end of the current frame; the object stays alive and
+    // findable until then. Accepts scene objects and components.
+    void Destroy(Object& object);
+    // Destroys now (callbacks run before this returns).
+    void DestroyImmediate(Object& object);
+
+    // While a batch is open, new components are attached without OnCreate;
+    // closing the last batch creates and enables them all, in hierarchy
+    // order. Template instantiation uses this so a component's OnCreate sees
+    // the whole new hierarchy with its references wired.
+    class ConstructionBatch {
+    public:
+        explicit ConstructionBatch(Host& host);
+        ~ConstructionBatch();
+        ConstructionBatch(const ConstructionBatch&) = delete;
+        ConstructionBatch& operator=(const ConstructionBatch&) = delete;
+
+    private:
+        Host& host_;
+    };
+
+    // --- queries (loaded scenes in load order, persistent scene last;
+    //     depth first, parents before children) --------------------------
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        scenes_.ForEachScene([&](const Scene& scene) {
+            for (std::size_t i = 0; i < scene.RootCount(); ++i)
+                for (T* c : scene.RootAt(i).GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+        });
+        return out;
+    }
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        T* found = nullptr;
+        scenes_.ForEachScene([&](const Scene& scene) {
+            for (std::size_t i = 0; !found && i < scene.RootCount(); ++i)
+                found = scene.RootAt(i).GetComponentInChildren<T>(includeInactive);
+        });
+        return found;
+    }
+
+    // --- frame loop -------------------------------------------------------
+    // Runs one frame of the given raw duration in seconds.
+    void RunFrame(float seconds);
+    void RunFrames(int count, float seconds);
+    // Runs frames in real time until `keepRunning` returns false; it is
+    // called before each frame (the front end polls its events there).
+    void RunRealTime(const std::function<bool()>& keepRunning);
+    FramePhase Phase() const { return phase_; }
+    bool InFrame() const { return phase_ != FramePhase::Idle; }
+    void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+
+    // --- for the host's own parts ------------------------------------------
+    // Calls a component callback, logging anything it throws.
+    template <class F>
+    void InvokeCallback(Component& component, const char* callbackName, F&& call);
+    // Frees destroyed objects if no callback can still be using them.
+    void ReleaseDestroyed();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+
+    void SyncTree(SceneObject& object);
+    void SyncComponent(Component& component);
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void MarkSubtreeDestroying(SceneObject& object);
+    void RunDisableCallbacks(SceneObject& object);
+    void RunDestroyCallbacks(SceneObject& object);
+    void MarkSubtreeDead(SceneObject& object);
+    std::unique_ptr<SceneObject> DetachObject(SceneObject& object);
+    void AttachRoot(std::unique_ptr<SceneObject> object, Scene& scene);
+    void RunPhysicsSteps();
+    void RunUpdatePhase();
+    void RunEndOfFrame();
+    void CollectEnabled(SceneObject& object, std::vector<Component*>& out) const;
+    void LogCallbackFailure(Component& component, const char* callbackName, const char* what);
+
+    HostOptions options_;
+    Log log_;
+    Platform platform_;
+    Random random_;
+    Time time_;
+    PreferenceStore preferences_;
+    SceneManager scenes_;
+    PhysicsWorld physics_;
+    InputSystem input_;
+    TaskScheduler tasks_;
+    TweenManager tweens_;
+    FrameRenderer* renderer_ = nullptr;
+
+    FramePhase phase_ = FramePhase::Idle;
+    int callbackDepth_ = 0;
+    int batchDepth_ = 0;
+    std::vector<Ref<SceneObject>> batchObjects_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<std::unique_ptr<Object>> destroyed_;
+    std::vector<Component*> frameComponents_;
+    Host* previousCurrent_ = nullptr;
+};
+
+template <class F>
+void Host::InvokeCallback(Component& component, const char* callbackName, F&& call) {
+    ++callbackDepth_;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        LogCallbackFailure(component, callbackName, e.what());
+    } catch (...) {
+        LogCallbackFailure(component, callbackName, "unknown exception");
+    }
+    --callbackDepth_;
+}
+
+}  // namespace host

@@ -1,0 +1,23 @@
+#include "host/scene/component.h"
+
+#include "host/host.h"
+
+namespace host {
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+Host& Component::GetHost() const { return owner_->GetHost(); }
+
+const std::string& Component::ObjectName() const { return owner_->Name(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (IsAlive()) owner_->GetHost().SyncComponent(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return IsAlive() && created_ && enabled_ && owner_->ActiveInHierarchy();
+}
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+
+#include "host/core/object.h"
+
+namespace host {
+
+class Host;
+class SceneObject;
+class Transform;
+
+// Base of everything attached to a scene object.
+//
+// Lifecycle, in the order the host calls it:
+//   OnCreate      once, when the component first exists on an object that is
+//                 active in the hierarchy: at AddComponent, at the end of a
+//                 construction batch (template instantiation: every object
+//                 and reference is in place first), or at the first
+//                 activation of an inactive object.
+//   OnEnable      right after OnCreate when enabled, and at every later enable
+//                 or activation. SetEnabled and SceneObject::SetActive are
+//                 synchronous: the callback has run when the setter returns.
+//   OnStart       once, in the update phase of the first frame that sees the
+//                 component enabled and active, just before its first
+//                 OnUpdate. Components that appear during a frame's update
+//                 phase start in the next frame.
+//   OnUpdate      every frame, while enabled and active.
+//   OnPhysicsStep every fixed physics step, while enabled and active.
+//   OnDisable     at every disable, deactivation or destruction of an enabled
+//                 component.
+//   OnDestroy     once, at destruction, if OnCreate ran.
+//
+// Within one object components are called in the order they were added;
+// objects are visited depth first, parents before children, roots in scene
+// order, scenes in load order and the persistent scene last.
+//
+// Destroying a subtree first runs OnDisable for every enabled component of
+// the subtree, then OnDestroy for every created one; the handles turn dead
+// right after those callbacks, and memory is freed when no callback is
+// running (at the latest at the end of the frame).
+//
+// An exception escaping a callback is logged as an error with the type and
+// callback name; the frame goes on.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& GetSceneObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    Host& GetHost() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and created.
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+
+    // Convenience forwards to the owning object.
+    template <class T>
+    T* GetComponent() const;
+
+    // Components share their object's name.
+    const std::string& ObjectName() const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Host;
+    friend class SceneObject;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since
+    bool started_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "host/core/object.h"
+#include "host/math.h"
+
+namespace host {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object, relative to its parent.
+// A transform lives and dies with its scene object and shares its liveness,
+// so Ref<Transform> works like Ref<SceneObject>. World values are computed
+// from the parent chain on demand.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Owner() const { return *owner_; }
+    const std::shared_ptr<detail::LivenessBlock>& Liveness() const;
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+    Vec3 LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerDegrees(degrees); }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
+    // World scale as far as a scale vector can express it (exact without skew).
+    Vec3 LossyScale() const;
+
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+    Vec3 TransformVector(Vec3 local) const;
+
+    // Hierarchy. Re-parenting keeps the world pose unless told otherwise and
+    // moves the object into the parent's scene.
+    Transform* Parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    std::size_t ChildCount() const;
+    Transform& GetChild(std::size_t index) const;
+    // Looks a descendant up by a "/"-separated path of names.
+    Transform* Find(std::string_view path) const;
+    std::size_t SiblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    SceneObject* owner_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = IdentityRotation();
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace host
