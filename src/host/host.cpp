@@ -31,7 +31,8 @@ Host::Host(HostOptions options)
       physics_(*this),
       input_(*this),
       tasks_(*this),
-      tweens_(*this) {
+      tweens_(*this),
+      assets_(*this) {
     platform_.SetId(options_.platform);
     platform_.SetAuthoringTool(options_.authoringTool);
     if (options_.developmentBuild) platform_.SetDevelopmentBuild(*options_.developmentBuild);

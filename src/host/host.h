@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/assets/asset_database.h"
 #include "host/core/ref.h"
 #include "host/input/input_system.h"
 #include "host/log/log.h"
@@ -79,6 +80,7 @@ public:
     InputSystem& Input() { return input_; }
     TaskScheduler& Tasks() { return tasks_; }
     TweenManager& Tweens() { return tweens_; }
+    AssetDatabase& Assets() { return assets_; }
 
     // --- objects ---------------------------------------------------------
     // A new, active, empty object: a root of the active scene, or a child.
@@ -178,6 +180,7 @@ private:
     InputSystem input_;
     TaskScheduler tasks_;
     TweenManager tweens_;
+    AssetDatabase assets_;
     FrameRenderer* renderer_ = nullptr;
 
     FramePhase phase_ = FramePhase::Idle;
