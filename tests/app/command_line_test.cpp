@@ -1,0 +1,53 @@
+// The numbercubes program, run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app_options.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& arguments) {
+    const std::string command = std::string(NC_APP_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(CommandLine, HeadlessRunOfNFramesExitsZero) {
+    testing_support::TempDir dir;
+    const RunResult result = RunGame("--headless --frames 30 --quiet --prefs " + (dir / "p.json").string());
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+TEST(CommandLine, AnUnknownOptionPrintsTheUsageAndExitsTwo) {
+    const RunResult result = RunGame("--no-such-option");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find("Usage: numbercubes"), std::string::npos) << result.output;
+}
+
+TEST(CommandLine, OptionsParse) {
+    const auto parsed = app::ParseCommandLine(
+        {"--headless", "--frames", "5", "--frame-duration", "0.02", "--seed", "9", "--release"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_TRUE(parsed.options->headless);
+    EXPECT_EQ(parsed.options->frames, 5);
+    EXPECT_FLOAT_EQ(parsed.options->frameDuration, 0.02f);
+    EXPECT_EQ(parsed.options->seed, 9u);
+    EXPECT_EQ(parsed.options->development, false);
+    EXPECT_EQ(app::ParseCommandLine({"--frames", "-3"}).exitCode, app::kUsageExitCode);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The preference store on a real file in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/host.h"
+#include "support/quiet_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using host::LogLevel;
+using host::PreferenceStore;
+using testing_support::TempDir;
+
+class PreferenceFile : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return dir / "prefs" / "preferences.json"; }
+    TempDir dir;
+};
+
+TEST_F(PreferenceFile, ValuesSurviveARestartOfTheHost) {
+    {
+        host::Host h(testing_support::QuietOptions(File()));
+        auto& prefs = h.Preferences();
+        prefs.SetInt("level", 7);
+        prefs.SetFloat("volume", 0.1f);
+        prefs.SetString("name", "Ada \"the\" player\n");
+        prefs.SetInt("gone", 1);
+        prefs.DeleteKey("gone");
+        h.RunFrame(0.016f);
+    }
+    host::Host h(testing_support::QuietOptions(File()));
+    const auto& prefs = h.Preferences();
+    EXPECT_EQ(prefs.GetInt("level"), 7);
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.1f) << "floats round-trip exactly";
+    EXPECT_EQ(prefs.GetString("name"), "Ada \"the\" player\n");
+    EXPECT_FALSE(prefs.HasKey("gone"));
+    EXPECT_EQ(prefs.Size(), 3u);
+}
+
+TEST_F(PreferenceFile, WritesOfAFrameAreCommittedTogetherAtItsEnd) {
+    host::Host h(testing_support::QuietOptions(File()));
+    h.Preferences().SetInt("a", 1);
+    h.Preferences().SetInt("b", 2);
+    EXPECT_FALSE(std::filesystem::exists(File())) << "nothing touches the disk before the end of the frame";
+    EXPECT_EQ(h.Preferences().GetInt("a"), 1) << "reads come from memory at once";
+    h.RunFrame(0.016f);
+    ASSERT_TRUE(std::filesystem::exists(File()));
+    const auto doc = nlohmann::json::parse(TempDir::ReadFile(File()));
+    EXPECT_EQ(doc["values"]["a"]["int"], 1);
+    EXPECT_EQ(doc["values"]["b"]["int"], 2);
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
+}
+
+TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldFileIntact) {
+    host::HostOptions options = testing_support::QuietOptions(File());
+    {
+        host::Host h(options);
+        h.Preferences().SetInt("level", 3);
+        h.RunFrame(0.016f);
+    }
+    const std::string before = TempDir::ReadFile(File());
+    for (auto stage : {PreferenceStore::CommitStage::TemporaryWritten, PreferenceStore::CommitStage::BeforeRename}) {
+        host::Host h(options);
+        auto capture = h.GetLog().StartCapture();
+        h.Preferences().SetCommitHookForTesting([stage](PreferenceStore::CommitStage now) {
+            if (now == stage) throw std::runtime_error("power lost");
+        });
+        h.Preferences().SetInt("level", 99);
+        h.RunFrame(0.016f);
+        EXPECT_EQ(TempDir::ReadFile(File()), before);
+        EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(h.Preferences().IsDirty()) << "the change is kept for the next attempt";
+        h.Preferences().SetCommitHookForTesting({});
+        h.Preferences().DeleteAll();  // leave the file as it was when this host ends
+        h.Preferences().SetInt("level", 3);
+    }
+    host::Host h(options);
+    EXPECT_EQ(h.Preferences().GetInt("level"), 3);
+}
+
+TEST_F(PreferenceFile, ACorruptFileIsSetAsideWithAWarningAndTheStoreStartsEmpty) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"not json", "{\"format\": \"numbercubes-preferences\", "},
+        {"wrong shape", "[1, 2, 3]"},
+        {"wrong type tag", R"({"format":"numbercubes-preferences","version":1,"values":{"a":{"int":"x"}}})"},
+        {"too big", R"({"format":"numbercubes-preferences","version":1,"values":{"a":{"int":4294967296}}})"},
+        {"empty file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir::WriteFile(File(), c.text);
+        std::filesystem::remove(File().string() + ".corrupt");
+        host::Log log(false);
+        auto capture = log.StartCapture();
+        PreferenceStore store(log, File());
+        EXPECT_EQ(store.Size(), 0u);
+        ASSERT_EQ(capture->Count(LogLevel::Warning), 1u);
+        EXPECT_NE(capture->Lines()[0].text.find("PreferenceStore: cannot read"), std::string::npos);
+        EXPECT_EQ(TempDir::ReadFile(File().string() + ".corrupt"), c.text) << "kept for inspection";
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        store.SetInt("fresh", 1);
+        EXPECT_TRUE(store.Commit());
+    }
+}
+
+TEST(PreferenceStore, TypedReadsFallBackOnAbsentKeysAndOtherTypes) {
+    host::Log log(false);
+    PreferenceStore store(log);
+    store.SetInt("i", 5);
+    store.SetFloat("f", 2.5f);
+    store.SetString("s", "text");
+    EXPECT_EQ(store.GetInt("missing", -1), -1);
+    EXPECT_EQ(store.GetInt("f", -1), -1);
+    EXPECT_EQ(store.GetFloat("i", 9.0f), 9.0f);
+    EXPECT_EQ(store.GetString("i", "fallback"), "fallback");
+    EXPECT_TRUE(store.HasKey("s"));
+    store.SetString("i", "now a string");
+    EXPECT_EQ(store.GetString("i"), "now a string");
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("i"));
+    EXPECT_EQ(store.Size(), 0u);
+}
+
+}  // namespace
