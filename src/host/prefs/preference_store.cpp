@@ -39,7 +39,8 @@ Json Encode(const PreferenceStore::Value& value) {
 PreferenceStore::Value Decode(const std::string& key, const Json& entry) {
     if (!entry.is_object() || entry.size() != 1)
         throw std::runtime_error(fmt::format("value of \"{}\" is not a one-field object", key));
-    const auto& [type, value] = *entry.items().begin();
+    const std::string& type = entry.begin().key();
+    const Json& value = entry.begin().value();
     if (type == "int") {
         if (!value.is_number_integer()) throw std::runtime_error(fmt::format("\"{}\" is not an integer", key));
         const auto wide = value.get<std::int64_t>();

@@ -231,6 +231,8 @@ const LifecycleCase kCases[] = {
       "A.OnDestroy", "one left"}},
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.name; }
+
 class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(LifecycleOrder, CallbacksArriveInThisOrder) {
