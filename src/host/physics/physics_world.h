@@ -1,21 +1,106 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "host/core/ref.h"
+#include "host/physics/ray.h"
+#include "host/physics/raycast_hit.h"
+#include "host/render/bounds.h"
+#include "host/scene/layers.h"
+
 namespace host {
 
+class Collider;
+class Component;
 class Host;
+class SceneObject;
 
 // Colliders, ray casts and trigger contacts.
+//
+// Colliders take part while enabled on an active object. Ray casts see the
+// colliders of the moment (no per-step caching): a collider moved in this
+// frame is hit where it is now.
+//
+// Trigger contacts: in each fixed step, after every OnPhysicsStep, a pair of
+// colliders is in contact when at least one is a trigger and their world
+// bounding boxes share volume (boxes that only touch, such as neighbouring
+// grid cells, do not). This is exact for boxes that are not rotated, or
+// rotated by quarter turns. Colliders on one object, or under one rigid body,
+// never touch. A new contact reports Enter, a lasting one Stay in every later
+// step, and one that separates Exit; each to the enabled components of both
+// sides (the collider's object, and its rigid body's object when that is
+// another), lower collider identity first. A contact whose collider is
+// destroyed, disabled or deactivated ends quietly, without Exit.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Host& host) : host_(host) {}
+    explicit PhysicsWorld(Host& host);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // One fixed step: trigger contacts are updated and reported.
-    void Step(float /*fixedDeltaTime*/) {}
+    void Step(float fixedDeltaTime);
+
+    // Whether ray casts hit trigger colliders when they do not say (default true).
+    bool QueriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // Every collider the ray enters within maxDistance, unordered. The
+    // direction need not be of unit length (a zero direction hits nothing);
+    // distances are world units. A collider the ray starts inside is not
+    // reported. `out` is cleared first; the count of hits is returned.
+    std::size_t RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
+                           LayerMask layers = kDefaultRaycastLayers,
+                           TriggerInteraction triggers = TriggerInteraction::UseGlobal) const;
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       LayerMask layers = kDefaultRaycastLayers,
+                                       TriggerInteraction triggers = TriggerInteraction::UseGlobal) const;
+    // The nearest hit, if any (of hits at equal distances, any one).
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
+                                      LayerMask layers = kDefaultRaycastLayers,
+                                      TriggerInteraction triggers = TriggerInteraction::UseGlobal) const;
+
+    // Colliders taking part now, and trigger contacts lasting from the last step.
+    std::size_t ColliderCount() const { return colliders_.size(); }
+    std::size_t ContactCount() const { return contacts_.size(); }
 
     Host& GetHost() const { return host_; }
 
 private:
+    friend class Collider;
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+
+    struct Contact {
+        std::uint64_t firstId;  // the lower identity
+        std::uint64_t secondId;
+        Ref<Collider> first;
+        Ref<Collider> second;
+    };
+    enum class ContactEvent { Enter, Stay, Exit };
+    struct PendingEvent {
+        ContactEvent type;
+        Ref<Collider> first;
+        Ref<Collider> second;
+    };
+    void FindOverlaps(std::vector<Contact>& out);
+    bool Takes(const Ref<Collider>& collider) const;
+    void Deliver(ContactEvent type, Collider& self, Collider& other);
+    void DeliverToObject(ContactEvent type, SceneObject& object, Collider& other);
+
     Host& host_;
+    bool queriesHitTriggers_ = true;
+    std::vector<Collider*> colliders_;  // registration order changes on removal
+    std::vector<Contact> contacts_;     // sorted by (first, second) identity
+    std::vector<Bounds> boundsScratch_;
+    std::vector<Contact> contactsScratch_;
+    std::vector<PendingEvent> eventsScratch_;
 };
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 namespace host {
 
+class Collider;
 class Host;
 class SceneObject;
 class Transform;
@@ -27,6 +28,11 @@ class Transform;
 //                 phase start in the next frame.
 //   OnUpdate      every frame, while enabled and active.
 //   OnPhysicsStep every fixed physics step, while enabled and active.
+//   OnTriggerEnter/Stay/Exit  in each physics step after every OnPhysicsStep,
+//                 while enabled and active, for contacts of a trigger collider
+//                 on this object (or on a collider whose rigid body is on this
+//                 object); `other` is the collider on the other side. Contacts
+//                 whose collider is destroyed or disabled end without Exit.
 //   OnDisable     at every disable, deactivation or destruction of an enabled
 //                 component.
 //   OnDestroy     once, at destruction, if OnCreate ran.
@@ -70,12 +76,16 @@ protected:
     virtual void OnStart() {}
     virtual void OnUpdate() {}
     virtual void OnPhysicsStep() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class Host;
     friend class SceneObject;
+    friend class PhysicsWorld;  // trigger contacts
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -1,0 +1,100 @@
+#include "host/physics/collider.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "host/host.h"
+#include "host/physics/rigid_body.h"
+
+namespace host {
+
+Collider::~Collider() {
+    if (world_) world_->Unregister(*this);
+}
+
+void Collider::OnEnable() { GetHost().Physics().Register(*this); }
+
+void Collider::OnDisable() {
+    if (world_) world_->Unregister(*this);
+}
+
+RigidBody* Collider::AttachedRigidBody() const { return GetSceneObject().GetComponentInParent<RigidBody>(true); }
+
+SceneObject& Collider::ReportedObject() const {
+    if (RigidBody* body = AttachedRigidBody()) return body->GetSceneObject();
+    return GetSceneObject();
+}
+
+Bounds BoxCollider::WorldBounds() const {
+    const Bounds local{center_, glm::abs(size_) * 0.5f};
+    return local.Transformed(GetTransform().LocalToWorldMatrix());
+}
+
+namespace {
+// Carries a ray's origin and direction from world space into an object's
+// local space, undoing each transform from the root down. An affine map
+// keeps the line's parameter, so distances along the local ray are world
+// distances. False when a zero scale flattens the object.
+bool ToLocal(const Transform& transform, Vec3& origin, Vec3& direction) {
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        if (depth == kMaxDepth) {
+            // Unusually deep: the general path.
+            const Mat4 toWorld = transform.LocalToWorldMatrix();
+            if (glm::determinant(glm::mat3(toWorld)) == 0.0f) return false;
+            const Mat4 toLocal = glm::affineInverse(toWorld);
+            origin = Vec3(toLocal * Vec4(origin, 1.0f));
+            direction = Vec3(toLocal * Vec4(direction, 0.0f));
+            return true;
+        }
+        chain[depth++] = t;
+    }
+    while (depth-- > 0) {
+        const Transform& t = *chain[depth];
+        const Vec3 scale = t.LocalScale();
+        if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;
+        const Quat rotation = t.LocalRotation();
+        origin -= t.LocalPosition();
+        if (rotation != IdentityRotation()) {
+            const Quat undo = glm::conjugate(rotation);
+            origin = undo * origin;
+            direction = undo * direction;
+        }
+        origin /= scale;
+        direction /= scale;
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<float> BoxCollider::RayEntry(const Ray& ray, float maxDistance) const {
+    Vec3 origin = ray.origin;
+    Vec3 direction = ray.direction;
+    if (!ToLocal(GetTransform(), origin, direction)) return std::nullopt;
+    const Vec3 half = glm::abs(size_) * 0.5f;
+    const Vec3 lo = center_ - half;
+    const Vec3 hi = center_ + half;
+
+    float enter = -INFINITY;
+    float exit = INFINITY;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (direction[axis] == 0.0f) {
+            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return std::nullopt;
+            continue;
+        }
+        float t0 = (lo[axis] - origin[axis]) / direction[axis];
+        float t1 = (hi[axis] - origin[axis]) / direction[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return std::nullopt;
+    }
+    // enter < 0: the origin is inside (or the box is behind the ray).
+    if (enter < 0.0f || enter > maxDistance) return std::nullopt;
+    return enter;
+}
+
+}  // namespace host

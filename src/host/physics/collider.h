@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+
+#include "host/physics/ray.h"
+#include "host/render/bounds.h"
+#include "host/scene/component.h"
+
+namespace host {
+
+class PhysicsWorld;
+class RigidBody;
+
+// Base of the colliders. A collider takes part in ray casts and trigger
+// contacts while it is enabled on an active object.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool IsTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+
+    // The rigid body on this object or the nearest ancestor, or nullptr.
+    RigidBody* AttachedRigidBody() const;
+    // The object hits and contacts report: the rigid body's object when
+    // there is one, else this collider's object.
+    SceneObject& ReportedObject() const;
+
+    // The world-space axis-aligned box around the collider.
+    virtual Bounds WorldBounds() const = 0;
+    // Distance along `ray` (unit direction) at which it enters the collider;
+    // nothing when it misses, starts inside, or enters beyond maxDistance.
+    virtual std::optional<float> RayEntry(const Ray& ray, float maxDistance) const = 0;
+
+protected:
+    Collider() = default;
+    void OnEnable() final;
+    void OnDisable() final;
+
+private:
+    friend class PhysicsWorld;
+    bool isTrigger_ = false;
+    PhysicsWorld* world_ = nullptr;  // set while registered
+    std::size_t worldIndex_ = 0;
+};
+
+// A box in the object's local space (centre and size), carried by the
+// object's full world transform: translation, rotation and scale.
+class BoxCollider final : public Collider {
+public:
+    BoxCollider() = default;
+    explicit BoxCollider(Vec3 size, Vec3 center = Vec3(0.0f)) : center_(center), size_(size) {}
+
+    Vec3 Center() const { return center_; }
+    void SetCenter(Vec3 center) { center_ = center; }
+    Vec3 Size() const { return size_; }
+    void SetSize(Vec3 size) { size_ = size; }
+
+    Bounds WorldBounds() const override;
+    std::optional<float> RayEntry(const Ray& ray, float maxDistance) const override;
+
+private:
+    Vec3 center_{0.0f};
+    Vec3 size_{1.0f};
+};
+
+}  // namespace host

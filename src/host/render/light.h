@@ -1,0 +1,30 @@
+#pragma once
+
+#include "host/render/color.h"
+#include "host/scene/component.h"
+
+namespace host {
+
+enum class LightType { Directional, Point };
+
+// A light for the renderer. A directional light shines along its object's
+// forward axis; a point light from its position out to Range.
+class Light final : public Component {
+public:
+    LightType Type() const { return type_; }
+    void SetType(LightType type) { type_ = type; }
+    Color GetColor() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    float Intensity() const { return intensity_; }
+    void SetIntensity(float intensity) { intensity_ = intensity; }
+    float Range() const { return range_; }
+    void SetRange(float range) { range_ = range; }
+
+private:
+    LightType type_ = LightType::Directional;
+    Color color_ = colors::kWhite;
+    float intensity_ = 1.0f;
+    float range_ = 10.0f;
+};
+
+}  // namespace host

@@ -1,0 +1,110 @@
+#include "host/render/mesh.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "host/core/errors.h"
+
+namespace host {
+
+void Mesh::SetVertices(std::span<const Vec3> vertices) {
+    if (vertices.size() < vertexCountNeeded_)
+        throw HostError(fmt::format("Mesh '{}': {} vertices, but the triangles use {}", Name(), vertices.size(),
+                                    vertexCountNeeded_));
+    vertices_.assign(vertices.begin(), vertices.end());
+    if (!normals_.empty() && normals_.size() != vertices_.size()) normals_.clear();
+    RecalculateBounds();
+}
+
+void Mesh::SetNormals(std::span<const Vec3> normals) {
+    if (!normals.empty() && normals.size() != vertices_.size())
+        throw HostError(fmt::format("Mesh '{}': {} normals for {} vertices", Name(), normals.size(), vertices_.size()));
+    normals_.assign(normals.begin(), normals.end());
+    ++version_;
+}
+
+void Mesh::RecalculateNormals() {
+    normals_.assign(vertices_.size(), Vec3(0.0f));
+    for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
+        const std::uint32_t a = indices_[t], b = indices_[t + 1], c = indices_[t + 2];
+        const Vec3 face = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        normals_[a] += face;
+        normals_[b] += face;
+        normals_[c] += face;
+    }
+    for (Vec3& n : normals_) {
+        const float length = glm::length(n);
+        n = length > 0.0f ? n / length : Vec3(0.0f);
+    }
+    ++version_;
+}
+
+void Mesh::SetIndices(std::span<const std::uint32_t> indices) {
+    if (indices.size() % 3 != 0)
+        throw HostError(fmt::format("Mesh '{}': {} indices is not a whole number of triangles", Name(), indices.size()));
+    std::uint32_t needed = 0;
+    for (std::uint32_t i : indices) {
+        if (i >= vertices_.size())
+            throw HostError(fmt::format("Mesh '{}': index {} is out of range for {} vertices", Name(), i,
+                                        vertices_.size()));
+        needed = std::max(needed, i + 1);
+    }
+    indices_.assign(indices.begin(), indices.end());
+    vertexCountNeeded_ = needed;
+    ++version_;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds{};
+    } else {
+        Vec3 lo = vertices_.front(), hi = vertices_.front();
+        for (const Vec3& v : vertices_) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        bounds_ = Bounds::FromMinMax(lo, hi);
+    }
+    ++version_;
+}
+
+std::unique_ptr<Mesh> Mesh::Clone() const {
+    auto copy = std::make_unique<Mesh>();
+    copy->SetName(Name() + " (copy)");
+    copy->vertices_ = vertices_;
+    copy->normals_ = normals_;
+    copy->indices_ = indices_;
+    copy->vertexCountNeeded_ = vertexCountNeeded_;
+    copy->bounds_ = bounds_;
+    return copy;
+}
+
+std::unique_ptr<Mesh> MakeUnitCubeMesh() {
+    struct Face {
+        Vec3 normal, u, v;  // u x v = normal, so corners run counter-clockwise
+    };
+    const Face faces[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    std::vector<Vec3> vertices, normals;
+    std::vector<std::uint32_t> indices;
+    for (const Face& f : faces) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        const Vec3 c = f.normal * 0.5f;
+        for (const auto& [su, sv] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+            vertices.push_back(c + f.u * su + f.v * sv);
+            normals.push_back(f.normal);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    }
+    auto mesh = std::make_unique<Mesh>();
+    mesh->SetName("Cube");
+    mesh->SetVertices(vertices);
+    mesh->SetNormals(normals);
+    mesh->SetIndices(indices);
+    return mesh;
+}
+
+}  // namespace host

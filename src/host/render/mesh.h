@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "host/assets/asset.h"
+#include "host/math.h"
+#include "host/render/bounds.h"
+
+namespace host {
+
+// Triangles: vertex positions and normals, and three indices per triangle.
+// Setting the vertices recomputes the bounds. Every change bumps Version(),
+// so a renderer knows when to upload again.
+class Mesh : public Asset {
+public:
+    Mesh() = default;
+
+    const std::vector<Vec3>& Vertices() const { return vertices_; }
+    std::size_t VertexCount() const { return vertices_.size(); }
+    // Reuses the storage when the count stays the same (no allocation).
+    // Throws HostError when fewer vertices than the indices need; normals
+    // are dropped when their count no longer matches.
+    void SetVertices(std::span<const Vec3> vertices);
+
+    const std::vector<Vec3>& Normals() const { return normals_; }
+    // Empty, or one per vertex (else HostError).
+    void SetNormals(std::span<const Vec3> normals);
+    // Smooth normals: per vertex, the normalised sum of its triangles' faces.
+    void RecalculateNormals();
+
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
+    // Throws HostError unless a multiple of 3, each below the vertex count.
+    void SetIndices(std::span<const std::uint32_t> indices);
+
+    const Bounds& GetBounds() const { return bounds_; }
+    void RecalculateBounds();
+
+    std::uint64_t Version() const { return version_; }
+
+    // A separate mesh with the same data, named "<name> (copy)".
+    std::unique_ptr<Mesh> Clone() const;
+
+private:
+    std::vector<Vec3> vertices_;
+    std::vector<Vec3> normals_;
+    std::vector<std::uint32_t> indices_;
+    std::uint32_t vertexCountNeeded_ = 0;  // highest index + 1
+    Bounds bounds_;
+    std::uint64_t version_ = 0;
+};
+
+// A cube of edge 1 centred on the origin: 24 vertices (four per face, so
+// each face has its own flat normal) and 12 triangles, counter-clockwise
+// seen from outside.
+std::unique_ptr<Mesh> MakeUnitCubeMesh();
+
+}  // namespace host

@@ -1,0 +1,23 @@
+#include "host/render/mesh_holder.h"
+
+namespace host {
+
+void MeshHolder::SetSharedMesh(Mesh* mesh) {
+    if (own_ && mesh == own_.get()) return;
+    shared_ = Ref<Mesh>(mesh);
+    own_.reset();
+}
+
+Mesh& MeshHolder::GetMesh() {
+    if (own_) return *own_;
+    const Mesh* shared = shared_.Get();
+    return SetMesh(shared ? shared->Clone() : std::make_unique<Mesh>());
+}
+
+Mesh& MeshHolder::SetMesh(std::unique_ptr<Mesh> mesh) {
+    own_ = std::move(mesh);
+    shared_ = Ref<Mesh>(own_.get());
+    return *own_;
+}
+
+}  // namespace host

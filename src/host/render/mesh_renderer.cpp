@@ -1,0 +1,15 @@
+#include "host/render/mesh_renderer.h"
+
+#include "host/render/mesh_holder.h"
+#include "host/scene/scene_object.h"
+
+namespace host {
+
+Bounds MeshRenderer::WorldBounds() const {
+    const MeshHolder* holder = GetComponent<MeshHolder>();
+    const Mesh* mesh = holder ? holder->SharedMesh() : nullptr;
+    if (!mesh) return Bounds{GetTransform().Position(), Vec3(0.0f)};
+    return mesh->GetBounds().Transformed(GetTransform().LocalToWorldMatrix());
+}
+
+}  // namespace host

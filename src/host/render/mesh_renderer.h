@@ -1,0 +1,29 @@
+#pragma once
+
+#include "host/core/ref.h"
+#include "host/render/bounds.h"
+#include "host/render/material.h"
+#include "host/scene/component.h"
+
+namespace host {
+
+// Draws the mesh of the MeshHolder on the same object with a material. The
+// material is shared: setting it does not copy it, and changing the material
+// asset changes every renderer that uses it.
+class MeshRenderer final : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(Material* material) : material_(material) {}
+
+    Material* SharedMaterial() const { return material_.Get(); }
+    void SetSharedMaterial(Material* material) { material_ = Ref<Material>(material); }
+
+    // The world-space axis-aligned box around the shown mesh; an empty box at
+    // the object's position when there is no mesh.
+    Bounds WorldBounds() const;
+
+private:
+    Ref<Material> material_;
+};
+
+}  // namespace host

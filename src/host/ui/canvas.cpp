@@ -1,0 +1,49 @@
+#include "host/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/host.h"
+
+namespace host {
+
+float Canvas::ScaleFactor() const {
+    const Screen& screen = GetHost().Input().GetScreen();
+    if (referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f) return 1.0f;
+    const float byWidth = std::log2(static_cast<float>(screen.Width()) / referenceResolution_.x);
+    const float byHeight = std::log2(static_cast<float>(screen.Height()) / referenceResolution_.y);
+    const float match = std::clamp(match_, 0.0f, 1.0f);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+Rect Canvas::CanvasRect() const {
+    const Screen& screen = GetHost().Input().GetScreen();
+    return {Vec2(0.0f), Vec2(static_cast<float>(screen.Width()), static_cast<float>(screen.Height())) / ScaleFactor()};
+}
+
+void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
+
+float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
+    float alpha = 1.0f;
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (const CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->Enabled())
+            alpha *= group->Alpha();
+    return alpha;
+}
+
+TouchRaycaster::~TouchRaycaster() {
+    if (input_) InputSystem::Unlist(input_->raycasters_, *this);
+}
+
+void TouchRaycaster::OnEnable() {
+    if (input_) return;
+    input_ = &GetHost().Input();
+    input_->raycasters_.push_back(this);
+}
+
+void TouchRaycaster::OnDisable() {
+    if (input_) InputSystem::Unlist(input_->raycasters_, *this);
+    input_ = nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,75 @@
+#include "host/ui/dropdown.h"
+
+#include <algorithm>
+
+#include "host/scene/scene_object.h"
+#include "host/ui/rect_transform.h"
+
+namespace host {
+
+int Dropdown::Clamp(int index) const {
+    if (options_.empty()) return 0;
+    return std::clamp(index, 0, static_cast<int>(options_.size()) - 1);
+}
+
+void Dropdown::SetOptions(std::vector<std::string> options) {
+    options_ = std::move(options);
+    value_ = Clamp(value_);
+    if (options_.empty()) expanded_ = false;
+    RefreshCaption();
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& options) {
+    options_.insert(options_.end(), options.begin(), options.end());
+    RefreshCaption();
+}
+
+void Dropdown::SetValue(int index) {
+    const int clamped = Clamp(index);
+    if (clamped == value_) return;
+    SetValueWithoutNotify(clamped);
+    onValueChanged_.Invoke(value_);
+}
+
+void Dropdown::SetValueWithoutNotify(int index) {
+    value_ = Clamp(index);
+    RefreshCaption();
+}
+
+void Dropdown::SetCaptionLabel(TextLabel* label) {
+    caption_ = Ref<TextLabel>(label);
+    RefreshCaption();
+}
+
+void Dropdown::RefreshCaption() {
+    if (TextLabel* label = caption_.Get())
+        label->SetText(options_.empty() ? std::string() : options_[static_cast<std::size_t>(value_)]);
+}
+
+Rect Dropdown::OptionRect(int index) const {
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (!rect) return {};
+    const Rect own = rect->ScreenRect();
+    const float height = own.Size().y;
+    const float top = own.min.y - height * static_cast<float>(index);
+    return {{own.min.x, top - height}, {own.max.x, top}};
+}
+
+int Dropdown::OptionAt(Vec2 screenPoint) const {
+    if (!GetComponent<RectTransform>()) return -1;
+    for (int i = 0; i < static_cast<int>(options_.size()); ++i)
+        if (OptionRect(i).Contains(screenPoint)) return i;
+    return -1;
+}
+
+void Dropdown::OnPointerClick(const PointerEventData& eventData) {
+    if (!expanded_) {
+        Show();
+        return;
+    }
+    const int row = OptionAt(eventData.position);
+    Hide();
+    if (row >= 0 && interactable_) SetValue(row);
+}
+
+}  // namespace host

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/core/ref.h"
+#include "host/input/pointer_handlers.h"
+#include "host/scene/component.h"
+#include "host/ui/graphic.h"
+#include "host/ui/host_event.h"
+#include "host/ui/rect.h"
+
+namespace host {
+
+// A drop-down list of text options with a selected index.
+//
+// A click on it (through a graphic on its object) shows the list: one row per
+// option, each as high as the drop-down and as wide, stacked below it. While
+// the list is shown it covers its whole canvas: a click on a row selects that
+// option, a click anywhere else on the canvas only hides the list.
+class Dropdown final : public Component, public IPointerClickHandler {
+public:
+    const std::vector<std::string>& Options() const { return options_; }
+    // Replaces the options; the selected index is kept when it still fits,
+    // else moved to the last option (0 with none). Does not notify.
+    void SetOptions(std::vector<std::string> options);
+    void AddOptions(const std::vector<std::string>& options);
+    void ClearOptions() { SetOptions({}); }
+
+    // The selected index; 0 when there are no options.
+    int Value() const { return value_; }
+    // Clamped to the options; notifies OnValueChanged when it changes.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+    HostEvent<int>& OnValueChanged() { return onValueChanged_; }
+
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool interactable) { interactable_ = interactable; }
+
+    // Shows the selected option's text, when set.
+    void SetCaptionLabel(TextLabel* label);
+
+    bool IsExpanded() const { return expanded_; }
+    void Show() { expanded_ = interactable_ && !options_.empty(); }
+    void Hide() { expanded_ = false; }
+    // The screen rectangle of a row of the shown list.
+    Rect OptionRect(int index) const;
+    // The row under a screen point, or -1.
+    int OptionAt(Vec2 screenPoint) const;
+
+    void OnPointerClick(const PointerEventData& eventData) override;
+
+protected:
+    void OnDisable() override { expanded_ = false; }
+
+private:
+    int Clamp(int index) const;
+    void RefreshCaption();
+
+    std::vector<std::string> options_;
+    int value_ = 0;
+    bool interactable_ = true;
+    bool expanded_ = false;
+    HostEvent<int> onValueChanged_;
+    Ref<TextLabel> caption_;
+};
+
+}  // namespace host

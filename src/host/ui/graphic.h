@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "host/render/color.h"
+#include "host/scene/component.h"
+
+namespace host {
+
+// Base of the visible widgets, Image and TextLabel. A graphic with
+// RaycastTarget set takes touches inside its RectTransform's rectangle.
+class Graphic : public Component {
+public:
+    Color GetColor() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+
+    // The colour's alpha times the canvas groups above (what is drawn).
+    float EffectiveAlpha() const;
+
+private:
+    // Only the host's widgets: touch searches tell them apart by exact type.
+    friend class Image;
+    friend class TextLabel;
+    Graphic() = default;
+
+    Color color_ = colors::kWhite;
+    bool raycastTarget_ = true;
+};
+
+// A coloured rectangle, optionally showing a picture (path in the asset folder).
+class Image final : public Graphic {
+public:
+    const std::string& SpritePath() const { return spritePath_; }
+    void SetSpritePath(std::string path) { spritePath_ = std::move(path); }
+
+private:
+    std::string spritePath_;
+};
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+// Text. Under a canvas it is laid out in its RectTransform's rectangle, with
+// the font size in canvas units; elsewhere it stands in the world (the cubes'
+// numbers), centred on its object facing the object's -z side (towards a
+// camera in front of the board) with the font size in world units.
+class TextLabel final : public Graphic {
+public:
+    TextLabel() = default;
+    explicit TextLabel(std::string text) : text_(std::move(text)) {}
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float FontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+    TextAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+
+    // True when no canvas is above it.
+    bool IsWorldSpace() const;
+
+private:
+    std::string text_;
+    float fontSize_ = 36.0f;
+    TextAlignment alignment_ = TextAlignment::Center;
+};
+
+}  // namespace host

@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "host/physics/collider.h"
+#include "host/physics/rigid_body.h"
+
+namespace {
+
+using host::BoxCollider;
+using host::Ray;
+using host::Vec3;
+
+class RaycastTest : public ::testing::Test {
+protected:
+    RaycastTest() : host_(Quiet()) {}
+    static host::HostOptions Quiet() {
+        host::HostOptions o;
+        o.consoleLog = false;
+        return o;
+    }
+
+    host::SceneObject& Cube(const std::string& name, Vec3 position, int layer = host::kDefaultLayer) {
+        host::SceneObject& o = host_.CreateObject(name);
+        o.GetTransform().SetPosition(position);
+        o.SetLayer(layer);
+        o.AddComponent<BoxCollider>();
+        return o;
+    }
+
+    // Hit object names with their distances.
+    std::map<std::string, float> Cast(Vec3 origin, Vec3 direction, float maxDistance = 100.0f,
+                                      host::LayerMask layers = host::kDefaultRaycastLayers) {
+        std::map<std::string, float> out;
+        for (const host::RaycastHit& hit : host_.Physics().RaycastAll(Ray{origin, direction}, maxDistance, layers))
+            out[hit.object->Name()] = hit.distance;
+        return out;
+    }
+
+    host::Host host_;
+};
+
+// A small board of unit cubes around a player cube at the origin; the ray
+// starts inside the player's collider, as a slide's ray does.
+TEST_F(RaycastTest, AxisRaysOnABoardHitEveryCubeInLineAtExactDistances) {
+    Cube("Player", {0, 0, 0});
+    Cube("A", {2, 0, 0});
+    Cube("B", {4, 0, 0});
+    Cube("Ignored", {3, 0, 0}, host::kIgnoreRaycastLayer);
+    Cube("C", {-3, 0, 0});
+    Cube("D", {0, 1, 0});
+    Cube("E", {0, -5, 0});
+    Cube("F", {0, 0, 2});
+    Cube("Diagonal", {1, 1, 0});
+    Cube("FarAway", {200, 0, 0});
+
+    struct Case {
+        Vec3 direction;
+        float maxDistance;
+        std::map<std::string, float> expected;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, 100, {{"A", 1.5f}, {"B", 3.5f}}},
+        {{1, 0, 0}, 3.5f, {{"A", 1.5f}, {"B", 3.5f}}},  // the limit itself counts
+        {{1, 0, 0}, 3.4f, {{"A", 1.5f}}},
+        {{-1, 0, 0}, 100, {{"C", 2.5f}}},
+        {{0, 1, 0}, 100, {{"D", 0.5f}}},
+        {{0, -1, 0}, 100, {{"E", 4.5f}}},
+        {{0, 0, 1}, 100, {{"F", 1.5f}}},
+        {{0, 0, -1}, 100, {}},
+        {{7, 0, 0}, 100, {{"A", 1.5f}, {"B", 3.5f}}},  // any length of direction: world distances
+        {{0, 0, 0}, 100, {}},                          // no direction, no hits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction.x << "," << c.direction.y << ","
+                                        << c.direction.z << " max " << c.maxDistance);
+        EXPECT_EQ(Cast({0, 0, 0}, c.direction, c.maxDistance), c.expected);
+    }
+    // An explicit selection can still reach the reserved layer.
+    EXPECT_EQ(Cast({0, 0, 0}, {1, 0, 0}, 100, host::LayerBit(host::kIgnoreRaycastLayer)),
+              (std::map<std::string, float>{{"Ignored", 2.5f}}));
+}
+
+TEST_F(RaycastTest, HitCarriesPointColliderAndTheRigidBodysObject) {
+    host::SceneObject& body = host_.CreateObject("Body");
+    body.AddComponent<host::RigidBody>();
+    body.GetTransform().SetPosition({5, 0, 0});
+    host::SceneObject& part = host_.CreateObject("Part", &body);
+    auto& collider = part.AddComponent<BoxCollider>();
+    Cube("Plain", {0, 3, 0});
+
+    auto hits = host_.Physics().RaycastAll(Ray{{0, 0, 0}, {1, 0, 0}});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_FLOAT_EQ(hits[0].distance, 4.5f);
+    EXPECT_EQ(hits[0].point, Vec3(4.5f, 0, 0));
+    EXPECT_EQ(hits[0].collider, &collider);
+    EXPECT_EQ(hits[0].object, &body);
+
+    hits = host_.Physics().RaycastAll(Ray{{0, 0, 0}, {0, 1, 0}});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].object->Name(), "Plain");
+}
+
+TEST_F(RaycastTest, CollidersFollowTheWorldTransform) {
+    // Scaled parent: the child's unit box spans 9..11 on x.
+    host::SceneObject& parent = host_.CreateObject("Parent");
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    parent.GetTransform().SetPosition({10, 0, 0});
+    host::SceneObject& child = host_.CreateObject("Scaled", &parent);
+    child.AddComponent<BoxCollider>(Vec3(1, 1, 1));
+    // Turned 45 degrees about z: met at its edge, half a diagonal before its centre.
+    host::SceneObject& turned = Cube("Turned", {0, 20, 0});
+    turned.GetTransform().SetEulerAngles({0, 0, 45});
+    // A child two units along a parent turned a quarter about z sits two
+    // units below the parent, and the box turns with it (long side on y).
+    host::SceneObject& pivot = host_.CreateObject("Pivot");
+    pivot.GetTransform().SetPosition({0, -10, 0});
+    pivot.GetTransform().SetEulerAngles({0, 0, -90});
+    host::SceneObject& arm = host_.CreateObject("Arm", &pivot);
+    arm.GetTransform().SetLocalPosition({2, 0, 0});
+    arm.AddComponent<BoxCollider>(Vec3(3, 1, 1));
+    // Centre offset and size of the box itself.
+    host::SceneObject& offset = host_.CreateObject("Offset");
+    offset.AddComponent<BoxCollider>(Vec3(2, 1, 1), Vec3(0, -30, 0));
+
+    EXPECT_FLOAT_EQ(Cast({0, 0, 0}, {1, 0, 0}).at("Scaled"), 9.0f);
+    EXPECT_NEAR(Cast({0, 0, 0}, {0, 1, 0}).at("Turned"), 20.0f - std::sqrt(2.0f) / 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(Cast({-5, -30, 0}, {1, 0, 0}).at("Offset"), 4.0f);
+    EXPECT_NEAR(Cast({0, 0, 0}, {0, -1, 0}).at("Arm"), 10.5f, 1e-4f);
+    EXPECT_NEAR(Cast({-5, -12, 0}, {1, 0, 0}).at("Arm"), 4.5f, 1e-4f);
+    // Moving the object moves the collider at once.
+    parent.GetTransform().SetPosition({20, 0, 0});
+    EXPECT_FLOAT_EQ(Cast({0, 0, 0}, {1, 0, 0}).at("Scaled"), 19.0f);
+}
+
+TEST_F(RaycastTest, TriggersFollowTheGlobalSettingUnlessTheQuerySays) {
+    Cube("Trigger", {2, 0, 0}).GetComponent<BoxCollider>()->SetTrigger(true);
+    host::PhysicsWorld& physics = host_.Physics();
+    const Ray ray{{0, 0, 0}, {1, 0, 0}};
+    EXPECT_TRUE(physics.QueriesHitTriggers());
+    EXPECT_EQ(physics.RaycastAll(ray).size(), 1u);
+    EXPECT_EQ(physics.RaycastAll(ray, 100, host::kDefaultRaycastLayers, host::TriggerInteraction::Ignore).size(), 0u);
+    physics.SetQueriesHitTriggers(false);
+    EXPECT_EQ(physics.RaycastAll(ray).size(), 0u);
+    EXPECT_EQ(physics.RaycastAll(ray, 100, host::kDefaultRaycastLayers, host::TriggerInteraction::Collide).size(), 1u);
+}
+
+TEST_F(RaycastTest, OnlyEnabledCollidersOnActiveLiveObjectsAreHit) {
+    host::SceneObject& a = Cube("A", {2, 0, 0});
+    host::SceneObject& b = Cube("B", {3, 0, 0});
+    host::SceneObject& c = Cube("C", {4, 0, 0});
+    Cube("D", {5, 0, 0});
+    a.GetComponent<BoxCollider>()->SetEnabled(false);
+    b.SetActive(false);
+    host_.DestroyImmediate(c);
+    EXPECT_EQ(Cast({0, 0, 0}, {1, 0, 0}), (std::map<std::string, float>{{"D", 4.5f}}));
+    EXPECT_EQ(host_.Physics().ColliderCount(), 1u);
+
+    a.GetComponent<BoxCollider>()->SetEnabled(true);
+    b.SetActive(true);
+    EXPECT_EQ(Cast({0, 0, 0}, {1, 0, 0}).size(), 3u);
+}
+
+TEST_F(RaycastTest, NearestHitAndTheCallerSuppliedVector) {
+    for (int x = 1; x <= 5; ++x) Cube("C" + std::to_string(x), {static_cast<float>(x) * 2, 0, 0});
+    const auto nearest = host_.Physics().Raycast(Ray{{0, 0, 0}, {1, 0, 0}});
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ(nearest->object->Name(), "C1");
+    EXPECT_FLOAT_EQ(nearest->distance, 1.5f);
+    EXPECT_FALSE(host_.Physics().Raycast(Ray{{0, 0, 0}, {-1, 0, 0}}));
+
+    std::vector<host::RaycastHit> hits(7);  // old contents are replaced
+    EXPECT_EQ(host_.Physics().RaycastAll(Ray{{0, 0, 0}, {1, 0, 0}}, 6.0f, hits), 3u);
+    EXPECT_EQ(hits.size(), 3u);
+}
+
+}  // namespace

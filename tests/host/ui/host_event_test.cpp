@@ -1,0 +1,71 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "host/ui/host_event.h"
+
+namespace {
+
+TEST(HostEventTest, AuthoredListenersRunFirstAndSurviveRemoveAllListeners) {
+    std::vector<std::string> calls;
+    host::HostEvent<int> event;
+    event.AddListener([&](int v) { calls.push_back("runtime1:" + std::to_string(v)); });
+    event.AddAuthoredListener([&](int v) { calls.push_back("authored:" + std::to_string(v)); });
+    const auto id = event.AddListener([&](int v) { calls.push_back("runtime2:" + std::to_string(v)); });
+    event.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored:3", "runtime1:3", "runtime2:3"}));
+
+    calls.clear();
+    EXPECT_TRUE(event.RemoveListener(id));
+    EXPECT_FALSE(event.RemoveListener(id));
+    event.Invoke(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored:4", "runtime1:4"}));
+
+    calls.clear();
+    event.RemoveAllListeners();
+    event.Invoke(5);
+    EXPECT_EQ(calls, std::vector<std::string>{"authored:5"});
+    EXPECT_EQ(event.AuthoredListenerCount(), 1u);
+    EXPECT_EQ(event.RuntimeListenerCount(), 0u);
+}
+
+TEST(HostEventTest, AnAuthoredListenerWhoseTargetIsGoneIsSkipped) {
+    host::HostOptions o;
+    o.consoleLog = false;
+    host::Host h(o);
+    host::SceneObject& target = h.CreateObject("Target");
+    int calls = 0;
+    host::HostEvent<> event;
+    event.AddAuthoredListener([&] { ++calls; }, host::Ref<host::Object>(&target));
+    event.Invoke();
+    h.DestroyImmediate(target);
+    event.Invoke();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(HostEventTest, ListenersChangedDuringInvokeTakeEffectSafely) {
+    host::HostEvent<> event;
+    std::vector<std::string> calls;
+    host::HostEvent<>::ListenerId second = 0;
+    event.AddListener([&] {
+        calls.push_back("first");
+        event.RemoveListener(second);                      // not called any more, even now
+        event.AddListener([&] { calls.push_back("new"); });  // waits for the next Invoke
+    });
+    second = event.AddListener([&] { calls.push_back("second"); });
+    event.Invoke();
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    calls.clear();
+    event.RemoveAllListeners();
+    event.AddListener([&] {
+        calls.push_back("clears");
+        event.RemoveAllListeners();
+    });
+    event.AddListener([&] { calls.push_back("dropped"); });
+    event.Invoke();
+    EXPECT_EQ(calls, std::vector<std::string>{"clears"});
+}
+
+}  // namespace
