@@ -1,9 +1,11 @@
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app_options.h"
+#include "host/assets/asset_paths.h"
 #include "host/host.h"
 
 #ifdef NC_HAVE_FRONTEND
@@ -23,6 +25,22 @@ host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     hostOptions.randomSeed = options.seed;
     hostOptions.developmentBuild = options.development;
     return hostOptions;
+}
+
+// The folder of the running program (for the asset folder beside it).
+std::filesystem::path ProgramFolder(const char* argv0) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::absolute(argv0).parent_path() : self.parent_path();
+}
+
+void MountAssets(host::Host& host, const app::AppOptions& options, const std::filesystem::path& programFolder) {
+    if (auto folder = host::FindAssetFolder(options.assets, programFolder)) {
+        host.Assets().Mount(*folder);
+        host.GetLog().Info("AssetDatabase: asset folder " + folder->string());
+    } else {
+        host.GetLog().Warning("AssetDatabase: no asset folder next to the program or in its data folder; use --assets DIR");
+    }
 }
 
 int RunHeadless(host::Host& host, const app::AppOptions& options) {
@@ -73,6 +91,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
     try {
         host::Host host(MakeHostOptions(options));
+        MountAssets(host, options, ProgramFolder(argv[0]));
         return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";

@@ -41,6 +41,7 @@ Host::Host(HostOptions options)
 }
 
 Host::~Host() {
+    shuttingDown_ = true;
     // Objects get their disable and destroy callbacks while every service
     // they may call is still here.
     scenes_.UnloadAll();
@@ -112,6 +113,7 @@ void Host::DestroyObjectNow(SceneObject& object) {
 void Host::DestroyComponentNow(Component& component) {
     if (!component.IsAlive() || component.destroying_) return;
     component.destroying_ = true;
+    tasks_.OnComponentDestroyed(component);
     if (component.enableNotified_) {
         component.enableNotified_ = false;
         InvokeCallback(component, "OnDisable", [&] { component.OnDisable(); });

@@ -138,6 +138,9 @@ public:
     void RunRealTime(const std::function<bool()>& keepRunning);
     FramePhase Phase() const { return phase_; }
     bool InFrame() const { return phase_ != FramePhase::Idle; }
+    // True from the start of the host's destruction on: singleton facilities
+    // hand out no new objects while the scenes are torn down.
+    bool IsShuttingDown() const { return shuttingDown_; }
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
 
     // --- for the host's own parts ------------------------------------------
@@ -184,6 +187,7 @@ private:
     FrameRenderer* renderer_ = nullptr;
 
     FramePhase phase_ = FramePhase::Idle;
+    bool shuttingDown_ = false;
     int callbackDepth_ = 0;
     int batchDepth_ = 0;
     std::vector<Ref<SceneObject>> batchObjects_;

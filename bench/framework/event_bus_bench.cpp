@@ -1,0 +1,99 @@
+// Event bus emission against a plain loop over std::function, and the
+// singleton module lookup every bus operation makes.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+#include "framework/core/bootstrapper.h"
+#include "framework/core/event_bus.h"
+#include "framework/core/event_bus_config_module.h"
+#include "framework/core/module_registry.h"
+#include "framework/core/static_state.h"
+#include "host/host.h"
+
+namespace {
+
+using namespace Lumfield::Ostrel::Common;
+
+struct BenchEvent {
+    int levelIndex;
+    int virtualLevelIndex;
+    bool isSuccess;
+    int score;
+};
+
+struct Counter {
+    long long total = 0;
+    void OnEvent(host::Object*, BenchEvent e) { total += e.levelIndex; }
+};
+
+// A quiet host with the event bus configuration registered, LogEmit off.
+class BootedHost {
+public:
+    BootedHost() {
+        Core::ResetAllStaticState();
+        host::HostOptions options;
+        options.consoleLog = false;
+        host_ = std::make_unique<host::Host>(options);
+        auto& config = host_->Assets().Add(
+            "Modules/EventBus", std::make_unique<EventBus::EventBusConfigModule>(EventBus::EventBusSwitches{
+                                    .LogEmit = false, .LogArguments = false, .LogAddListener = false,
+                                    .LogRemoveListener = false}));
+        host_->Assets().Add("ModuleRegistry", std::make_unique<ModuleManagement::ModuleRegistry>(
+                                                  std::vector<host::Ref<ModuleManagement::Module>>{&config}));
+        ModuleManagement::Bootstrapper::Bootstrap();
+    }
+    ~BootedHost() {
+        host_.reset();
+        Core::ResetAllStaticState();
+    }
+
+private:
+    std::unique_ptr<host::Host> host_;
+};
+
+void ReportAllocations(benchmark::State& state, std::size_t before) {
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(framework_bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_SingletonInstance(benchmark::State& state) {
+    BootedHost host;
+    const std::size_t before = framework_bench::AllocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(&EventBus::EventBusConfigModule::Instance());
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_SingletonInstance);
+
+void BM_EventBusEmit(benchmark::State& state) {
+    BootedHost host;
+    std::vector<Counter> targets(static_cast<std::size_t>(state.range(0)));
+    for (auto& target : targets)
+        EventBus::EventBus<BenchEvent>::AddListener(EventBus::MakeListener<&Counter::OnEvent>(&target));
+    const std::size_t before = framework_bench::AllocationCount();
+    for (auto _ : state) EventBus::EventBus<BenchEvent>::Emit(nullptr, {4, 4, true, 0});
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(targets.front().total);
+}
+BENCHMARK(BM_EventBusEmit)->Arg(1)->Arg(8)->Arg(64);
+
+// The same calls through a vector of std::function, walked the same way.
+void BM_StdFunctionLoop(benchmark::State& state) {
+    std::vector<Counter> targets(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::function<void(host::Object*, BenchEvent)>> listeners;
+    for (auto& target : targets)
+        listeners.emplace_back([t = &target](host::Object* sender, BenchEvent e) { t->OnEvent(sender, e); });
+    const std::size_t before = framework_bench::AllocationCount();
+    for (auto _ : state) {
+        const BenchEvent e{4, 4, true, 0};
+        for (std::size_t i = listeners.size(); i-- > 0;) listeners[i](nullptr, e);
+    }
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(targets.front().total);
+}
+BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(8)->Arg(64);
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "game/gameplay/game_config.h"
+
+#include "host/assets/describe.h"
+
+namespace NumberCubes {
+
+const host::TypeDescription& GameConfig::Describe() {
+    static const host::TypeDescription type = host::DescribeType<GameConfig>("GameConfig")
+                                                  .Field("NumberOperatorTag", &GameConfig::NumberOperatorTag)
+                                                  .Field("WallTag", &GameConfig::WallTag)
+                                                  .Field("PlayerTag", &GameConfig::PlayerTag)
+                                                  .Field("SwipeThresholdInInch", &GameConfig::SwipeThresholdInInch)
+                                                  .Build();
+    return type;
+}
+
+}  // namespace NumberCubes
+
+HOST_REGISTER_TYPE(NumberCubes::GameConfig)

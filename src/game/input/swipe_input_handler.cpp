@@ -1,0 +1,45 @@
+#include "game/input/swipe_input_handler.h"
+#include "host/assets/describe.h"
+
+#include <algorithm>
+
+#include "game/gameplay/game_config.h"
+#include "game/input/swipe_detection.h"
+
+namespace NumberCubes {
+
+void SwipeInputHandler::AddListener(ISwipeInputListener* listener) { _listeners.push_back(listener); }
+
+void SwipeInputHandler::RemoveListener(ISwipeInputListener* listener) {
+    if (const auto it = std::find(_listeners.begin(), _listeners.end(), listener); it != _listeners.end())
+        _listeners.erase(it);
+}
+
+float SwipeInputHandler::minSwipeInInch() const { return GameConfig::Instance().SwipeThresholdInInch; }
+
+void SwipeInputHandler::OnSinglePointerDown(const host::PointerEventData& eventData) {
+    _pivot = eventData.pressPosition;
+}
+
+void SwipeInputHandler::OnSinglePointerDrag(const host::PointerEventData& eventData) {
+    if (_isSameDrag) return;
+    const std::optional<host::Vec2> direction =
+        DetectSwipe(_pivot, eventData.position, ScreenDensity(), minSwipeInInch());
+    if (!direction) return;
+    _isSameDrag = true;
+    for (std::size_t i = _listeners.size(); i-- > 0;) {
+        if (i >= _listeners.size()) continue;  // a listener removed others
+        if (ISwipeInputListener* listener = _listeners[i]) listener->OnSwipe(*direction);
+    }
+}
+
+void SwipeInputHandler::OnSinglePointerUp(const host::PointerEventData& /*eventData*/) { _isSameDrag = false; }
+
+const host::TypeDescription& SwipeInputHandler::Describe() {
+    static const host::TypeDescription type = host::DescribeType<SwipeInputHandler>("SwipeInputHandler").Build();
+    return type;
+}
+
+}  // namespace NumberCubes
+
+HOST_REGISTER_TYPE(NumberCubes::SwipeInputHandler)

@@ -1,0 +1,64 @@
+#include "game/jelly/jelly_mesh.h"
+#include "host/assets/describe.h"
+
+#include "host/host.h"
+#include "host/render/mesh_holder.h"
+#include "host/scene/scene_object.h"
+
+namespace NumberCubes {
+
+void JellyMesh::OnCreate() {
+    auto* holder = GetComponent<host::MeshHolder>();
+    auto* renderer = GetComponent<host::MeshRenderer>();
+    if (!holder || !renderer) {
+        GetHost().GetLog().Error("JellyMesh: needs a MeshHolder and a MeshRenderer on " + ObjectName());
+        return;
+    }
+    host::Mesh& mesh = holder->GetMesh();
+    _mesh = host::Ref<host::Mesh>(mesh);
+    _vertices = mesh.Vertices();
+    _renderer = host::Ref<host::MeshRenderer>(renderer);
+
+    const host::Mat4 toWorld = GetTransform().LocalToWorldMatrix();
+    _jellyVertices.clear();
+    _jellyVertices.reserve(_vertices.size());
+    for (const host::Vec3& v : _vertices) _jellyVertices.emplace_back(v, host::Vec3(toWorld * host::Vec4(v, 1.0f)));
+}
+
+void JellyMesh::OnPhysicsStep() {
+    host::Mesh* mesh = _mesh.Get();
+    const host::MeshRenderer* renderer = _renderer.Get();
+    if (!mesh || !renderer) return;
+    if (mesh->VertexCount() != _jellyVertices.size()) {
+        // The particles were sized once; a mesh that changed its vertex
+        // count can no longer be followed.
+        if (!_reportedVertexCountChange)
+            GetHost().GetLog().Error("JellyMesh: the mesh of " + ObjectName() +
+                                     " changed its vertex count; it no longer wobbles");
+        _reportedVertexCountChange = true;
+        return;
+    }
+
+    Jelly::JellyStepInput input;
+    input.localToWorld = GetTransform().LocalToWorldMatrix();
+    // A flattened object (scale 0 on an axis) has no local space to write
+    // back into; it keeps its vertices until it has volume again.
+    if (!Jelly::IsInvertible(input.localToWorld)) return;
+    input.worldToLocal = GetTransform().WorldToLocalMatrix();
+    input.worldBounds = renderer->WorldBounds();
+    input.damping = Jelly::DampingProfile::From(jellyness, elasticity, minCeilDamp, maxCeilDamp, minGap, maxGap, minDamp);
+    Jelly::StepJellyVertices(_jellyVertices, _vertices, input);
+    mesh->SetVertices(_vertices);
+}
+
+const host::TypeDescription& JellyMesh::Describe() {
+    static const host::TypeDescription type = host::DescribeType<JellyMesh>("JellyMesh")
+                                                  .Field("jellyness", &JellyMesh::jellyness)
+                                                  .Field("elasticity", &JellyMesh::elasticity)
+                                                  .Build();
+    return type;
+}
+
+}  // namespace NumberCubes
+
+HOST_REGISTER_TYPE(NumberCubes::JellyMesh)

@@ -1,0 +1,86 @@
+#include "host/assets/asset_paths.h"
+
+#include <fmt/format.h>
+
+#include "host/assets/asset_error.h"
+
+namespace host {
+
+std::string NormalizeAssetPath(std::string_view authored, std::string& problem) {
+    const std::string quoted = fmt::format("'{}'", authored);
+    if (authored.empty()) {
+        problem = "the asset path is empty";
+        return {};
+    }
+    if (authored.front() == '/' || authored.find(':') != std::string_view::npos) {
+        problem = fmt::format("the asset path {} is absolute; asset paths are relative to the asset folder", quoted);
+        return {};
+    }
+    if (authored.find('\\') != std::string_view::npos) {
+        problem = fmt::format("the asset path {} uses '\\'; separate folders with '/'", quoted);
+        return {};
+    }
+    std::string out;
+    std::string_view rest = authored;
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            problem = fmt::format("the asset path {} climbs out with '..'; asset paths stay inside the asset folder",
+                                  quoted);
+            return {};
+        }
+        if (!out.empty()) out += '/';
+        out += part;
+    }
+    if (out.empty()) {
+        problem = fmt::format("the asset path {} names no file", quoted);
+        return {};
+    }
+    if (!out.ends_with(".json")) out += ".json";
+    return out;
+}
+
+std::filesystem::path ResolveInsideFolder(const std::filesystem::path& folder, const std::string& relative,
+                                          std::string& problem) {
+    namespace fs = std::filesystem;
+    const fs::path candidate = folder / fs::path(relative);
+    std::error_code error;
+    if (!fs::is_regular_file(candidate, error)) {
+        problem = fmt::format("there is no asset '{}'", relative);
+        return {};
+    }
+    const fs::path real = fs::canonical(candidate, error);
+    if (error) {
+        problem = fmt::format("the asset '{}' cannot be read: {}", relative, error.message());
+        return {};
+    }
+    // Component-wise prefix test: "/assets-other" is not inside "/assets".
+    auto f = folder.begin();
+    auto r = real.begin();
+    for (; f != folder.end() && r != real.end(); ++f, ++r)
+        if (*f != *r) break;
+    if (f != folder.end()) {
+        problem = fmt::format("the asset '{}' leads outside the asset folder (through a symbolic link)", relative);
+        return {};
+    }
+    return real;
+}
+
+std::optional<std::filesystem::path> FindAssetFolder(const std::filesystem::path& requested,
+                                                     const std::filesystem::path& programFolder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!requested.empty()) {
+        if (!fs::is_directory(requested, error))
+            throw AssetError(requested.string(), "", "", "the asset folder does not exist");
+        return requested;
+    }
+    for (const fs::path& candidate : {programFolder / "assets", programFolder / ".." / "share" / "numbercubes" / "assets"})
+        if (fs::is_directory(candidate, error)) return candidate.lexically_normal();
+    return std::nullopt;
+}
+
+}  // namespace host

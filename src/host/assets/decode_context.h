@@ -1,0 +1,92 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/assets/json_value.h"
+
+namespace host {
+
+class Asset;
+class Component;
+class SceneObject;
+class TypeDescription;
+
+// What an in-file reference ("#id") names.
+struct LocalTarget {
+    // While validating a template: what the description holds.
+    const TypeDescription* componentType = nullptr;             // the id names a component of this kind
+    std::vector<const TypeDescription*> objectComponentTypes;   // the id names an object with these components
+    // While instantiating: the live object or component.
+    SceneObject* object = nullptr;
+    Component* component = nullptr;
+
+    bool NamesObject() const { return componentType == nullptr && component == nullptr; }
+};
+
+// Answers references for one decode: in-file ids (templates and scenes) and
+// asset paths.
+class ReferenceResolver {
+public:
+    virtual ~ReferenceResolver() = default;
+    // Empty when `id` names nothing; `hasScope` false when the file has no
+    // objects to name (configuration assets).
+    virtual std::optional<LocalTarget> FindLocal(std::string_view id) = 0;
+    virtual bool HasLocalScope() const = 0;
+    // The asset at an authored path, or nullptr with `problem` set when the
+    // path is refused or names no file. Faults inside the file itself throw.
+    virtual Asset* ResolveAsset(std::string_view path, std::string& problem) = 0;
+};
+
+// The state of reading one authored value: where it is (for messages), and
+// whether it is only being checked (when an asset loads) or applied to a live
+// object (when a template is instantiated).
+class DecodeContext {
+public:
+    DecodeContext(ReferenceResolver& resolver, bool validating, std::string file, std::string objectPath = {});
+
+    // Validating: references are checked, not resolved, and events bind nothing.
+    bool Validating() const { return validating_; }
+
+    // Field path segments for messages: Segment(ctx, "number") reads as
+    // "NumberHolder.number", Index(ctx, 2) as "levels[2]".
+    class Segment {
+    public:
+        Segment(DecodeContext& context, std::string name);
+        ~Segment();
+        Segment(const Segment&) = delete;
+        Segment& operator=(const Segment&) = delete;
+
+    private:
+        DecodeContext& context_;
+    };
+    class Index : public Segment {
+    public:
+        Index(DecodeContext& context, std::size_t index);
+    };
+
+    std::string FieldPath() const;
+    const std::string& File() const { return file_; }
+    const std::string& ObjectPath() const { return objectPath_; }
+
+    // Throws an AssetError naming this file, object and field.
+    [[noreturn]] void Fail(std::string problem) const;
+    // "expected <expected>, got <value>".
+    [[noreturn]] void WrongType(const JsonValue& got, std::string_view expected) const;
+
+    // An in-file reference; fails when it names nothing.
+    LocalTarget FindLocal(std::string_view id);
+    // The asset at an authored path; fails when there is none.
+    Asset& LoadAsset(std::string_view path);
+
+private:
+    ReferenceResolver& resolver_;
+    bool validating_;
+    std::string file_;
+    std::string objectPath_;
+    std::vector<std::string> segments_;
+};
+
+}  // namespace host

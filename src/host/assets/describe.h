@@ -1,0 +1,204 @@
+#pragma once
+
+// Declaring the authored fields of a component, asset or plain struct type,
+// once, in its .cpp file:
+//
+//     // number_holder.h
+//     class NumberHolder : public host::Component {
+//     public:
+//         static const host::TypeDescription& Describe();
+//         void Refresh();
+//     private:
+//         std::uint32_t number_ = 0;          // an unset field keeps this value
+//         host::Ref<host::TextLabel> label_;
+//     };
+//
+//     // number_holder.cpp
+//     const host::TypeDescription& NumberHolder::Describe() {
+//         static const host::TypeDescription type = host::DescribeType<NumberHolder>("NumberHolder")
+//             .Field("number", &NumberHolder::number_)
+//             .Field("label", &NumberHolder::label_)
+//             .Operation("Refresh", &NumberHolder::Refresh)
+//             .Build();
+//         return type;
+//     }
+//     HOST_REGISTER_TYPE(NumberHolder)
+//
+// A type whose base has fields of its own starts with `.Base<TheBase>()`
+// (the base declares its own static Describe()). Components and assets are
+// registered so that assets can name their kind; plain structs used as field
+// values need only Describe().
+
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "host/assets/codecs.h"
+#include "host/assets/type_description.h"
+#include "host/core/errors.h"
+#include "host/core/type_name.h"
+
+namespace host {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(std::string kind) {
+        description_.kind_ = std::move(kind);
+        description_.type_ = std::type_index(typeid(T));
+        constexpr bool creatable = !std::is_abstract_v<T> && std::is_default_constructible_v<T>;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            description_.category_ = TypeCategory::Component;
+            if constexpr (creatable)
+                description_.addComponent_ = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
+        } else if constexpr (std::is_base_of_v<Asset, T>) {
+            description_.category_ = TypeCategory::Asset;
+            if constexpr (creatable)
+                description_.createAsset_ = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+        }
+        if constexpr (std::is_base_of_v<Object, T>)
+            description_.self_ = [](Object& object) -> void* { return static_cast<T*>(&object); };
+        description_.throwNull_ = [] { throw static_cast<T*>(nullptr); };
+    }
+
+    // Takes over the fields and operations of a base type, which has its own
+    // `static const TypeDescription& Describe()`.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>: B must be a base of the type");
+        const TypeDescription& base = B::Describe();
+        description_.base_ = &base;
+        for (const FieldDescription& field : base.Fields()) {
+            FieldDescription inherited = field;
+            inherited.decode = [inner = field.decode](const JsonValue& value, void* self, DecodeContext& context) {
+                inner(value, Up<B>(self), context);
+            };
+            inherited.dump = [inner = field.dump](const void* self) { return inner(Up<B>(const_cast<void*>(self))); };
+            AddField(std::move(inherited));
+        }
+        for (const OperationDescription& operation : base.Operations()) {
+            OperationDescription inherited = operation;
+            inherited.invoke = [inner = operation.invoke](void* self, std::span<void* const> arguments) {
+                inner(Up<B>(self), arguments);
+            };
+            AddOperation(std::move(inherited));
+        }
+        return *this;
+    }
+
+    // An authored field: its name in assets and the member that holds it
+    // (private members work: form the pointer inside Describe()).
+    template <class M, class C>
+    TypeBuilder& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "Field: the member must belong to the type or one of its bases");
+        static_assert(HasCodec<M>, "Field: host::Codec has no specialisation for this member's type");
+        FieldDescription field;
+        field.name = std::move(name);
+        field.typeName = Codec<M>::TypeName();
+        field.decode = [member](const JsonValue& value, void* self, DecodeContext& context) {
+            Codec<M>::Decode(value, static_cast<T*>(self)->*member, context);
+        };
+        field.validate = [](const JsonValue& value, DecodeContext& context) {
+            M scratch{};
+            Codec<M>::Decode(value, scratch, context);
+        };
+        field.dump = [member](const void* self) { return Codec<M>::Dump(static_cast<const T*>(self)->*member); };
+        return AddField(std::move(field));
+    }
+
+    // An operation that authored event listeners can call: a member function
+    // taking nothing, the event's arguments, or one authored argument.
+    template <class R, class C, class... P>
+    TypeBuilder& Operation(std::string name, R (C::*function)(P...)) {
+        return MakeOperation<C, P...>(std::move(name), [function](T& self, std::decay_t<P>&... arguments) {
+            (self.*function)(arguments...);
+        });
+    }
+    template <class R, class C, class... P>
+    TypeBuilder& Operation(std::string name, R (C::*function)(P...) const) {
+        return MakeOperation<C, P...>(std::move(name), [function](T& self, std::decay_t<P>&... arguments) {
+            (self.*function)(arguments...);
+        });
+    }
+
+    TypeDescription Build() {
+        for (const FieldDescription& field : description_.fields_) {
+            const bool reserved = field.name == "kind" || (description_.category_ == TypeCategory::Component &&
+                                                           (field.name == "id" || field.name == "enabled"));
+            if (reserved)
+                throw HostError("DescribeType<" + SimpleTypeName<T>() + ">: '" + field.name +
+                                "' is a reserved word of the asset format and cannot name a field");
+        }
+        return std::move(description_);
+    }
+
+private:
+    template <class B>
+    static void* Up(void* self) {
+        return static_cast<B*>(static_cast<T*>(self));
+    }
+
+    TypeBuilder& AddField(FieldDescription field) {
+        if (description_.FindField(field.name))
+            throw HostError("DescribeType<" + SimpleTypeName<T>() + ">: the field '" + field.name + "' is declared twice");
+        description_.fields_.push_back(std::move(field));
+        return *this;
+    }
+    TypeBuilder& AddOperation(OperationDescription operation) {
+        if (description_.FindOperation(operation.name))
+            throw HostError("DescribeType<" + SimpleTypeName<T>() + ">: the operation '" + operation.name +
+                            "' is declared twice");
+        description_.operations_.push_back(std::move(operation));
+        return *this;
+    }
+
+    template <class C, class... P, class Call>
+    TypeBuilder& MakeOperation(std::string name, Call call) {
+        static_assert(std::is_base_of_v<C, T>, "Operation: the function must belong to the type or one of its bases");
+        OperationDescription operation;
+        operation.name = std::move(name);
+        operation.parameters = {std::type_index(typeid(std::decay_t<P>))...};
+        operation.parameterNames = {detail::ParameterName<std::decay_t<P>>()...};
+        operation.invoke = [call](void* self, std::span<void* const> arguments) {
+            if (arguments.size() != sizeof...(P)) throw HostError("operation called with the wrong number of arguments");
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                call(*static_cast<T*>(self), *static_cast<std::decay_t<P>*>(arguments[I])...);
+            }(std::index_sequence_for<P...>{});
+        };
+        if constexpr (sizeof...(P) == 1) {
+            using Parameter = std::tuple_element_t<0, std::tuple<std::decay_t<P>...>>;
+            if constexpr (HasCodec<Parameter>) {
+                operation.readArgument = [](const JsonValue& value, DecodeContext& context) -> std::shared_ptr<void> {
+                    auto argument = std::make_shared<Parameter>();
+                    Codec<Parameter>::Decode(value, *argument, context);
+                    return argument;
+                };
+            }
+        }
+        return AddOperation(std::move(operation));
+    }
+
+    TypeDescription description_;
+};
+
+// Starts the description of T; the kind name defaults to T's simple name.
+template <class T>
+TypeBuilder<T> DescribeType(std::string kind = SimpleTypeName<T>()) {
+    return TypeBuilder<T>(std::move(kind));
+}
+
+}  // namespace host
+
+#define HOST_ASSETS_CONCAT_INNER(a, b) a##b
+#define HOST_ASSETS_CONCAT(a, b) HOST_ASSETS_CONCAT_INNER(a, b)
+
+// Registers a component or asset type (its static Describe()) when the
+// program starts, so assets can name its kind. Use at namespace scope in the
+// type's .cpp file. The file must be linked into the program: see the
+// README on whole-archive linking of layers.
+#define HOST_REGISTER_TYPE(T)                                                                   \
+    namespace {                                                                                 \
+    [[maybe_unused]] const bool HOST_ASSETS_CONCAT(hostTypeRegistered_, __COUNTER__) =           \
+        ::host::TypeRegistry::Global().Add(T::Describe());                                      \
+    }

@@ -1,0 +1,138 @@
+#include "host/assets/prototype.h"
+
+#include <fmt/format.h>
+
+#include "host/assets/asset_database.h"
+#include "host/assets/asset_loader.h"
+#include "host/assets/decode_context.h"
+#include "host/assets/type_description.h"
+#include "host/host.h"
+
+namespace host::detail {
+
+std::vector<int> Prototype::Roots() const {
+    std::vector<int> roots;
+    for (int i = 0; i < static_cast<int>(objects.size()); ++i)
+        if (objects[static_cast<std::size_t>(i)].parent < 0) roots.push_back(i);
+    return roots;
+}
+
+int Prototype::Append(const Prototype& source, int parent, const std::string& scope) {
+    const int objectOffset = static_cast<int>(objects.size());
+    const int componentOffset = static_cast<int>(components.size());
+    for (const ObjectPrototype& object : source.objects) {
+        ObjectPrototype& copy = objects.emplace_back(object);
+        copy.parent = object.parent < 0 ? parent : object.parent + objectOffset;
+        for (int& c : copy.components) c += componentOffset;
+    }
+    for (const ComponentPrototype& component : source.components) {
+        ComponentPrototype& copy = components.emplace_back(component);
+        copy.object += objectOffset;
+        for (FieldValue& value : copy.values) value.scope = scope + value.scope;
+    }
+    for (const auto& [key, entry] : source.ids)
+        ids[scope + key] = {entry.isObject, entry.index + (entry.isObject ? objectOffset : componentOffset)};
+    for (std::size_t b = 0; b < source.boards.size(); ++b) {
+        boards.push_back(source.boards[b]);
+        boardObjects.push_back(source.boardObjects[b] + objectOffset);
+    }
+    RefreshPaths(objectOffset);
+    return objectOffset;
+}
+
+void Prototype::RefreshPaths(int from) {
+    for (std::size_t i = static_cast<std::size_t>(from); i < objects.size(); ++i) {
+        ObjectPrototype& object = objects[i];
+        object.path = object.parent < 0 ? object.name
+                                        : objects[static_cast<std::size_t>(object.parent)].path + "/" + object.name;
+    }
+    for (std::size_t b = 0; b < boards.size(); ++b)
+        boards[b].objectPath = objects[static_cast<std::size_t>(boardObjects[b])].path;
+}
+
+namespace {
+// In-file references of one value resolve to the new objects.
+class InstanceResolver final : public ReferenceResolver {
+public:
+    InstanceResolver(const Prototype& prototype, const std::vector<SceneObject*>& objects,
+                     const std::vector<Component*>& components, AssetLoader& loader, const std::string& scope)
+        : prototype_(prototype), objects_(objects), components_(components), loader_(loader), scope_(scope) {}
+
+    std::optional<LocalTarget> FindLocal(std::string_view id) override {
+        auto it = prototype_.ids.find(scope_ + std::string(id));
+        if (it == prototype_.ids.end()) return std::nullopt;
+        LocalTarget target;
+        const auto index = static_cast<std::size_t>(it->second.index);
+        if (it->second.isObject) target.object = objects_[index];
+        else target.component = components_[index];
+        return target;
+    }
+    bool HasLocalScope() const override { return true; }
+    Asset* ResolveAsset(std::string_view path, std::string& problem) override {
+        return loader_.TryResolve(path, problem);
+    }
+
+private:
+    const Prototype& prototype_;
+    const std::vector<SceneObject*>& objects_;
+    const std::vector<Component*>& components_;
+    AssetLoader& loader_;
+    const std::string& scope_;
+};
+}  // namespace
+
+std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase& database, SceneObject* parent) {
+    Host& host = database.GetHost();
+    if (parent && !parent->IsAlive()) throw HostError("Instantiate: the parent has been destroyed");
+    std::vector<SceneObject*> objects(prototype.objects.size(), nullptr);
+    std::vector<Component*> components(prototype.components.size(), nullptr);
+    std::vector<SceneObject*> roots;
+    std::vector<Ref<SceneObject>> rootRefs;
+    // Creation steps wait until the batch closes: after every object,
+    // component and reference is in place.
+    Host::ConstructionBatch batch(host);
+    try {
+        for (std::size_t i = 0; i < prototype.objects.size(); ++i) {
+            const ObjectPrototype& source = prototype.objects[i];
+            SceneObject* under = source.parent < 0 ? parent : objects[static_cast<std::size_t>(source.parent)];
+            SceneObject& object = host.CreateObject(source.name, under);
+            if (source.parent < 0) {
+                roots.push_back(&object);
+                rootRefs.emplace_back(&object);
+            }
+            objects[i] = &object;
+            object.SetTag(source.tag);
+            object.SetLayer(source.layer);
+            Transform& transform = object.GetTransform();
+            transform.SetLocalPosition(source.position);
+            transform.SetLocalRotation(source.rotation);
+            transform.SetLocalScale(source.scale);
+            if (!source.active) object.SetActive(false);
+            for (int c : source.components) {
+                const ComponentPrototype& component = prototype.components[static_cast<std::size_t>(c)];
+                Component& added = component.type->AddTo(object);
+                if (!component.enabled) added.SetEnabled(false);
+                components[static_cast<std::size_t>(c)] = &added;
+            }
+        }
+        AssetLoader& loader = database.Loader();
+        for (std::size_t c = 0; c < prototype.components.size(); ++c) {
+            const ComponentPrototype& component = prototype.components[c];
+            void* self = component.type->Self(*components[c]);
+            const std::string& objectPath = prototype.objects[static_cast<std::size_t>(component.object)].path;
+            for (const FieldValue& value : component.values) {
+                InstanceResolver resolver(prototype, objects, components, loader, value.scope);
+                DecodeContext context(resolver, false, value.file, objectPath);
+                DecodeContext::Segment segment(context, value.label);
+                value.field->decode(JsonValue(&value.value), self, context);
+            }
+        }
+    } catch (...) {
+        for (const auto& root : rootRefs)
+            if (SceneObject* object = root.Get()) host.DestroyImmediate(*object);
+        throw;
+    }
+    return roots;
+}
+
+}  // namespace host::detail

@@ -1,0 +1,81 @@
+#pragma once
+
+// The parsed, checked form of a template or scene: flat lists of objects and
+// components in creation order, with their authored field values. Internal to
+// the asset readers.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/assets/board.h"
+#include "host/math.h"
+#include "host/scene/layers.h"
+
+namespace host {
+class AssetDatabase;
+class Host;
+class SceneObject;
+class TypeDescription;
+struct FieldDescription;
+}  // namespace host
+
+namespace host::detail {
+
+struct FieldValue {
+    const FieldDescription* field = nullptr;
+    nlohmann::json value;
+    std::string scope;  // prefix of the in-file ids this value names
+    std::string file;   // where it was authored, for messages
+    std::string label;  // "NumberHolder.number"
+};
+
+struct ComponentPrototype {
+    const TypeDescription* type = nullptr;
+    int object = -1;
+    bool enabled = true;
+    std::vector<FieldValue> values;
+};
+
+struct ObjectPrototype {
+    int parent = -1;  // index of the parent, -1 for a root
+    std::string name;
+    std::string tag = kUntaggedTag;
+    int layer = kDefaultLayer;
+    bool active = true;
+    Vec3 position{0.0f};
+    Quat rotation = IdentityRotation();
+    Vec3 scale{1.0f};
+    std::string path;  // names from the root, for messages
+    std::string file;  // where it was authored
+    std::vector<int> components;
+};
+
+struct LocalEntry {
+    bool isObject = true;
+    int index = -1;
+};
+
+struct Prototype {
+    std::vector<ObjectPrototype> objects;  // parents before children
+    std::vector<ComponentPrototype> components;
+    std::unordered_map<std::string, LocalEntry> ids;  // scoped ids ("shell/runner")
+    std::vector<PlacedBoard> boards;
+    std::vector<int> boardObjects;  // the object each board stands under
+
+    std::vector<int> Roots() const;
+    // Copies `source` below `parent` (or as a root); its ids and the scopes of
+    // its values get `scope` in front. Returns the index of its first root.
+    int Append(const Prototype& source, int parent, const std::string& scope);
+    // Recomputes object paths (after names changed).
+    void RefreshPaths(int from);
+};
+
+// Builds fresh objects from a prototype, wires their references and runs
+// their creation steps once everything is in place. Nothing is left behind
+// when it fails. Returns the roots.
+std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase& database, SceneObject* parent);
+
+}  // namespace host::detail

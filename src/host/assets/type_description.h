@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "host/assets/decode_context.h"
+#include "host/assets/json_value.h"
+
+namespace host {
+
+class Asset;
+class Component;
+class Object;
+class SceneObject;
+
+enum class TypeCategory { Component, Asset, Struct };
+
+// One authored field: its name, its type (through a codec) and how to reach
+// it on an instance. `self` points at an instance of the described type.
+struct FieldDescription {
+    std::string name;
+    std::string typeName;  // for messages and dumps: "uint32", "list of Ref<NumberHolder>"
+    std::function<void(const JsonValue& value, void* self, DecodeContext& context)> decode;
+    // Reads the value into a temporary: checks it without an instance.
+    std::function<void(const JsonValue& value, DecodeContext& context)> validate;
+    // The field's value as compact JSON text.
+    std::function<std::string(const void* self)> dump;
+};
+
+// A named operation that authored event listeners can call.
+struct OperationDescription {
+    std::string name;
+    std::vector<std::type_index> parameters;   // decayed parameter types
+    std::vector<std::string> parameterNames;   // their names, for messages
+    // arguments[i] points at a value of parameters[i] (types are matched
+    // when a listener is bound, so the call itself needs no checks).
+    std::function<void(void* self, std::span<void* const> arguments)> invoke;
+    // Set for one-parameter operations whose parameter type has a codec: reads
+    // an authored constant argument.
+    std::function<std::shared_ptr<void>(const JsonValue& value, DecodeContext& context)> readArgument;
+
+    std::string Signature() const;  // "SetActive(bool)"
+};
+
+// The authored shape of one component, asset or plain struct type: its kind
+// name, how to create it, its base type and its fields and operations (the
+// base's first). Built once per type with host::DescribeType<T>() (see
+// host/assets/describe.h) and used for loading, validation and dumps.
+class TypeDescription {
+public:
+    const std::string& Kind() const { return kind_; }
+    TypeCategory Category() const { return category_; }
+    std::type_index Type() const { return type_; }
+    const TypeDescription* Base() const { return base_; }
+    // This kind, or one of its base kinds, is `kind`.
+    bool IsOrDerivesFrom(std::string_view kind) const;
+
+    const std::vector<FieldDescription>& Fields() const { return fields_; }
+    const FieldDescription* FindField(std::string_view name) const;
+    std::string FieldNames() const;  // "number, label" or "none"
+    const std::vector<OperationDescription>& Operations() const { return operations_; }
+    const OperationDescription* FindOperation(std::string_view name) const;
+
+    // Whether instances can be made (not abstract, default-constructible).
+    bool CanCreate() const { return addComponent_ || createAsset_; }
+    // Components: adds a new component of this kind to the object.
+    Component& AddTo(SceneObject& object) const;
+    // Assets: a new asset of this kind.
+    std::unique_ptr<Asset> CreateAsset() const;
+    // The object as an instance of this type (for fields and operations).
+    void* Self(Object& object) const;
+    const void* Self(const Object& object) const;
+    // Throws a null pointer of the described type. `catch (U*)` then tells
+    // whether the type is a U, without an instance.
+    void ThrowNullPointer() const { throwNull_(); }
+
+    // Every field of an instance as a JSON object text.
+    std::string DumpFields(const void* self) const;
+    // Kind, base, fields with their types and operations, one per line.
+    std::string Summary() const;
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+    TypeDescription() = default;
+
+    std::string kind_;
+    TypeCategory category_ = TypeCategory::Struct;
+    std::type_index type_ = typeid(void);
+    const TypeDescription* base_ = nullptr;
+    std::vector<FieldDescription> fields_;
+    std::vector<OperationDescription> operations_;
+    Component& (*addComponent_)(SceneObject&) = nullptr;
+    std::unique_ptr<Asset> (*createAsset_)() = nullptr;
+    void* (*self_)(Object&) = nullptr;
+    void (*throwNull_)() = nullptr;
+};
+
+// Every registered component and asset kind, by kind name and C++ type.
+// Process-wide: types are static knowledge, not run state.
+class TypeRegistry {
+public:
+    static TypeRegistry& Global();
+
+    // Registers a type; registering the same description again does nothing.
+    // Throws HostError when another type already uses the kind name, or the
+    // name is one of the asset formats' own kinds. Returns true.
+    bool Add(const TypeDescription& type);
+
+    const TypeDescription* Find(std::string_view kind) const;
+    const TypeDescription* Find(std::type_index type) const;
+    template <class T>
+    const TypeDescription* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The description of an object's exact type, or nullptr.
+    const TypeDescription* DescriptionOf(const Object& object) const;
+
+    std::vector<const TypeDescription*> All() const;
+
+private:
+    std::map<std::string, const TypeDescription*, std::less<>> byKind_;
+    std::map<std::type_index, const TypeDescription*> byType_;
+};
+
+// Kinds the asset formats define themselves.
+bool IsBuiltInAssetKind(std::string_view kind);
+
+}  // namespace host

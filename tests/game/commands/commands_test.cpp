@@ -1,0 +1,187 @@
+// The invoker and its commands, driven frame by frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "game/commands/eat_command.h"
+#include "game/commands/invoker.h"
+#include "game/commands/move_command.h"
+#include "support/game_board.h"
+
+namespace {
+
+using host::Vec3;
+using NumberCubes::EatCommand;
+using NumberCubes::Invoker;
+using NumberCubes::MoveCommand;
+using testing_support::BoardSettings;
+using testing_support::GameBoard;
+
+std::unique_ptr<MoveCommand> Move(NumberCubes::Player& player, Vec3 to) {
+    return std::make_unique<MoveCommand>(&player, to);
+}
+
+TEST(InvokerTest, CommandsRunOneAfterAnother) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(0, 1);
+    Invoker invoker;
+    invoker.AddCommand(Move(player, Vec3(1, 0, 0)));
+    invoker.AddCommand(Move(player, Vec3(1, 1, 0)));
+    EXPECT_TRUE(invoker.Executing());
+    EXPECT_EQ(invoker.QueuedCount(), 1u);
+
+    board.RunFrames(6);  // 0.1 s at 4 units per second
+    EXPECT_TRUE(invoker.Executing());
+    EXPECT_EQ(invoker.QueuedCount(), 1u);
+    EXPECT_NEAR(player.GetTransform().Position().x, 0.4f, 1e-4);
+    EXPECT_EQ(player.GetTransform().Position().y, 0.0f);
+
+    int frames = 0;
+    while (invoker.Executing() && frames < 120) {
+        board.RunFrame();
+        ++frames;
+        // The second move only starts once the first has reached its target.
+        if (player.GetTransform().Position().y > 0.0f) {
+            EXPECT_EQ(player.GetTransform().Position().x, 1.0f);
+        }
+    }
+    EXPECT_FALSE(invoker.Executing());
+    EXPECT_EQ(player.GetTransform().Position(), Vec3(1, 1, 0));
+}
+
+TEST(InvokerTest, MoveToWhereTheCubeIsCompletesInsideAddCommand) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(2, 1);
+    Invoker invoker;
+    invoker.AddCommand(Move(player, Vec3(2, 0, 0)));
+    EXPECT_FALSE(invoker.Executing());
+    // So does a whole chain of such commands.
+    invoker.AddCommand(Move(player, Vec3(2, 0, 0)));
+    invoker.AddCommand(Move(player, Vec3(2.000001f, 0, 0)));
+    EXPECT_FALSE(invoker.Executing());
+    EXPECT_EQ(invoker.QueuedCount(), 0u);
+}
+
+// A command that fails must not stall the queue.
+class FailingCommand final : public NumberCubes::Command {
+public:
+    FailingCommand() : Command(Vec3(0.0f)) {}
+    host::Task<void> ExecuteAsync() override {
+        co_await host::NextFrame();
+        throw std::runtime_error("broken");
+    }
+};
+
+TEST(InvokerTest, FailedCommandIsLoggedAndTheQueueGoesOn) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(0, 1);
+    auto capture = board.Host().GetLog().StartCapture();
+    Invoker invoker;
+    invoker.AddCommand(std::make_unique<FailingCommand>());
+    invoker.AddCommand(Move(player, Vec3(0, 1, 0)));
+    for (int i = 0; i < 60 && invoker.Executing(); ++i) board.RunFrame();
+    EXPECT_FALSE(invoker.Executing());
+    EXPECT_EQ(player.GetTransform().Position(), Vec3(0, 1, 0));
+    EXPECT_TRUE(capture->Contains(host::LogLevel::Error, "Invoker: a command failed: broken"));
+}
+
+// The eat of a player at x = 1 (speed 4, so D = 0.25 s) and an adder at
+// x = 2, in frames of 0.025 s: D is ten frames. Every tween uses the
+// default ease, OutQuad: half-way through a phase it has come 75 % of
+// the way.
+class EatTimelineTest : public ::testing::Test {
+protected:
+    EatTimelineTest() : board(BoardSettings{0.25f, 400.0f, 0.025f}) {
+        player = &board.AddPlayer(1, 3);
+        adder = &board.AddAdder(2, 3);
+    }
+
+    float X(const host::Component& c) { return c.GetTransform().Position().x; }
+    float ScaleX(const host::Component& c) { return c.GetTransform().LocalScale().x; }
+
+    GameBoard board;
+    NumberCubes::Player* player = nullptr;
+    NumberCubes::NumberAdder* adder = nullptr;
+};
+
+TEST_F(EatTimelineTest, PlayerEatsAdder) {
+    Invoker invoker;
+    host::Ref<NumberCubes::NumberAdder> eaten(adder);
+    auto eat = std::make_unique<EatCommand>(player->NumberHolder(), adder->NumberHolder(), 0.25f, Vec3(1, 0, 0), 6u);
+    EXPECT_EQ(eat->CommandEndPos, Vec3(2, 0, 0));
+    invoker.AddCommand(std::move(eat));
+    invoker.AddCommand(Move(*player, Vec3(2, 1, 0)));
+
+    board.RunFrames(5);  // half of phase 1
+    EXPECT_NEAR(X(*player), 1.375f, 1e-4);
+    EXPECT_NEAR(ScaleX(*player), 1.75f, 1e-4);
+    EXPECT_NEAR(X(*adder), 2.375f, 1e-4);
+    EXPECT_NEAR(ScaleX(*adder), 0.25f, 1e-4);
+    EXPECT_EQ(adder->GetTransform().LocalScale().y, 1.0f);
+
+    board.RunFrames(5);  // D: the eaten cube is gone at the end of this frame
+    EXPECT_FALSE(eaten);
+    EXPECT_NEAR(X(*player), 1.5f, 1e-5);
+    EXPECT_NEAR(ScaleX(*player), 2.0f, 1e-5);
+    EXPECT_EQ(player->NumberHolder()->Number(), 3u);
+
+    board.RunFrames(5);  // half of phase 2: on by half the swipe, shrinking back
+    EXPECT_NEAR(X(*player), 1.875f, 1e-4);
+    EXPECT_NEAR(ScaleX(*player), 1.25f, 1e-4);
+    EXPECT_EQ(player->NumberHolder()->Number(), 3u);
+
+    board.RunFrames(5);  // 2D: the new number shows
+    EXPECT_NEAR(X(*player), 2.0f, 1e-5);
+    EXPECT_EQ(player->GetTransform().LocalScale(), Vec3(1.0f));
+    EXPECT_EQ(player->NumberHolder()->Number(), 6u);
+    EXPECT_EQ(GameBoard::LabelOf(*player->NumberHolder()), "6");
+    EXPECT_TRUE(invoker.Executing());
+    EXPECT_EQ(player->GetTransform().Position().y, 0.0f);
+
+    board.RunFrame();  // the command completes and the next one starts
+    EXPECT_EQ(invoker.QueuedCount(), 0u);
+    EXPECT_GT(player->GetTransform().Position().y, 0.0f);
+}
+
+TEST_F(EatTimelineTest, OperatorEatsPlayerAndEndsOnItsOwnCell) {
+    Invoker invoker;
+    host::Ref<NumberCubes::Player> eaten(player);
+    adder->GetTransform().SetLocalScale(Vec3(1.2f, 0.8f, 1.0f));  // ends at unit scale anyway
+    invoker.AddCommand(
+        std::make_unique<EatCommand>(adder->NumberHolder(), player->NumberHolder(), 0.25f, Vec3(1, 0, 0), 8u));
+    board.RunFrames(10);
+    EXPECT_FALSE(eaten);
+    EXPECT_NEAR(X(*adder), 1.5f, 1e-5);
+    EXPECT_NEAR(ScaleX(*adder), 2.2f, 1e-5);
+    board.RunFrames(11);
+    EXPECT_FALSE(invoker.Executing());
+    EXPECT_EQ(adder->GetTransform().Position(), Vec3(2, 0, 0));
+    EXPECT_EQ(adder->GetTransform().LocalScale(), Vec3(1.0f));
+    EXPECT_EQ(adder->NumberHolder()->Number(), 8u);
+}
+
+TEST_F(EatTimelineTest, EatOfADestroyedCubeChangesNothing) {
+    Invoker invoker;
+    auto eat = std::make_unique<EatCommand>(player->NumberHolder(), adder->NumberHolder(), 0.25f, Vec3(1, 0, 0), 6u);
+    board.Host().DestroyImmediate(adder->GetSceneObject());
+    invoker.AddCommand(std::move(eat));
+    invoker.AddCommand(Move(*player, Vec3(1, 0, 0)));  // where it is: completes at once too
+    EXPECT_FALSE(invoker.Executing());
+    board.RunFrames(3);
+    EXPECT_EQ(player->GetTransform().Position(), Vec3(1, 0, 0));
+    EXPECT_EQ(player->GetTransform().LocalScale(), Vec3(1.0f));
+    EXPECT_EQ(player->NumberHolder()->Number(), 3u);
+}
+
+TEST_F(EatTimelineTest, EaterDestroyedMidwayEndsTheWait) {
+    Invoker invoker;
+    invoker.AddCommand(
+        std::make_unique<EatCommand>(player->NumberHolder(), adder->NumberHolder(), 0.25f, Vec3(1, 0, 0), 6u));
+    board.RunFrames(3);
+    board.Host().Destroy(player->GetSceneObject());
+    board.RunFrames(3);
+    EXPECT_FALSE(invoker.Executing());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+
+#include "fixture_types.h"
+#include "host/assets/asset_database.h"
+#include "host/assets/template.h"
+#include "host/host.h"
+#include "support/quiet_host.h"
+
+namespace fixtures {
+
+// The checked-in asset folder of these tests.
+inline std::filesystem::path FixtureFolder() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+
+// The first descendant (depth first) with that name, or nullptr.
+inline host::SceneObject* FindByName(host::SceneObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (std::size_t i = 0; i < root.ChildCount(); ++i)
+        if (host::SceneObject* found = FindByName(root.ChildAt(i), name)) return found;
+    return nullptr;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,108 @@
+#include "fixture_types.h"
+
+namespace fixtures {
+
+const host::TypeDescription& Preset::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<Preset>("FixturePreset").Field("TargetFrameRate", &Preset::targetFrameRate_).Build();
+    return type;
+}
+
+const host::TypeDescription& LevelEntry::Describe() {
+    static const host::TypeDescription type = host::DescribeType<LevelEntry>("LevelEntry")
+                                                  .Field("prefab", &LevelEntry::prefab)
+                                                  .Field("flavour", &LevelEntry::flavour)
+                                                  .Build();
+    return type;
+}
+
+const host::TypeDescription& Settings::Describe() {
+    static const host::TypeDescription type = host::DescribeType<Settings>("FixtureSettings")
+                                                  .Field("editorPreset", &Settings::editorPreset)
+                                                  .Field("platformPresets", &Settings::platformPresets)
+                                                  .Field("levels", &Settings::levels)
+                                                  .Field("names", &Settings::names)
+                                                  .Field("maybe", &Settings::maybe)
+                                                  .Field("flavour", &Settings::flavour)
+                                                  .Field("size", &Settings::size)
+                                                  .Field("colour", &Settings::colour)
+                                                  .Field("turn", &Settings::turn)
+                                                  .Field("speed", &Settings::speed)
+                                                  .Field("count", &Settings::count)
+                                                  .Field("scene", &Settings::scene)
+                                                  .Build();
+    return type;
+}
+
+const host::TypeDescription& Label::Describe() {
+    static const host::TypeDescription type = host::DescribeType<Label>("Label")
+                                                  .Field("text", &Label::text)
+                                                  .Field("colour", &Label::colour)
+                                                  .Build();
+    return type;
+}
+
+const host::TypeDescription& Cube::Describe() {
+    static const host::TypeDescription type = host::DescribeType<Cube>("Cube").Field("solid", &Cube::solid).Build();
+    return type;
+}
+
+const host::TypeDescription& NumberCube::Describe() {
+    static const host::TypeDescription type = host::DescribeType<NumberCube>("NumberCube")
+                                                  .Base<Cube>()
+                                                  .Field("number", &NumberCube::number)
+                                                  .Field("offset", &NumberCube::offset)
+                                                  .Field("weight", &NumberCube::weight)
+                                                  .Field("flavour", &NumberCube::flavour)
+                                                  .Field("label", &NumberCube::label)
+                                                  .Field("buddy", &NumberCube::buddy)
+                                                  .Field("anchor", &NumberCube::anchor)
+                                                  .Field("extraLabels", &NumberCube::extraLabels)
+                                                  .Field("settings", &NumberCube::settings)
+                                                  .Build();
+    return type;
+}
+
+void NumberCube::OnCreate() {
+    ++creates;
+    labelWiredAtCreate = label.IsAlive();
+    if (label) labelTextAtCreate = label->text;
+}
+
+const host::TypeDescription& Button::Describe() {
+    static const host::TypeDescription type = host::DescribeType<Button>("Button")
+                                                  .Field("onClick", &Button::onClick)
+                                                  .Field("onValue", &Button::onValue)
+                                                  .Field("onLabel", &Button::onLabel)
+                                                  .Build();
+    return type;
+}
+
+const host::TypeDescription& Counter::Describe() {
+    static const host::TypeDescription type = host::DescribeType<Counter>("Counter")
+                                                  .Operation("Hit", &Counter::Hit)
+                                                  .Operation("Add", &Counter::Add)
+                                                  .Operation("Rename", &Counter::Rename)
+                                                  .Operation("Touch", &Counter::Touch)
+                                                  .Build();
+    return type;
+}
+
+int FragileHolder::created = 0;
+
+const host::TypeDescription& FragileHolder::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<FragileHolder>("FragileHolder").Field("fragile", &FragileHolder::fragile).Build();
+    return type;
+}
+
+}  // namespace fixtures
+
+HOST_REGISTER_TYPE(fixtures::Preset)
+HOST_REGISTER_TYPE(fixtures::Settings)
+HOST_REGISTER_TYPE(fixtures::Label)
+HOST_REGISTER_TYPE(fixtures::Cube)
+HOST_REGISTER_TYPE(fixtures::NumberCube)
+HOST_REGISTER_TYPE(fixtures::Button)
+HOST_REGISTER_TYPE(fixtures::Counter)
+HOST_REGISTER_TYPE(fixtures::FragileHolder)
