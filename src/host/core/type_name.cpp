@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace host {
 
@@ -16,7 +17,11 @@ std::string QualifiedTypeName(const std::type_info& type) {
 
 std::string SimpleTypeName(const std::type_info& type) {
     // Drop every "ns::" qualifier, keeping template structure intact.
-    const std::string full = QualifiedTypeName(type);
+    std::string full = QualifiedTypeName(type);
+    // "(anonymous namespace)::" is a qualifier like any other.
+    static constexpr std::string_view kAnonymous = "(anonymous namespace)::";
+    for (auto at = full.find(kAnonymous); at != std::string::npos; at = full.find(kAnonymous, at))
+        full.erase(at, kAnonymous.size());
     std::string out;
     out.reserve(full.size());
     std::size_t segment_start = 0;

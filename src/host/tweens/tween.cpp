@@ -87,7 +87,8 @@ SequenceCore& Sequence::EditableCore(const char* operation) const {
 }
 
 void Sequence::Place(Placement placement, float time, const TweenHandleBase& tween) {
-    SequenceCore& sequence = EditableCore("Append");
+    SequenceCore& sequence =
+        EditableCore(placement == Placement::End ? "Append" : placement == Placement::WithLast ? "Join" : "Insert");
     TweenCore* core = tween.Core();
     if (!core) throw HostError("Sequence: only a running tween can be added");
     if (core == &sequence) throw HostError("Sequence: a sequence cannot contain itself");
