@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus.h"
 #include "framework/core/event_bus_config_module.h"
@@ -57,12 +57,12 @@ private:
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
     state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(framework_bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_SingletonInstance(benchmark::State& state) {
     BootedHost host;
-    const std::size_t before = framework_bench::AllocationCount();
+    const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(&EventBus::EventBusConfigModule::Instance());
     ReportAllocations(state, before);
 }
@@ -73,7 +73,7 @@ void BM_EventBusEmit(benchmark::State& state) {
     std::vector<Counter> targets(static_cast<std::size_t>(state.range(0)));
     for (auto& target : targets)
         EventBus::EventBus<BenchEvent>::AddListener(EventBus::MakeListener<&Counter::OnEvent>(&target));
-    const std::size_t before = framework_bench::AllocationCount();
+    const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) EventBus::EventBus<BenchEvent>::Emit(nullptr, {4, 4, true, 0});
     ReportAllocations(state, before);
     benchmark::DoNotOptimize(targets.front().total);
@@ -86,7 +86,7 @@ void BM_StdFunctionLoop(benchmark::State& state) {
     std::vector<std::function<void(host::Object*, BenchEvent)>> listeners;
     for (auto& target : targets)
         listeners.emplace_back([t = &target](host::Object* sender, BenchEvent e) { t->OnEvent(sender, e); });
-    const std::size_t before = framework_bench::AllocationCount();
+    const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) {
         const BenchEvent e{4, 4, true, 0};
         for (std::size_t i = listeners.size(); i-- > 0;) listeners[i](nullptr, e);

@@ -8,7 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "game/jelly/jelly_mesh.h"
 #include "host/host.h"
 #include "host/render/mesh_holder.h"
@@ -52,13 +52,13 @@ void BM_JellyMeshStep(benchmark::State& state) {
     cube.GetTransform().SetPosition(Vec3(1, 2, 0));  // something to catch up with
 
     jelly.OnPhysicsStep();
-    const std::size_t before = game_bench::AllocationCount();
+    const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) {
         jelly.OnPhysicsStep();
         benchmark::ClobberMemory();
     }
     state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(game_bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_JellyMeshStep)->Arg(24)->Arg(1000)->Arg(100000);

@@ -2,7 +2,7 @@
 // every collider, the sort of its hits and the walk over them.
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "support/game_board.h"
 
 namespace {
@@ -35,9 +35,9 @@ void BM_SlideAcrossARow(benchmark::State& state) {
     Vec2 direction(1, 0);
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = game_bench::AllocationCount();
+        const std::size_t before = bench_support::AllocationCount();
         presenter.OnSwipe(direction);
-        allocations += game_bench::AllocationCount() - before;
+        allocations += bench_support::AllocationCount() - before;
         state.PauseTiming();
         board.RunUntilIdle();
         direction = -direction;

@@ -1,40 +1,15 @@
 // Cost of one frame with many waiting tasks and running tweens, and heap
-// allocations per frame (counted by the replaced global operator new below;
-// this program is its own target so the counter stays private to it).
+// allocations per frame (counted by bench/support/allocation_counter.cpp).
 //
 //   ./build/bench/host_tasks_bench --benchmark_counters_tabular=true
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
 #include "host/host.h"
 #include "host/tasks/task.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-// Out of line, so the compiler does not pair it with the operator new above.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -67,23 +42,23 @@ void AddTweens(host::Host& host, int count) {
 // Runs frames and reports time per frame, per item, and allocations per frame.
 void MeasureFrames(benchmark::State& state, host::Host& host, int items) {
     host.RunFrames(3, kFrame);  // warm up: buffers reach their size
-    const long long before = g_allocations.load();
+    const long long before = static_cast<long long>(bench_support::AllocationCount());
     for (auto _ : state) host.RunFrame(kFrame);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(static_cast<long long>(bench_support::AllocationCount()) - before) / frames;
     if (items > 0) state.SetItemsProcessed(state.iterations() * items);
 }
 
 // Only the two phases this facility adds to a frame: tasks, then tweens.
 void MeasurePhases(benchmark::State& state, host::Host& host, int items) {
     host.RunFrames(3, kFrame);
-    const long long before = g_allocations.load();
+    const long long before = static_cast<long long>(bench_support::AllocationCount());
     for (auto _ : state) {
         host.Tasks().RunFrameUpdatePhase();
         host.Tweens().Advance(kFrame);
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(static_cast<long long>(bench_support::AllocationCount()) - before) / frames;
     if (items > 0) state.SetItemsProcessed(state.iterations() * items);
 }
 
