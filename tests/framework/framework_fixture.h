@@ -12,15 +12,11 @@
 #include "framework/core/module_registry.h"
 #include "framework/core/static_state.h"
 #include "host/host.h"
+#include "support/quiet_host.h"
 
 namespace framework_testing {
 
-inline host::HostOptions QuietOptions() {
-    host::HostOptions options;
-    options.consoleLog = false;
-    options.randomSeed = 1234u;
-    return options;
-}
+using testing_support::QuietOptions;
 
 // A fresh quiet host with a log capture; the framework's static state is
 // reset before and after each test.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/animation/animator.h"
 #include "host/host.h"
 #include "host/ui/canvas.h"
@@ -47,11 +48,7 @@ protected:
         label_ = &title_->AddComponent<host::TextLabel>("Title");
         animator_ = &menu_->AddComponent<Animator>(controller_.get());
     }
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     static std::int32_t Hash(const char* name) { return Animator::StringToHash(name); }
     std::int32_t Current() const { return animator_->CurrentStateInfo(0).hash; }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/input/pointer_handlers.h"
 #include "host/physics/collider.h"
@@ -48,11 +49,7 @@ protected:
         cam.GetTransform().SetPosition({0, 0, -10});
         cam.AddComponent<host::Camera>().SetOrthographicSize(5.0f);
     }
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     static Vec2 ScreenOf(Vec3 world) { return {360.0f + world.x * 128.0f, 640.0f + world.y * 128.0f}; }
 
     host::SceneObject& Target(const std::string& name, Vec3 position) {
@@ -158,9 +155,7 @@ TEST_F(PointerRoutingTest, EventsQueuedByHandlersWaitForTheNextFrame) {
 }
 
 TEST(ScreenTest, SizeAndDensityAreCheckedAndZeroDensityIsAllowed) {
-    host::HostOptions o;
-    o.consoleLog = false;
-    host::Host h(o);
+    host::Host h(testing_support::QuietOptions());
     host::Screen& screen = h.Input().GetScreen();
     EXPECT_EQ(screen.Dpi(), 0.0f);
     screen.SetSize(1080, 1920);

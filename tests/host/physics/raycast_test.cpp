@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
 #include "host/physics/rigid_body.h"
@@ -18,11 +19,7 @@ using host::Vec3;
 class RaycastTest : public ::testing::Test {
 protected:
     RaycastTest() : host_(Quiet()) {}
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
 
     host::SceneObject& Cube(const std::string& name, Vec3 position, int layer = host::kDefaultLayer) {
         host::SceneObject& o = host_.CreateObject(name);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
 #include "host/physics/rigid_body.h"
@@ -44,11 +45,7 @@ protected:
         mover_ = &Box("Mover", {5, 0, 0}, false);
         mover_->AddComponent<host::RigidBody>();
     }
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     host::SceneObject& Box(const std::string& name, Vec3 position, bool trigger) {
         host::SceneObject& o = host_.CreateObject(name);
         o.GetTransform().SetPosition(position);

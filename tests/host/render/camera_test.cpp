@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/render/camera.h"
 
@@ -22,11 +23,7 @@ protected:
         camera_ = &o.AddComponent<host::Camera>();
         camera_->SetOrthographicSize(5.0f);  // 720 x 1280: 128 pixels per unit
     }
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     host::Host host_;
     host::Camera* camera_;
 };

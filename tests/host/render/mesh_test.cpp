@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/render/material.h"
 #include "host/render/mesh.h"
@@ -13,11 +14,7 @@ using host::Vec3;
 class MeshTest : public ::testing::Test {
 protected:
     MeshTest() : host_(Quiet()), cube_(host_.Assets().Add("Cube", host::MakeUnitCubeMesh())) {}
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     host::SceneObject& Shows(const std::string& name, host::Mesh& mesh) {
         host::SceneObject& o = host_.CreateObject(name);
         o.AddComponent<host::MeshHolder>(&mesh);

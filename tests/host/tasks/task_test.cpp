@@ -210,12 +210,11 @@ TEST(TaskWithoutHost, RunsSynchronousPartsAndRefusesToWait) {
 TEST(TaskAfterHost, ATaskThatOutlivesItsHostStaysInert) {
     host::Task<> survivor;
     {
-        host::HostOptions options;
-        options.consoleLog = false;
-        host::Host host(options);
+        host::Host host(testing_support::QuietOptions());
         survivor = StepsAroundAWait(MakeTrace());
     }
     EXPECT_FALSE(survivor.IsDone());
 }
 
-}  // namespace
+}  // namespace#include "support/quiet_host.h"
+

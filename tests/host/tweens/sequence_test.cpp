@@ -198,9 +198,7 @@ TEST(SequenceTeardown, ALevelTornDownMidAnimationLeavesNothingBehind) {
     // LeakSanitizer checks that the frames, tweens and callbacks are freed.
     auto finished = std::make_shared<int>(0);
     {
-        host::HostOptions options;
-        options.consoleLog = false;
-        host::Host host(options);
+        host::Host host(testing_support::QuietOptions());
         host.Scenes().SetBuildList({{0, "Scenes/Level"}, {1, "Scenes/Next"}});
         host.Scenes().RegisterContent("Scenes/Level", [finished](host::Host& h, host::Scene&) {
             for (int i = 0; i < 20; ++i) {
@@ -223,4 +221,5 @@ TEST(SequenceTeardown, ALevelTornDownMidAnimationLeavesNothingBehind) {
     EXPECT_EQ(*finished, 0);
 }
 
-}  // namespace sequence_test
+}  // namespace sequence_test#include "support/quiet_host.h"
+

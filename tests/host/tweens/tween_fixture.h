@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/tasks/task.h"
 
@@ -13,11 +14,7 @@ namespace tweens_test {
 
 class TweenFixture : public ::testing::Test {
 protected:
-    static host::HostOptions Quiet() {
-        host::HostOptions options;
-        options.consoleLog = false;
-        return options;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
 
     host::Host host_{Quiet()};
     std::shared_ptr<host::LogCapture> log_ = host_.GetLog().StartCapture();

@@ -264,9 +264,7 @@ TEST_F(TweenTest, ACustomCurveShapesTheTween) {
 TEST(TweenHandles, StaySafeAfterTheHostIsGone) {
     host::TweenHandle tween;
     {
-        host::HostOptions options;
-        options.consoleLog = false;
-        host::Host host(options);
+        host::Host host(testing_support::QuietOptions());
         tween = host.Tweens().TweenLocalScale(host.CreateObject("o").GetTransform(), {2.0f, 2.0f, 2.0f}, 5.0f);
         host.RunFrames(2, 0.1f);
     }
@@ -275,4 +273,5 @@ TEST(TweenHandles, StaySafeAfterTheHostIsGone) {
     tween.SetEase(host::Ease::Linear);
 }
 
-}  // namespace tween_test
+}  // namespace tween_test#include "support/quiet_host.h"
+

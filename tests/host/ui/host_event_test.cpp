@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/ui/host_event.h"
 
@@ -32,9 +33,7 @@ TEST(HostEventTest, AuthoredListenersRunFirstAndSurviveRemoveAllListeners) {
 }
 
 TEST(HostEventTest, AnAuthoredListenerWhoseTargetIsGoneIsSkipped) {
-    host::HostOptions o;
-    o.consoleLog = false;
-    host::Host h(o);
+    host::Host h(testing_support::QuietOptions());
     host::SceneObject& target = h.CreateObject("Target");
     int calls = 0;
     host::HostEvent<> event;

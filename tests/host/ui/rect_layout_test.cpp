@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/ui/canvas.h"
 #include "host/ui/graphic.h"
@@ -25,11 +26,7 @@ protected:
         canvasObject_ = &host_.CreateObject("Canvas");
         canvas_ = &canvasObject_->AddComponent<host::Canvas>();
     }
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     host::RectTransform& Rect(host::SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
                               Vec2 offsetMax) {
         host::SceneObject& o = host_.CreateObject("Rect", &parent);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/input/pointer_handlers.h"
 #include "host/physics/collider.h"
@@ -23,11 +24,7 @@ using host::Vec2;
 class WidgetTouchTest : public ::testing::Test {
 protected:
     WidgetTouchTest() : host_(Quiet()) { canvas_ = &MakeCanvas("Canvas", 0); }
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     host::SceneObject& MakeCanvas(const std::string& name, int order) {
         host::SceneObject& o = host_.CreateObject(name);
         auto& canvas = o.AddComponent<host::Canvas>();
