@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app_options.h"
+#include "framework/core/bootstrapper.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
 
@@ -40,6 +41,20 @@ void MountAssets(host::Host& host, const app::AppOptions& options, const std::fi
         host.GetLog().Info("AssetDatabase: asset folder " + folder->string());
     } else {
         host.GetLog().Warning("AssetDatabase: no asset folder next to the program or in its data folder; use --assets DIR");
+    }
+}
+
+// Start-up proper: the module registry's modules, once per launch, before
+// the first scene loads. False, with the failure logged and printed, when
+// the registry is missing or faulty.
+bool BootModules(host::Host& host) {
+    try {
+        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
+        return true;
+    } catch (const std::exception& e) {
+        host.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
+        std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
+        return false;
     }
 }
 
@@ -92,6 +107,7 @@ int main(int argc, char** argv) {
     try {
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
+        if (!BootModules(host)) return 1;
         return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app_options.h"
@@ -30,6 +31,35 @@ TEST(CommandLine, HeadlessRunOfNFramesExitsZero) {
     testing_support::TempDir dir;
     const RunResult result = RunGame("--headless --frames 30 --quiet --prefs " + (dir / "p.json").string());
     EXPECT_EQ(result.status, 0) << result.output;
+}
+
+// Start-up reads the module registry before anything else: a faulty or
+// missing one ends the program with status 1 and says why.
+TEST(CommandLine, ABrokenAssetFolderEndsStartUpWithStatusOne) {
+    struct Case {
+        const char* name;
+        const char* registry;  // Resources/ModuleRegistry.json, or nullptr for none
+        const char* message;
+    };
+    const Case cases[] = {
+        {"broken registry", R"({"kind": "ModuleRegistry", "modules": [)",
+         "numbercubes: start-up failed: Resources/ModuleRegistry.json:1:40: invalid JSON"},
+        {"module file missing", R"({"kind": "ModuleRegistry", "modules": ["Modules/Gone"]})",
+         "numbercubes: start-up failed: Resources/ModuleRegistry.json: field 'modules[0]'"},
+        {"no registry", nullptr,
+         "numbercubes: start-up failed: No instances of ModuleRegistry found! Make sure an instance exists under the "
+         "root of a Resources folder."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir / "assets/Resources");
+        if (c.registry) testing_support::TempDir::WriteFile(dir / "assets/Resources/ModuleRegistry.json", c.registry);
+        const RunResult result = RunGame("--headless --frames 5 --quiet --assets " + (dir / "assets").string() +
+                                         " --prefs " + (dir / "p.json").string());
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
 }
 
 TEST(CommandLine, AnUnknownOptionPrintsTheUsageAndExitsTwo) {

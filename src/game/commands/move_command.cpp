@@ -22,6 +22,10 @@ host::Task<void> MoveCommand::ExecuteAsync() {
         co_await host::NextFrame();
         if (!_player) co_return;
     }
+    // Steps along the line can stop a hair short (2.9999998 for 3), within
+    // the 1e-5 that ends the loop: the move ends exactly on its target, so
+    // cubes stay on their cells over any number of slides.
+    if (pos != _targetPos) _player->GetTransform().SetPosition(_targetPos);
 }
 
 }  // namespace NumberCubes

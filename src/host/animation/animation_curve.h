@@ -4,7 +4,11 @@
 
 namespace host {
 
+class TypeDescription;
+
+// Authored as {"time": t, "value": v}; a curve's keys also as [t, v].
 struct Keyframe {
+    static const TypeDescription& Describe();
     float time = 0.0f;  // seconds from the start of the state
     float value = 0.0f;
 };

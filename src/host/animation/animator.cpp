@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "host/assets/describe.h"
 #include "host/host.h"
 #include "host/ui/canvas.h"
 #include "host/ui/graphic.h"
@@ -198,4 +199,14 @@ void Animator::ApplyPose(const AnimatorState& state, float time) {
     }
 }
 
+const TypeDescription& Animator::Describe() {
+    static const TypeDescription type = DescribeType<Animator>("Animator")
+                                            .Field("controller", &Animator::controller_)
+                                            .Field("updateMode", &Animator::updateMode_)
+                                            .Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::Animator)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/animation/animator_controller.h"
+#include "host/assets/enum_table.h"
 #include "host/core/ref.h"
 #include "host/scene/component.h"
 
@@ -19,6 +20,7 @@ struct AnimatorStateInfo {
 };
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
+HOST_ENUM_NAMES(AnimatorUpdateMode, Normal, UnscaledTime)
 
 // Plays an AnimatorController on the objects below its own.
 //
@@ -38,6 +40,9 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 // their names (FNV-1a, 32-bit).
 class Animator final : public Component {
 public:
+    // Authored: "controller" (an AnimatorController asset), "updateMode".
+    static const TypeDescription& Describe();
+
     Animator() = default;
     explicit Animator(AnimatorController* controller) { SetController(controller); }
 
@@ -74,6 +79,8 @@ public:
     bool IsTriggerSet(std::int32_t triggerHash) const;
 
 protected:
+    // An authored controller starts in its default states at once.
+    void OnCreate() override { SyncLayers(); }
     void OnUpdate() override;
 
 private:

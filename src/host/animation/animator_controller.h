@@ -8,8 +8,11 @@
 
 #include "host/animation/animation_curve.h"
 #include "host/assets/asset.h"
+#include "host/assets/enum_table.h"
 
 namespace host {
+
+class TypeDescription;
 
 // What a curve drives on its target object.
 enum class AnimatedProperty {
@@ -24,17 +27,22 @@ enum class AnimatedProperty {
 // "opacity", "color.r" and so on.
 std::string_view AnimatedPropertyName(AnimatedProperty property);
 std::optional<AnimatedProperty> ParseAnimatedProperty(std::string_view name);
+// The same names, for authored fields.
+const EnumTable<AnimatedProperty>& DescribeEnum(AnimatedProperty);
 
 // One curve on one property of an object found by its path of names below
 // the animator's object ("" is the animator's own object, "Panel/Title" a
 // grandchild).
 struct AnimationBinding {
+    static const TypeDescription& Describe();  // "path", "property", "curve"
     std::string path;
     AnimatedProperty property = AnimatedProperty::LocalPositionX;
     AnimationCurve curve;
 };
 
 struct AnimatorState {
+    // "name", "length", "loop", "curves"; the hash follows from the name.
+    static const TypeDescription& Describe();
     std::string name;
     std::int32_t hash = 0;  // AnimatorController::StringToHash(name)
     float length = 0.0f;    // seconds
@@ -69,8 +77,20 @@ struct AnimatorLayer {
 
 // An animation state machine as an asset: layers of states with curves,
 // triggers and transitions. Animator components play it.
+//
+// Authored ("kind": "AnimatorController") with names where the run time
+// uses hashes:
+//   {"triggers": ["Open"],
+//    "layers": [{"name": "Base", "defaultState": "Closed",
+//                "states": [{"name": "Closed", "length": 0},
+//                           {"name": "Opening", "length": 0.5, "curves": [
+//                              {"path": "Panel", "property": "opacity", "curve": [[0, 0], [0.5, 1]]}]}],
+//                "transitions": [{"from": "Closed", "to": "Opening", "trigger": "Open"}]}]}
+// A transition without "from" leaves any state; "exitTime" is a fraction of
+// the state's length. The default state is the first unless named.
 class AnimatorController : public Asset {
 public:
+    static const TypeDescription& Describe();
     // Identifier hashes of state and trigger names: FNV-1a, 32-bit, over the
     // name's bytes (offset basis 2166136261, prime 16777619), read as a
     // signed 32-bit integer: "" hashes to -2128831035 (0x811C9DC5) and "a"
@@ -89,6 +109,9 @@ public:
     // with one hash, a negative or non-finite length, a default state or a
     // transition naming a state the layer lacks, or an undeclared trigger.
     void Validate() const;
+
+    // After loading: Validate().
+    void OnLoaded() override { Validate(); }
 
 private:
     std::vector<AnimatorLayer> layers_;

@@ -16,6 +16,12 @@ public:
     const std::string& AssetPath() const { return assetPath_; }
     void SetAssetPath(std::string path) { assetPath_ = std::move(path); }
 
+    // Called by the asset loader once every authored field of a
+    // configuration asset has been read: derived state is computed and the
+    // whole asset checked here. A HostError thrown here is reported as an
+    // AssetError naming the file. Assets made in code use their setters.
+    virtual void OnLoaded() {}
+
 private:
     std::string assetPath_;
 };

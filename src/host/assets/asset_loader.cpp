@@ -17,6 +17,7 @@
 #include "host/assets/prototype.h"
 #include "host/assets/template.h"
 #include "host/assets/type_description.h"
+#include "host/core/errors.h"
 
 namespace host::detail {
 
@@ -83,6 +84,13 @@ void ReadConfiguration(Asset& asset, const TypeDescription& type, const json& do
         const FieldDescription* field = type.FindField(it.key());
         if (!field) context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
         field->decode(JsonValue(&it.value()), self, context);
+    }
+    try {
+        asset.OnLoaded();
+    } catch (const AssetError&) {
+        throw;
+    } catch (const HostError& e) {
+        context.Fail(e.what());
     }
 }
 

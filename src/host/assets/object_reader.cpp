@@ -149,7 +149,10 @@ int ObjectReader::ReadObject(const nlohmann::json& node, int parent, const std::
         for (std::size_t i = 0; i < it->size(); ++i)
             ReadObject((*it)[i], index, scope, "Object", fmt::format("children[{}]", i));
     }
-    if (auto it = node.find("board"); it != node.end()) ReadBoard(*it, index, scope);
+    if (auto it = node.find("board"); it != node.end()) {
+        const auto id = node.find("id");
+        ReadBoard(*it, index, scope, id != node.end() ? id->get<std::string>() : std::string());
+    }
     return index;
 }
 
@@ -301,7 +304,8 @@ void ObjectReader::AddValue(int component, const FieldDescription& field, nlohma
     pending_.push_back({component, values.size() - 1});
 }
 
-void ObjectReader::ReadBoard(const nlohmann::json& node, int object, const std::string& scope) {
+void ObjectReader::ReadBoard(const nlohmann::json& node, int object, const std::string& scope,
+                             const std::string& boardId) {
     if (!node.is_object())
         Fail(object, "board", fmt::format("expected {{\"legend\": ..., \"rows\": [...]}}, got {}", Excerpt(node)));
     for (auto it = node.begin(); it != node.end(); ++it)
@@ -366,6 +370,11 @@ void ObjectReader::ReadBoard(const nlohmann::json& node, int object, const std::
         cube.position = Vec3(origin.x + static_cast<float>(cell.x), origin.y + static_cast<float>(cell.y), cube.position.z);
         if (entry->tag) cube.tag = *entry->tag;
         prototype_.RefreshPaths(root);
+        // The level's other objects reach the player's cube (the presenter's
+        // "player") as "#<board id>/player".
+        if (cell.kind == BoardCellKind::Player && !boardId.empty() &&
+            !prototype_.ids.emplace(scope + boardId + "/player", LocalEntry{true, root}).second)
+            Fail(object, "id", fmt::format("the id '{}/player' of the board's player cube is used twice in this file", boardId));
         if (!BoardCellHasNumber(cell.kind)) continue;
         const int component = ComponentOfKind(root, entry->numberKind);
         const std::string label = entry->numberKind + "." + entry->numberField;

@@ -36,7 +36,9 @@ private:
     void ReadProperties(const nlohmann::json& node, int object, const std::string& scope);
     void ReadComponent(const nlohmann::json& node, int object, const std::string& scope, const std::string& where);
     void ReadTransform(const nlohmann::json& node, int object);
-    void ReadBoard(const nlohmann::json& node, int object, const std::string& scope);
+    // `boardId`: the board object's id, or empty; its player cube is then
+    // "<boardId>/player" to references of this file.
+    void ReadBoard(const nlohmann::json& node, int object, const std::string& scope, const std::string& boardId);
     void ReadOverrides(const nlohmann::json& node, int root, const std::string& scope);
     void RegisterId(const nlohmann::json& id, bool isObject, int index, const std::string& scope, int object,
                     const std::string& field);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "host/assets/describe.h"
 #include "host/host.h"
 #include "host/physics/rigid_body.h"
 
@@ -32,6 +33,53 @@ Bounds BoxCollider::WorldBounds() const {
 }
 
 namespace {
+// The parameter at which a ray (origin, direction) enters the box lo..hi, by
+// slabs; nothing when it misses, starts inside, or enters beyond maxDistance.
+[[gnu::always_inline]] inline std::optional<float> SlabEntry(Vec3 origin, Vec3 direction, Vec3 lo, Vec3 hi,
+                                                           float maxDistance) {
+    float enter = -INFINITY;
+    float exit = INFINITY;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (direction[axis] == 0.0f) {
+            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return std::nullopt;
+            continue;
+        }
+        float t0 = (lo[axis] - origin[axis]) / direction[axis];
+        float t1 = (hi[axis] - origin[axis]) / direction[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return std::nullopt;
+    }
+    // enter < 0: the origin is inside (or the box is behind the ray).
+    if (enter < 0.0f || enter > maxDistance) return std::nullopt;
+    return enter;
+}
+
+bool IsIdentity(const Quat& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && (q.w == 1.0f || q.w == -1.0f); }
+
+// The world box of a collider whose object and ancestors are not rotated:
+// each transform then maps p to position + scale * p, so the chain is one
+// offset and one scale, found without a matrix or an inverse. Boxes on
+// whole-number cells keep exact edges this way (a ray's distance of 3.5
+// stays 3.5, where undoing the transforms can give 3.4999998). False when
+// some transform in the chain is rotated, or a zero scale flattens the box.
+bool UnrotatedWorldBox(const Transform& transform, Vec3 center, Vec3 half, Vec3& lo, Vec3& hi) {
+    Vec3 offset(0.0f);
+    Vec3 scale(1.0f);
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        if (!IsIdentity(t->LocalRotation())) return false;
+        offset = t->LocalPosition() + t->LocalScale() * offset;
+        scale = t->LocalScale() * scale;
+    }
+    if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;
+    const Vec3 a = offset + scale * (center - half);
+    const Vec3 b = offset + scale * (center + half);
+    lo = glm::min(a, b);
+    hi = glm::max(a, b);
+    return true;
+}
+
 // Carries a ray's origin and direction from world space into an object's
 // local space, undoing each transform from the root down. An affine map
 // keeps the line's parameter, so distances along the local ray are world
@@ -71,30 +119,33 @@ bool ToLocal(const Transform& transform, Vec3& origin, Vec3& direction) {
 }  // namespace
 
 std::optional<float> BoxCollider::RayEntry(const Ray& ray, float maxDistance) const {
+    const Vec3 half = glm::abs(size_) * 0.5f;
+    // Unrotated boxes (the board's cubes): a slab test in world space.
+    Vec3 lo, hi;
+    if (UnrotatedWorldBox(GetTransform(), center_, half, lo, hi))
+        return SlabEntry(ray.origin, ray.direction, lo, hi, maxDistance);
+    // Rotated ones: the ray in the box's own space.
     Vec3 origin = ray.origin;
     Vec3 direction = ray.direction;
     if (!ToLocal(GetTransform(), origin, direction)) return std::nullopt;
-    const Vec3 half = glm::abs(size_) * 0.5f;
-    const Vec3 lo = center_ - half;
-    const Vec3 hi = center_ + half;
+    return SlabEntry(origin, direction, center_ - half, center_ + half, maxDistance);
+}
 
-    float enter = -INFINITY;
-    float exit = INFINITY;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (direction[axis] == 0.0f) {
-            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return std::nullopt;
-            continue;
-        }
-        float t0 = (lo[axis] - origin[axis]) / direction[axis];
-        float t1 = (hi[axis] - origin[axis]) / direction[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-        if (enter > exit) return std::nullopt;
-    }
-    // enter < 0: the origin is inside (or the box is behind the ray).
-    if (enter < 0.0f || enter > maxDistance) return std::nullopt;
-    return enter;
+const TypeDescription& Collider::Describe() {
+    static const TypeDescription type = DescribeType<Collider>("Collider").Field("isTrigger", &Collider::isTrigger_).Build();
+    return type;
+}
+
+const TypeDescription& BoxCollider::Describe() {
+    static const TypeDescription type = DescribeType<BoxCollider>("BoxCollider")
+                                            .Base<Collider>()
+                                            .Field("center", &BoxCollider::center_)
+                                            .Field("size", &BoxCollider::size_)
+                                            .Build();
+    return type;
 }
 
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::Collider)
+HOST_REGISTER_TYPE(host::BoxCollider)

@@ -10,11 +10,14 @@ namespace host {
 
 class PhysicsWorld;
 class RigidBody;
+class TypeDescription;
 
 // Base of the colliders. A collider takes part in ray casts and trigger
 // contacts while it is enabled on an active object.
 class Collider : public Component {
 public:
+    // Authored: "isTrigger".
+    static const TypeDescription& Describe();
     ~Collider() override;
 
     bool IsTrigger() const { return isTrigger_; }
@@ -48,6 +51,8 @@ private:
 // object's full world transform: translation, rotation and scale.
 class BoxCollider final : public Collider {
 public:
+    // Authored: "center", "size" (and the collider's "isTrigger").
+    static const TypeDescription& Describe();
     BoxCollider() = default;
     explicit BoxCollider(Vec3 size, Vec3 center = Vec3(0.0f)) : center_(center), size_(size) {}
 

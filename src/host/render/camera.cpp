@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/assets/describe.h"
 #include "host/host.h"
 
 namespace host {
@@ -100,4 +101,18 @@ Camera* Camera::Main(Host& host) {
     return cameras.empty() ? nullptr : cameras.front();
 }
 
+const TypeDescription& Camera::Describe() {
+    static const TypeDescription type = DescribeType<Camera>("Camera")
+                                            .Field("projection", &Camera::projection_)
+                                            .Field("orthographicSize", &Camera::orthographicSize_)
+                                            .Field("fieldOfView", &Camera::fieldOfView_)
+                                            .Field("nearClip", &Camera::nearClip_)
+                                            .Field("farClip", &Camera::farClip_)
+                                            .Field("backgroundColor", &Camera::background_)
+                                            .Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::Camera)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/assets/enum_table.h"
 #include "host/math.h"
 #include "host/physics/ray.h"
 #include "host/render/color.h"
@@ -8,8 +9,10 @@
 namespace host {
 
 class InputSystem;
+class TypeDescription;
 
 enum class ProjectionType { Perspective, Orthographic };
+HOST_ENUM_NAMES(ProjectionType, Perspective, Orthographic)
 
 inline constexpr const char* kMainCameraTag = "MainCamera";
 
@@ -20,6 +23,11 @@ inline constexpr const char* kMainCameraTag = "MainCamera";
 // the whole screen (pixels, origin bottom-left); scale is ignored.
 class Camera final : public Component {
 public:
+    // Authored: "projection", "orthographicSize", "fieldOfView", "nearClip",
+    // "farClip", "backgroundColor". Tag the object "MainCamera" to make it
+    // the main camera.
+    static const TypeDescription& Describe();
+
     ~Camera() override;
 
     ProjectionType Projection() const { return projection_; }

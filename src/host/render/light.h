@@ -1,16 +1,23 @@
 #pragma once
 
+#include "host/assets/enum_table.h"
 #include "host/render/color.h"
 #include "host/scene/component.h"
 
 namespace host {
 
+class TypeDescription;
+
 enum class LightType { Directional, Point };
+HOST_ENUM_NAMES(LightType, Directional, Point)
 
 // A light for the renderer. A directional light shines along its object's
 // forward axis; a point light from its position out to Range.
 class Light final : public Component {
 public:
+    // Authored: "type", "color", "intensity", "range".
+    static const TypeDescription& Describe();
+
     LightType Type() const { return type_; }
     void SetType(LightType type) { type_ = type; }
     Color GetColor() const { return color_; }

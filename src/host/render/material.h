@@ -8,10 +8,15 @@
 
 namespace host {
 
+class TypeDescription;
+
 // How a surface looks: a colour, optionally multiplied by a texture given by
 // its path in the asset folder (empty: none).
 class Material : public Asset {
 public:
+    // Authored ("kind": "Material"): "color", "texturePath".
+    static const TypeDescription& Describe();
+
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "host/assets/describe.h"
 #include "host/core/errors.h"
 
 namespace host {
@@ -107,4 +108,29 @@ std::unique_ptr<Mesh> MakeUnitCubeMesh() {
     return mesh;
 }
 
+void Mesh::OnLoaded() {
+    const std::vector<Vec3> vertices = std::move(vertices_);
+    const std::vector<Vec3> normals = std::move(normals_);
+    const std::vector<std::uint32_t> indices = std::move(indices_);
+    vertices_.clear();
+    normals_.clear();
+    indices_.clear();
+    vertexCountNeeded_ = 0;
+    SetVertices(vertices);
+    SetIndices(indices);
+    if (normals.empty()) RecalculateNormals();
+    else SetNormals(normals);
+}
+
+const TypeDescription& Mesh::Describe() {
+    static const TypeDescription type = DescribeType<Mesh>("Mesh")
+                                            .Field("vertices", &Mesh::vertices_)
+                                            .Field("normals", &Mesh::normals_)
+                                            .Field("indices", &Mesh::indices_)
+                                            .Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::Mesh)

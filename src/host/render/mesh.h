@@ -11,11 +11,18 @@
 
 namespace host {
 
+class TypeDescription;
+
 // Triangles: vertex positions and normals, and three indices per triangle.
 // Setting the vertices recomputes the bounds. Every change bumps Version(),
 // so a renderer knows when to upload again.
 class Mesh : public Asset {
 public:
+    // Authored ("kind": "Mesh"): "vertices" ([x, y, z] each), "indices"
+    // (three per triangle) and "normals" (one per vertex; when left out they
+    // are computed as RecalculateNormals does).
+    static const TypeDescription& Describe();
+
     Mesh() = default;
 
     const std::vector<Vec3>& Vertices() const { return vertices_; }
@@ -42,6 +49,10 @@ public:
 
     // A separate mesh with the same data, named "<name> (copy)".
     std::unique_ptr<Mesh> Clone() const;
+
+    // After loading: the authored data goes through the setters' checks,
+    // and the bounds follow.
+    void OnLoaded() override;
 
 private:
     std::vector<Vec3> vertices_;

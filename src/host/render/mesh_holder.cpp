@@ -1,5 +1,7 @@
 #include "host/render/mesh_holder.h"
 
+#include "host/assets/describe.h"
+
 namespace host {
 
 void MeshHolder::SetSharedMesh(Mesh* mesh) {
@@ -20,4 +22,11 @@ Mesh& MeshHolder::SetMesh(std::unique_ptr<Mesh> mesh) {
     return *own_;
 }
 
+const TypeDescription& MeshHolder::Describe() {
+    static const TypeDescription type = DescribeType<MeshHolder>("MeshHolder").Field("mesh", &MeshHolder::shared_).Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::MeshHolder)

@@ -8,12 +8,17 @@
 
 namespace host {
 
+class TypeDescription;
+
 // Holds the mesh an object shows. The shared mesh is usually an asset used
 // by many objects; GetMesh() gives this object a copy of its own on first
 // request (changing it leaves the shared mesh and the other objects alone).
 // A copy belongs to the holder and goes with it.
 class MeshHolder final : public Component {
 public:
+    // Authored: "mesh" (the shared mesh, an asset).
+    static const TypeDescription& Describe();
+
     MeshHolder() = default;
     explicit MeshHolder(Mesh* sharedMesh) : shared_(sharedMesh) {}
 

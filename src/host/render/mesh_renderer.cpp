@@ -1,5 +1,6 @@
 #include "host/render/mesh_renderer.h"
 
+#include "host/assets/describe.h"
 #include "host/render/mesh_holder.h"
 #include "host/scene/scene_object.h"
 
@@ -12,4 +13,12 @@ Bounds MeshRenderer::WorldBounds() const {
     return mesh->GetBounds().Transformed(GetTransform().LocalToWorldMatrix());
 }
 
+const TypeDescription& MeshRenderer::Describe() {
+    static const TypeDescription type =
+        DescribeType<MeshRenderer>("MeshRenderer").Field("material", &MeshRenderer::material_).Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::MeshRenderer)

@@ -7,11 +7,16 @@
 
 namespace host {
 
+class TypeDescription;
+
 // Draws the mesh of the MeshHolder on the same object with a material. The
 // material is shared: setting it does not copy it, and changing the material
 // asset changes every renderer that uses it.
 class MeshRenderer final : public Component {
 public:
+    // Authored: "material" (the shared material, an asset).
+    static const TypeDescription& Describe();
+
     MeshRenderer() = default;
     explicit MeshRenderer(Material* material) : material_(material) {}
 

@@ -6,11 +6,16 @@
 
 namespace host {
 
+class TypeDescription;
+
 // Raises its click event when a press and release both land on it while it
 // is enabled and interactable. It takes touches through a graphic (an Image)
 // on its object or below it.
 class Button final : public Component, public IPointerClickHandler {
 public:
+    // Authored: "interactable", "onClick" (a list of listeners).
+    static const TypeDescription& Describe();
+
     HostEvent<>& OnClick() { return onClick_; }
 
     bool Interactable() const { return interactable_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/assets/describe.h"
 #include "host/host.h"
 
 namespace host {
@@ -46,4 +47,31 @@ void TouchRaycaster::OnDisable() {
     input_ = nullptr;
 }
 
+const TypeDescription& Canvas::Describe() {
+    static const TypeDescription type = DescribeType<Canvas>("Canvas")
+                                            .Field("sortingOrder", &Canvas::sortingOrder_)
+                                            .Field("referenceResolution", &Canvas::referenceResolution_)
+                                            .Field("matchWidthOrHeight", &Canvas::match_)
+                                            .Build();
+    return type;
+}
+
+const TypeDescription& CanvasGroup::Describe() {
+    static const TypeDescription type = DescribeType<CanvasGroup>("CanvasGroup")
+                                            .Field("alpha", &CanvasGroup::alpha_)
+                                            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+                                            .Operation("SetAlpha", &CanvasGroup::SetAlpha)
+                                            .Build();
+    return type;
+}
+
+const TypeDescription& TouchRaycaster::Describe() {
+    static const TypeDescription type = DescribeType<TouchRaycaster>("TouchRaycaster").Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::Canvas)
+HOST_REGISTER_TYPE(host::CanvasGroup)
+HOST_REGISTER_TYPE(host::TouchRaycaster)

@@ -7,6 +7,7 @@
 namespace host {
 
 class InputSystem;
+class TypeDescription;
 
 // The root of a screen-space user interface: its widgets are laid out in
 // canvas units of a reference resolution, scaled to the screen, and drawn
@@ -19,6 +20,9 @@ class InputSystem;
 // nothing and takes no touches.
 class Canvas final : public Component {
 public:
+    // Authored: "sortingOrder", "referenceResolution", "matchWidthOrHeight".
+    static const TypeDescription& Describe();
+
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -46,6 +50,9 @@ private:
 // and whether those widgets take touches at all.
 class CanvasGroup final : public Component {
 public:
+    // Authored: "alpha", "blocksRaycasts".
+    static const TypeDescription& Describe();
+
     // Opacity, 0 to 1 (values outside are clamped).
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha);
@@ -54,6 +61,10 @@ public:
 
     // The product of the enabled groups on `object` and its ancestors.
     static float EffectiveAlpha(const SceneObject& object);
+
+protected:
+    // An authored opacity is clamped as SetAlpha clamps.
+    void OnCreate() override { SetAlpha(alpha_); }
 
 private:
     float alpha_ = 1.0f;
@@ -65,6 +76,8 @@ private:
 // It lists itself with the host's event system while enabled.
 class TouchRaycaster final : public Component {
 public:
+    // No authored fields.
+    static const TypeDescription& Describe();
     ~TouchRaycaster() override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/assets/describe.h"
 #include "host/scene/scene_object.h"
 #include "host/ui/rect_transform.h"
 
@@ -72,4 +73,18 @@ void Dropdown::OnPointerClick(const PointerEventData& eventData) {
     if (row >= 0 && interactable_) SetValue(row);
 }
 
+const TypeDescription& Dropdown::Describe() {
+    static const TypeDescription type = DescribeType<Dropdown>("Dropdown")
+                                            .Field("options", &Dropdown::options_)
+                                            .Field("value", &Dropdown::value_)
+                                            .Field("interactable", &Dropdown::interactable_)
+                                            .Field("captionText", &Dropdown::caption_)
+                                            .Field("onValueChanged", &Dropdown::onValueChanged_)
+                                            .Operation("SetValue", &Dropdown::SetValue)
+                                            .Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::Dropdown)

@@ -12,6 +12,8 @@
 
 namespace host {
 
+class TypeDescription;
+
 // A drop-down list of text options with a selected index.
 //
 // A click on it (through a graphic on its object) shows the list: one row per
@@ -20,6 +22,10 @@ namespace host {
 // option, a click anywhere else on the canvas only hides the list.
 class Dropdown final : public Component, public IPointerClickHandler {
 public:
+    // Authored: "options", "value", "interactable", "captionText" (the label
+    // showing the selected option) and "onValueChanged" (listeners).
+    static const TypeDescription& Describe();
+
     const std::vector<std::string>& Options() const { return options_; }
     // Replaces the options; the selected index is kept when it still fits,
     // else moved to the last option (0 with none). Does not notify.
@@ -51,6 +57,8 @@ public:
     void OnPointerClick(const PointerEventData& eventData) override;
 
 protected:
+    // Authored values: the index is clamped and the caption shows the option.
+    void OnCreate() override { SetValueWithoutNotify(value_); }
     void OnDisable() override { expanded_ = false; }
 
 private:

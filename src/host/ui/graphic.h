@@ -2,15 +2,21 @@
 
 #include <string>
 
+#include "host/assets/enum_table.h"
 #include "host/render/color.h"
 #include "host/scene/component.h"
 
 namespace host {
 
+class TypeDescription;
+
 // Base of the visible widgets, Image and TextLabel. A graphic with
 // RaycastTarget set takes touches inside its RectTransform's rectangle.
 class Graphic : public Component {
 public:
+    // Authored: "color", "raycastTarget".
+    static const TypeDescription& Describe();
+
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     bool RaycastTarget() const { return raycastTarget_; }
@@ -32,6 +38,9 @@ private:
 // A coloured rectangle, optionally showing a picture (path in the asset folder).
 class Image final : public Graphic {
 public:
+    // Authored: "spritePath" (and the graphic's fields).
+    static const TypeDescription& Describe();
+
     const std::string& SpritePath() const { return spritePath_; }
     void SetSpritePath(std::string path) { spritePath_ = std::move(path); }
 
@@ -40,6 +49,7 @@ private:
 };
 
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+HOST_ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight)
 
 // Text. Under a canvas it is laid out in its RectTransform's rectangle, with
 // the font size in canvas units; elsewhere it stands in the world (the cubes'
@@ -47,6 +57,9 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 // camera in front of the board) with the font size in world units.
 class TextLabel final : public Graphic {
 public:
+    // Authored: "text", "fontSize", "alignment" (and the graphic's fields).
+    static const TypeDescription& Describe();
+
     TextLabel() = default;
     explicit TextLabel(std::string text) : text_(std::move(text)) {}
 

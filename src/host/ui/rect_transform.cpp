@@ -1,5 +1,6 @@
 #include "host/ui/rect_transform.h"
 
+#include "host/assets/describe.h"
 #include "host/scene/scene_object.h"
 #include "host/ui/canvas.h"
 
@@ -48,4 +49,18 @@ Rect RectTransform::ScreenRect() const {
 
 Canvas* RectTransform::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(true); }
 
+const TypeDescription& RectTransform::Describe() {
+    static const TypeDescription type = DescribeType<RectTransform>("RectTransform")
+                                            .Field("anchorMin", &RectTransform::anchorMin_)
+                                            .Field("anchorMax", &RectTransform::anchorMax_)
+                                            .Field("offsetMin", &RectTransform::offsetMin_)
+                                            .Field("offsetMax", &RectTransform::offsetMax_)
+                                            .Field("pivot", &RectTransform::pivot_)
+                                            .Operation("Stretch", &RectTransform::Stretch)
+                                            .Build();
+    return type;
+}
+
 }  // namespace host
+
+HOST_REGISTER_TYPE(host::RectTransform)

@@ -7,6 +7,7 @@
 namespace host {
 
 class Canvas;
+class TypeDescription;
 
 // A scale then a shift in the plane: how a transform carries the points of
 // a widget's subtree.
@@ -37,6 +38,9 @@ struct RectMap {
 // The default is a 100 x 100 rectangle at the centre of its parent.
 class RectTransform final : public Component {
 public:
+    // Authored: "anchorMin", "anchorMax", "offsetMin", "offsetMax", "pivot".
+    static const TypeDescription& Describe();
+
     Vec2 AnchorMin() const { return anchorMin_; }
     Vec2 AnchorMax() const { return anchorMax_; }
     void SetAnchors(Vec2 min, Vec2 max) {

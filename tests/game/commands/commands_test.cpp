@@ -63,6 +63,23 @@ TEST(InvokerTest, MoveToWhereTheCubeIsCompletesInsideAddCommand) {
     EXPECT_EQ(invoker.QueuedCount(), 0u);
 }
 
+// Frame steps rarely divide a move's length: the last step can leave the
+// cube within the 1e-5 that ends the move, a hair short of its cell. The
+// move still ends exactly on the target, so slides never drift off the grid.
+TEST(InvokerTest, MovesEndExactlyOnTheirTargets) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(0, 1);
+    Invoker invoker;
+    Vec3 target(0.0f);
+    for (int length = 1; length <= 20; ++length) {
+        target.x += static_cast<float>(length % 2 == 0 ? length : -length);
+        invoker.AddCommand(Move(player, target));
+        for (int frames = 0; invoker.Executing() && frames < 2000; ++frames) board.RunFrame();
+        ASSERT_EQ(player.GetTransform().Position().x, target.x) << "after the move of " << length << " units";
+        ASSERT_EQ(player.GetTransform().Position().y, 0.0f);
+    }
+}
+
 // A command that fails must not stall the queue.
 class FailingCommand final : public NumberCubes::Command {
 public:
@@ -122,8 +139,8 @@ TEST_F(EatTimelineTest, PlayerEatsAdder) {
 
     board.RunFrames(5);  // D: the eaten cube is gone at the end of this frame
     EXPECT_FALSE(eaten);
-    EXPECT_NEAR(X(*player), 1.5f, 1e-5);
-    EXPECT_NEAR(ScaleX(*player), 2.0f, 1e-5);
+    EXPECT_EQ(X(*player), 1.5f);
+    EXPECT_EQ(ScaleX(*player), 2.0f);
     EXPECT_EQ(player->NumberHolder()->Number(), 3u);
 
     board.RunFrames(5);  // half of phase 2: on by half the swipe, shrinking back
@@ -132,7 +149,7 @@ TEST_F(EatTimelineTest, PlayerEatsAdder) {
     EXPECT_EQ(player->NumberHolder()->Number(), 3u);
 
     board.RunFrames(5);  // 2D: the new number shows
-    EXPECT_NEAR(X(*player), 2.0f, 1e-5);
+    EXPECT_EQ(X(*player), 2.0f);
     EXPECT_EQ(player->GetTransform().LocalScale(), Vec3(1.0f));
     EXPECT_EQ(player->NumberHolder()->Number(), 6u);
     EXPECT_EQ(GameBoard::LabelOf(*player->NumberHolder()), "6");
@@ -152,8 +169,8 @@ TEST_F(EatTimelineTest, OperatorEatsPlayerAndEndsOnItsOwnCell) {
         std::make_unique<EatCommand>(adder->NumberHolder(), player->NumberHolder(), 0.25f, Vec3(1, 0, 0), 8u));
     board.RunFrames(10);
     EXPECT_FALSE(eaten);
-    EXPECT_NEAR(X(*adder), 1.5f, 1e-5);
-    EXPECT_NEAR(ScaleX(*adder), 2.2f, 1e-5);
+    EXPECT_EQ(X(*adder), 1.5f);
+    EXPECT_EQ(ScaleX(*adder), 2.2f);
     board.RunFrames(11);
     EXPECT_FALSE(invoker.Executing());
     EXPECT_EQ(adder->GetTransform().Position(), Vec3(2, 0, 0));

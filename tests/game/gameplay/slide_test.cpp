@@ -2,6 +2,7 @@
 // swipe surface and dragged, frame by frame.
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ const Vec2 kDown(0, -1);
 
 Vec3 PositionOf(const host::Component& c) { return c.GetTransform().Position(); }
 
-// Ray distances carry float error: positions are checked to 1e-5.
+// Slides land exactly on whole cells (exact ray distances, and moves that
+// end on their targets), so positions are compared exactly.
 testing::AssertionResult IsAt(const host::Component& c, Vec3 expected) {
     const Vec3 p = PositionOf(c);
-    if (glm::distance(p, expected) < 1e-5f) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << c.ObjectName() << " is at (" << p.x << ", " << p.y << ", " << p.z << ")";
+    if (p == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << std::setprecision(9) << c.ObjectName() << " is at (" << p.x << ", " << p.y
+                                       << ", " << p.z << ")";
 }
 
 // Runs frames until the queue is idle, noting each new text of the label.

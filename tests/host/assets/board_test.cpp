@@ -113,4 +113,17 @@ TEST_F(LevelBoards, TheImporterPlacesEachSymbolAtItsCellWithItsComponents) {
     EXPECT_EQ(level.Boards()[0].origin, host::Vec2(-2, -1));
 }
 
+// The level's other objects (the presenter) name the player's cube through
+// the board object's id; each copy of the level points at its own cube.
+TEST_F(LevelBoards, TheBoardsPlayerCubeIsReachedThroughTheBoardsId) {
+    const host::Template& level = h.Assets().LoadAsset<host::Template>("Levels/Wired");
+    for (int copy = 0; copy < 2; ++copy) {
+        SceneObject& root = level.Instantiate();
+        SceneObject* player = FindByName(root, "Player (1,0)");
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(root.GetComponent<NumberCube>()->buddy.Get(), player);
+        EXPECT_EQ(root.GetComponent<NumberCube>()->anchor.Get(), &player->GetTransform());
+    }
+}
+
 }  // namespace

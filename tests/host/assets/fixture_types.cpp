@@ -70,7 +70,7 @@ void NumberCube::OnCreate() {
 }
 
 const host::TypeDescription& Button::Describe() {
-    static const host::TypeDescription type = host::DescribeType<Button>("Button")
+    static const host::TypeDescription type = host::DescribeType<Button>("EventSource")
                                                   .Field("onClick", &Button::onClick)
                                                   .Field("onValue", &Button::onValue)
                                                   .Field("onLabel", &Button::onLabel)

@@ -1,0 +1,229 @@
+// The game's own asset folder: start-up from its module registry, then the
+// first level, imported from its board and played to a win through pointer
+// presses and drags, frame by frame.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/bootstrapper.h"
+#include "framework/core/static_state.h"
+#include "game/gameplay/game_config.h"
+#include "game/gameplay/number_holder.h"
+#include "game/gameplay/number_operator.h"
+#include "game/gameplay/on_destroy_notifier.h"
+#include "game/gameplay/player.h"
+#include "game/gameplay/player_number_holder.h"
+#include "game/gameplay/player_number_observer.h"
+#include "game/gameplay/player_presenter.h"
+#include "game/jelly/jelly_mesh.h"
+#include "host/assets/template.h"
+#include "host/host.h"
+#include "host/physics/collider.h"
+#include "host/render/mesh_holder.h"
+#include "host/render/mesh_renderer.h"
+#include "support/quiet_host.h"
+
+namespace {
+
+using host::Vec2;
+using host::Vec3;
+using namespace NumberCubes;
+
+// The checked-in asset folder: the test runner says where the sources are;
+// run by hand, the folder is found from this file.
+std::filesystem::path ShippedAssets() {
+    if (const char* source = std::getenv("NC_SOURCE_DIR")) return std::filesystem::path(source) / "assets";
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
+}
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ShippedLevelTest : public ::testing::Test {
+protected:
+    ShippedLevelTest() {
+        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+        host_.emplace(testing_support::QuietOptions());
+        log_ = host_->GetLog().StartCapture();
+        host_->Assets().Mount(ShippedAssets());
+        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
+        level_ = &host_->Assets().LoadAsset<host::Template>("Levels/Level01");
+        root_ = &level_->Instantiate();
+        host_->RunFrame(kFrame);
+    }
+    ~ShippedLevelTest() override {
+        host_.reset();
+        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+    }
+
+    host::SceneObject& Board() { return root_->GetTransform().Find("Board")->Owner(); }
+    host::SceneObject* Cell(const std::string& name) {
+        host::Transform* found = Board().GetTransform().Find(name);
+        return found ? &found->Owner() : nullptr;
+    }
+
+    // A finger: pressed at the screen's centre, dragged 8 pixels a frame
+    // for eight frames, lifted.
+    void Swipe(Vec2 direction) {
+        const Vec2 centre(360.0f, 640.0f);
+        host_->Input().PressPointer(0, centre);
+        host_->RunFrame(kFrame);
+        for (int step = 1; step <= 8; ++step) {
+            host_->Input().MovePointer(0, centre + direction * (8.0f * static_cast<float>(step)));
+            host_->RunFrame(kFrame);
+        }
+        host_->Input().ReleasePointer(0, centre + direction * 64.0f);
+        host_->RunFrame(kFrame);
+        const PlayerPresenter& presenter = *host_->FindComponent<PlayerPresenter>();
+        for (int i = 0; i < 600 && presenter.GetInvoker().Executing(); ++i) host_->RunFrame(kFrame);
+        host_->RunFrame(kFrame);  // eaten cubes go at the end of a frame
+    }
+
+    std::optional<host::Host> host_;
+    std::shared_ptr<host::LogCapture> log_;
+    const host::Template* level_ = nullptr;
+    host::SceneObject* root_ = nullptr;
+};
+
+TEST_F(ShippedLevelTest, StartUpBootsTheRegistrysModules) {
+    const GameConfig& config = GameConfig::Instance();
+    EXPECT_EQ(config.PlayerTag, "Player");
+    EXPECT_EQ(config.WallTag, "Wall");
+    EXPECT_EQ(config.NumberOperatorTag, "NumberOperator");
+    EXPECT_GT(config.SwipeThresholdInInch, 0.0f);
+    EXPECT_EQ(host_->GetPlatform().TargetFrameRate(), 60);  // the desktop preset
+}
+
+TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponents) {
+    ASSERT_EQ(level_->Boards().size(), 1u);
+    const host::PlacedBoard& placed = level_->Boards()[0];
+    const host::Mesh& cubeMesh = host_->Assets().LoadAsset<host::Mesh>("Meshes/Cube");
+    const auto unitCube = host::MakeUnitCubeMesh();
+    EXPECT_EQ(cubeMesh.Vertices(), unitCube->Vertices());
+    EXPECT_EQ(cubeMesh.Normals(), unitCube->Normals());
+    EXPECT_EQ(cubeMesh.Indices(), unitCube->Indices());
+    EXPECT_EQ(cubeMesh.GetBounds(), unitCube->GetBounds());
+
+    std::size_t cubes = 0;
+    for (const host::BoardCell& cell : placed.grid.cells) {
+        if (cell.kind == host::BoardCellKind::Empty) continue;
+        ++cubes;
+        static const char* const kNames[] = {"", "Wall", "Player", "Adder", "Multiplier", "Divider"};
+        const std::string name =
+            std::string(kNames[static_cast<int>(cell.kind)]) + " (" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
+        SCOPED_TRACE(name);
+        host::SceneObject* cube = Cell(name);
+        ASSERT_NE(cube, nullptr);
+        EXPECT_EQ(cube->GetTransform().Position(),
+                  Vec3(placed.origin.x + static_cast<float>(cell.x), placed.origin.y + static_cast<float>(cell.y), 0));
+        EXPECT_EQ(cube->GetComponent<host::BoxCollider>()->Size(), Vec3(1.0f));
+        EXPECT_EQ(cube->GetComponent<host::MeshRenderer>()->WorldBounds().Size(), Vec3(1.0f));
+        EXPECT_NE(cube->GetComponent<host::MeshRenderer>()->SharedMaterial(), nullptr);
+
+        if (cell.kind == host::BoardCellKind::Wall) {
+            EXPECT_EQ(cube->Tag(), "Wall");
+            EXPECT_EQ(cube->GetComponent<host::MeshHolder>()->SharedMesh(), &cubeMesh);
+            EXPECT_EQ(cube->GetComponent<NumberHolder>(), nullptr);
+            continue;
+        }
+        // Numbered cubes: their number, its label, the jelly and the notifier.
+        const NumberHolder* holder = cube->GetComponent<NumberHolder>();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->Number(), cell.number);
+        ASSERT_NE(holder->NumberLabel(), nullptr);
+        EXPECT_TRUE(holder->NumberLabel()->IsWorldSpace());
+        EXPECT_NE(cube->GetComponent<JellyMesh>(), nullptr);
+        EXPECT_NE(cube->GetComponent<OnDestroyNotifier>(), nullptr);
+        EXPECT_TRUE(cube->GetComponent<host::MeshHolder>()->HasOwnMesh()) << "the jelly deforms a copy";
+        const std::string number = std::to_string(cell.number);
+        switch (cell.kind) {
+            case host::BoardCellKind::Player:
+                EXPECT_EQ(cube->Tag(), "Player");
+                EXPECT_NE(dynamic_cast<const PlayerNumberHolder*>(holder), nullptr);
+                EXPECT_EQ(cube->GetComponent<Player>()->NumberHolder(), holder);
+                EXPECT_GT(cube->GetComponent<Player>()->Speed(), 0.0f);
+                EXPECT_EQ(holder->NumberLabel()->Text(), number);
+                break;
+            case host::BoardCellKind::Adder:
+                EXPECT_EQ(cube->Tag(), "NumberOperator");
+                EXPECT_NE(cube->GetComponent<NumberAdder>(), nullptr);
+                EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
+                EXPECT_NE(cube->GetComponent<PlayerNumberObserver>(), nullptr);
+                EXPECT_EQ(holder->NumberLabel()->Text(), "+" + number);
+                break;
+            case host::BoardCellKind::Multiplier:
+                EXPECT_EQ(cube->Tag(), "NumberOperator");
+                EXPECT_NE(cube->GetComponent<NumberMultiplier>(), nullptr);
+                EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
+                EXPECT_EQ(holder->NumberLabel()->Text(), "x" + number);
+                break;
+            case host::BoardCellKind::Divider:
+                EXPECT_EQ(cube->Tag(), "NumberOperator");
+                EXPECT_NE(cube->GetComponent<NumberDivider>(), nullptr);
+                EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
+                EXPECT_EQ(holder->NumberLabel()->Text(), "/" + number);
+                break;
+            default:
+                ADD_FAILURE() << "unexpected cell";
+        }
+    }
+    EXPECT_EQ(Board().ChildCount(), cubes) << "one object per cube, none for empty cells";
+    EXPECT_EQ(host_->FindAllWithTag("NumberOperator").size(), 5u);
+}
+
+// The order matters: down first would meet the +4 with a 1 and lose.
+TEST_F(ShippedLevelTest, SwipesPlayTheLevelToAWin) {
+    host::Ref<host::SceneObject> player(Cell("Player (1,3)"));
+    ASSERT_TRUE(player);
+    const NumberHolder& number = *player->GetComponent<NumberHolder>();
+    const host::Vec2 origin = level_->Boards()[0].origin;
+    auto cellAt = [&](int x, int y) { return Vec3(origin.x + static_cast<float>(x), origin.y + static_cast<float>(y), 0); };
+    auto materialOf = [&](const char* cube) {
+        return Cell(cube)->GetComponent<host::MeshRenderer>()->SharedMaterial()->Name();
+    };
+
+    struct Step {
+        Vec2 swipe;
+        Vec3 cell;
+        std::uint32_t number;
+        std::size_t operatorsLeft;
+    };
+    const Step steps[] = {
+        {{1, 0}, cellAt(4, 3), 6, 3},   // eats +1 and x3, stops at the wall
+        {{0, -1}, cellAt(4, 1), 6, 3},  // a move only
+        {{-1, 0}, cellAt(2, 1), 4, 1},  // eats +2 and /2
+        {{0, 1}, cellAt(2, 3), 8, 0},   // eats +4 (equal numbers: the player eats)
+    };
+    for (const Step& step : steps) {
+        Swipe(step.swipe);
+        ASSERT_TRUE(player) << "the player's cube was eaten";
+        EXPECT_EQ(player->GetTransform().Position(), step.cell);
+        EXPECT_EQ(number.Number(), step.number);
+        EXPECT_EQ(number.NumberLabel()->Text(), std::to_string(step.number));
+        EXPECT_EQ(host_->FindAllWithTag("NumberOperator").size(), step.operatorsLeft);
+        if (step.operatorsLeft == 3) {
+            // The +4 stands no higher than the player's 6: it shows as safe.
+            EXPECT_EQ(materialOf("Adder (2,2)"), "AdderNotAbove");
+        }
+    }
+    EXPECT_EQ(log_->Texts(host::LogLevel::Error), std::vector<std::string>{});
+    // The headless screen has no density; the swipe handler says so once.
+    EXPECT_EQ(log_->Texts(host::LogLevel::Warning),
+              std::vector<std::string>{
+                  "SwipeInputHandler: the screen reports no usable density (0 dpi); assuming 160 dpi"});
+}
+
+TEST_F(ShippedLevelTest, AnAdderAboveThePlayersNumberEatsItsCube) {
+    host::Ref<host::SceneObject> player(Cell("Player (1,3)"));
+    Swipe({0, -1});  // to (1,2), next to the +4
+    ASSERT_TRUE(player);
+    Swipe({1, 0});
+    EXPECT_FALSE(player);
+    EXPECT_EQ(Cell("Adder (2,2)")->GetComponent<NumberHolder>()->Number(), 5u);
+}
+
+}  // namespace
