@@ -7,7 +7,6 @@
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus.h"
 #include "framework/core/event_bus_config_module.h"
-#include "framework/core/framework_types.h"
 #include "framework/core/startup_configurator.h"
 #include "framework/utility/destroy_on_init.h"
 #include "host/assets/asset_error.h"
@@ -83,7 +82,6 @@ TEST_F(StartupFromFilesTest, ActionTimesAreAuthoredAsNumbersOrNames) {
         {"name": "Later", "components": [{"kind": "DestroyOnInit", "actionTime": "AtFirstFrame"}]}]}})");
     Write("Templates/Bad.json", R"({"kind": "Template", "root": {"name": "Bad",
         "components": [{"kind": "DestroyOnInit", "actionTime": 7}]}})");
-    RegisterFrameworkTypes();
     Host().Assets().Mount(folder.Path());
     host::SceneObject& arrows = Host().Assets().LoadAsset<host::Template>("Templates/Arrows").Instantiate();
     EXPECT_EQ(arrows.ChildCount(), 1u);  // "Now" went at its creation
