@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "host/core/snapshot.h"
 #include "host/core/type_name.h"
 
 namespace host {
@@ -68,10 +69,8 @@ SceneObject& Host::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& created = *object;
     if (parent) {
         if (!parent->IsAlive()) throw HostError("CreateObject: the parent has been destroyed");
-        object->parent_ = parent;
-        object->scene_ = parent->scene_;
         object->destroying_ = parent->destroying_;
-        parent->children_.push_back(std::move(object));
+        AttachChild(std::move(object), *parent);
     } else {
         AttachRoot(std::move(object), scenes_.SceneForNewObjects());
     }
@@ -91,14 +90,15 @@ void Host::Destroy(Object& object) {
 }
 
 void Host::DestroyImmediate(Object& object) {
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
-        DestroyObjectNow(*sceneObject);
-    } else if (auto* component = dynamic_cast<Component*>(&object)) {
-        DestroyComponentNow(*component);
-    } else {
-        throw HostError("DestroyImmediate: only scene objects and components can be destroyed");
-    }
+    if (!DestroyNow(object)) throw HostError("DestroyImmediate: only scene objects and components can be destroyed");
     if (callbackDepth_ == 0 && !InFrame()) ReleaseDestroyed();
+}
+
+bool Host::DestroyNow(Object& object) {
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) DestroyObjectNow(*sceneObject);
+    else if (auto* component = dynamic_cast<Component*>(&object)) DestroyComponentNow(*component);
+    else return false;
+    return true;
 }
 
 void Host::DestroyObjectNow(SceneObject& object) {
@@ -134,16 +134,6 @@ void Host::MarkSubtreeDestroying(SceneObject& object) {
     for (auto& c : object.components_) c->destroying_ = true;
     for (auto& child : object.children_) MarkSubtreeDestroying(*child);
 }
-
-namespace {
-template <class T>
-std::vector<T*> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
-    std::vector<T*> out;
-    out.reserve(list.size());
-    for (const auto& item : list) out.push_back(item.get());
-    return out;
-}
-}  // namespace
 
 void Host::RunDisableCallbacks(SceneObject& object) {
     for (Component* c : Snapshot(object.components_)) {
@@ -181,12 +171,14 @@ std::unique_ptr<SceneObject> Host::DetachObject(SceneObject& object) {
 
 void Host::AttachRoot(std::unique_ptr<SceneObject> object, Scene& scene) {
     object->parent_ = nullptr;
-    std::function<void(SceneObject&)> adopt = [&](SceneObject& o) {
-        o.scene_ = &scene;
-        for (auto& child : o.children_) adopt(*child);
-    };
-    adopt(*object);
+    object->SetSceneOfSubtree(scene);
     scene.roots_.push_back(std::move(object));
+}
+
+void Host::AttachChild(std::unique_ptr<SceneObject> object, SceneObject& parent) {
+    object->parent_ = &parent;
+    object->SetSceneOfSubtree(*parent.scene_);
+    parent.children_.push_back(std::move(object));
 }
 
 void Host::ReleaseDestroyed() {
@@ -331,6 +323,13 @@ void Host::RunRealTime(const std::function<bool()>& keepRunning) {
     }
 }
 
+void Host::CollectFrameComponents() {
+    frameComponents_.clear();
+    scenes_.ForEachScene([&](const Scene& scene) {
+        for (const auto& root : scene.roots_) CollectEnabled(*root, frameComponents_);
+    });
+}
+
 void Host::CollectEnabled(SceneObject& object, std::vector<Component*>& out) const {
     if (!object.activeInHierarchy_) return;
     for (const auto& c : object.components_)
@@ -342,10 +341,7 @@ void Host::RunPhysicsSteps() {
     const int steps = time_.TakePhysicsSteps();
     for (int s = 0; s < steps; ++s) {
         time_.SetInPhysicsStep(true);
-        frameComponents_.clear();
-        scenes_.ForEachScene([&](const Scene& scene) {
-            for (const auto& root : scene.roots_) CollectEnabled(*root, frameComponents_);
-        });
+        CollectFrameComponents();
         for (Component* c : frameComponents_)
             if (c->IsAlive() && c->enableNotified_ && c->started_)
                 InvokeCallback(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
@@ -355,10 +351,7 @@ void Host::RunPhysicsSteps() {
 }
 
 void Host::RunUpdatePhase() {
-    frameComponents_.clear();
-    scenes_.ForEachScene([&](const Scene& scene) {
-        for (const auto& root : scene.roots_) CollectEnabled(*root, frameComponents_);
-    });
+    CollectFrameComponents();
     for (Component* c : frameComponents_) {
         if (!c->IsAlive() || !c->enableNotified_ || c->started_) continue;
         c->started_ = true;
@@ -374,12 +367,8 @@ void Host::RunEndOfFrame() {
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (const auto& ref : batch) {
-            Object* object = ref.Get();
-            if (!object) continue;
-            if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) DestroyObjectNow(*sceneObject);
-            else if (auto* component = dynamic_cast<Component*>(object)) DestroyComponentNow(*component);
-        }
+        for (const auto& ref : batch)
+            if (Object* object = ref.Get()) DestroyNow(*object);
     }
     scenes_.CompletePendingOperations();
     ReleaseDestroyed();

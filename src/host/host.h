@@ -158,6 +158,8 @@ private:
 
     void SyncTree(SceneObject& object);
     void SyncComponent(Component& component);
+    // Scene objects and components; false for any other object.
+    bool DestroyNow(Object& object);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void MarkSubtreeDestroying(SceneObject& object);
@@ -166,9 +168,12 @@ private:
     void MarkSubtreeDead(SceneObject& object);
     std::unique_ptr<SceneObject> DetachObject(SceneObject& object);
     void AttachRoot(std::unique_ptr<SceneObject> object, Scene& scene);
+    void AttachChild(std::unique_ptr<SceneObject> object, SceneObject& parent);
     void RunPhysicsSteps();
     void RunUpdatePhase();
     void RunEndOfFrame();
+    // Fills frameComponents_ with the enabled components, in call order.
+    void CollectFrameComponents();
     void CollectEnabled(SceneObject& object, std::vector<Component*>& out) const;
     void LogCallbackFailure(Component& component, const char* callbackName, const char* what);
 

@@ -1,27 +1,16 @@
 #include "framework/input/single_pointer_runner_input_handler.h"
 #include "host/assets/describe.h"
 
-#include <algorithm>
-
 namespace Lumfield::Ostrel::Common::Input {
-
-template <class Call>
-void SinglePointerRunnerInputHandler::ForEachListener(Call&& call) {
-    for (std::size_t i = _listeners.size(); i-- > 0;) {
-        if (i >= _listeners.size()) continue;  // a listener removed others
-        if (ISinglePointerRunnerInputListener* listener = _listeners[i]) call(*listener);
-    }
-}
 
 void SinglePointerRunnerInputHandler::AddListener(ISinglePointerRunnerInputListener* listener) {
     if (Input() && listener) listener->OnInputStart();
-    _listeners.push_back(listener);
+    _listeners.Add(listener);
 }
 
 void SinglePointerRunnerInputHandler::RemoveListener(ISinglePointerRunnerInputListener* listener) {
     if (Input() && listener) listener->OnInputEnd();
-    if (const auto it = std::find(_listeners.begin(), _listeners.end(), listener); it != _listeners.end())
-        _listeners.erase(it);
+    _listeners.Remove(listener);
 }
 
 host::Vec2 SinglePointerRunnerInputHandler::CalculateCumulativeDrag(const host::PointerEventData& eventData) {
@@ -29,17 +18,17 @@ host::Vec2 SinglePointerRunnerInputHandler::CalculateCumulativeDrag(const host::
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerDown(const host::PointerEventData& /*eventData*/) {
-    ForEachListener([](ISinglePointerRunnerInputListener& l) { l.OnInputStart(); });
+    _listeners.ForEachLastToFirst([](ISinglePointerRunnerInputListener& l) { l.OnInputStart(); });
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerDrag(const host::PointerEventData& eventData) {
     const host::Vec2 drag = CalculateCumulativeDrag(eventData);
-    ForEachListener([drag](ISinglePointerRunnerInputListener& l) { l.OnDrag(drag); });
+    _listeners.ForEachLastToFirst([drag](ISinglePointerRunnerInputListener& l) { l.OnDrag(drag); });
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerUp(const host::PointerEventData& eventData) {
     const host::Vec2 drag = CalculateCumulativeDrag(eventData);
-    ForEachListener([drag](ISinglePointerRunnerInputListener& l) {
+    _listeners.ForEachLastToFirst([drag](ISinglePointerRunnerInputListener& l) {
         l.OnDrag(drag);
         l.OnInputEnd();
     });

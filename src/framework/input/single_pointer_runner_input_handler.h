@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "framework/input/i_single_pointer_runner_input_listener.h"
+#include "framework/input/listener_list.h"
 #include "framework/input/single_pointer_input_handler.h"
 
 namespace host {
@@ -28,12 +27,7 @@ protected:
 
 private:
     host::Vec2 CalculateCumulativeDrag(const host::PointerEventData& eventData);
-    // Calls `call` on every listener from the last to the first, skipping
-    // empty entries and entries removed meanwhile.
-    template <class Call>
-    void ForEachListener(Call&& call);
-
-    std::vector<ISinglePointerRunnerInputListener*> _listeners;
+    ListenerList<ISinglePointerRunnerInputListener> _listeners;
 };
 
 }  // namespace Lumfield::Ostrel::Common::Input

@@ -44,13 +44,13 @@ namespace {
 
 // Two decimals, grouped with the global locale's separators.
 std::string GroupedTwoDecimals(float value) {
+    if (!std::isfinite(value)) return SummaryText(value);
     const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
     std::string grouping = punct.grouping();
     if (grouping.empty()) grouping = "\3";
     const char groupSeparator = punct.thousands_sep();
 
-    std::string plain = fmt::format("{:.2f}", value);  // "-1234.50", "nan", "inf"
-    if (!std::isfinite(value)) return SummaryText(value);
+    const std::string plain = fmt::format("{:.2f}", value);  // "-1234.50"
     const bool negative = plain.front() == '-';
     const std::size_t point = plain.find('.');
     const std::string digits = plain.substr(negative ? 1 : 0, point - (negative ? 1 : 0));

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/utility/math_extensions.h"
+#include "framework/utility/vector_extensions.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/transform.h"
 
@@ -13,6 +14,8 @@ namespace Lumfield::Ostrel::Common::Utility::Extensions {
 namespace {
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+
+host::Vec3 LerpClamped(host::Vec3 from, host::Vec3 to, float t) { return from + (to - from) * Clamp01(t); }
 
 template <class Matches>
 void CollectDescendants(const host::Transform& parent, const Matches& matches, std::vector<host::Transform*>& out) {
@@ -26,35 +29,17 @@ void CollectDescendants(const host::Transform& parent, const Matches& matches, s
 }  // namespace
 
 void SetLocalPosX(host::Transform& transform, float x) {
-    host::Vec3 p = transform.LocalPosition();
-    p.x = x;
-    transform.SetLocalPosition(p);
+    transform.SetLocalPosition(WithX(transform.LocalPosition(), x));
 }
 void SetLocalPosY(host::Transform& transform, float y) {
-    host::Vec3 p = transform.LocalPosition();
-    p.y = y;
-    transform.SetLocalPosition(p);
+    transform.SetLocalPosition(WithY(transform.LocalPosition(), y));
 }
 void SetLocalPosZ(host::Transform& transform, float z) {
-    host::Vec3 p = transform.LocalPosition();
-    p.z = z;
-    transform.SetLocalPosition(p);
+    transform.SetLocalPosition(WithZ(transform.LocalPosition(), z));
 }
-void SetWorldPosX(host::Transform& transform, float x) {
-    host::Vec3 p = transform.Position();
-    p.x = x;
-    transform.SetPosition(p);
-}
-void SetWorldPosY(host::Transform& transform, float y) {
-    host::Vec3 p = transform.Position();
-    p.y = y;
-    transform.SetPosition(p);
-}
-void SetWorldPosZ(host::Transform& transform, float z) {
-    host::Vec3 p = transform.Position();
-    p.z = z;
-    transform.SetPosition(p);
-}
+void SetWorldPosX(host::Transform& transform, float x) { transform.SetPosition(WithX(transform.Position(), x)); }
+void SetWorldPosY(host::Transform& transform, float y) { transform.SetPosition(WithY(transform.Position(), y)); }
+void SetWorldPosZ(host::Transform& transform, float z) { transform.SetPosition(WithZ(transform.Position(), z)); }
 
 void MoveLocalXTowardsZero(host::Transform& transform, float delta) {
     SetLocalPosX(transform, MoveTowardsZero(transform.LocalPosition().x, delta));
@@ -67,20 +52,17 @@ void MoveLocalZTowardsZero(host::Transform& transform, float delta) {
 }
 
 host::Vec3 LerpPosition(host::Transform& transform, host::Vec3 target, float t) {
-    const host::Vec3 p = transform.Position();
-    const host::Vec3 result = p + (target - p) * Clamp01(t);
+    const host::Vec3 result = LerpClamped(transform.Position(), target, t);
     transform.SetPosition(result);
     return result;
 }
 host::Vec3 LerpLocalPosition(host::Transform& transform, host::Vec3 target, float t) {
-    const host::Vec3 p = transform.LocalPosition();
-    const host::Vec3 result = p + (target - p) * Clamp01(t);
+    const host::Vec3 result = LerpClamped(transform.LocalPosition(), target, t);
     transform.SetLocalPosition(result);
     return result;
 }
 host::Vec3 LerpLocalScale(host::Transform& transform, host::Vec3 target, float t) {
-    const host::Vec3 s = transform.LocalScale();
-    const host::Vec3 result = s + (target - s) * Clamp01(t);
+    const host::Vec3 result = LerpClamped(transform.LocalScale(), target, t);
     transform.SetLocalScale(result);
     return result;
 }

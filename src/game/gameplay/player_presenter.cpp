@@ -63,6 +63,11 @@ void PlayerPresenter::OnUpdate() {
 
 void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     Player& slider = *player;
+    NumberCubes::NumberHolder* playerHolder = slider.NumberHolder();
+    if (!playerHolder) {
+        GetHost().GetLog().Error("PlayerPresenter: the player " + slider.ObjectName() + " has no NumberHolder");
+        return;
+    }
     const GameConfig& config = GameConfig::Instance();
 
     const host::Vec3 origin = slider.GetTransform().Position();
@@ -73,11 +78,6 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     GetHost().Physics().RaycastAll(host::Ray{origin, direction}, kMaxSlideDistance, _hits);
     std::sort(_hits.begin(), _hits.end(), &CompareHitDistance);
 
-    NumberCubes::NumberHolder* playerHolder = slider.NumberHolder();
-    if (!playerHolder) {
-        GetHost().GetLog().Error("PlayerPresenter: the player " + slider.ObjectName() + " has no NumberHolder");
-        return;
-    }
     std::uint32_t number = playerHolder->Number();
     const host::Vec3 inputDirection(swipeDirection.x, swipeDirection.y, 0.0f);
     const float eatDuration = 1.0f / slider.Speed();

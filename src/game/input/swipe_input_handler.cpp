@@ -1,19 +1,14 @@
 #include "game/input/swipe_input_handler.h"
 #include "host/assets/describe.h"
 
-#include <algorithm>
-
 #include "game/gameplay/game_config.h"
 #include "game/input/swipe_detection.h"
 
 namespace NumberCubes {
 
-void SwipeInputHandler::AddListener(ISwipeInputListener* listener) { _listeners.push_back(listener); }
+void SwipeInputHandler::AddListener(ISwipeInputListener* listener) { _listeners.Add(listener); }
 
-void SwipeInputHandler::RemoveListener(ISwipeInputListener* listener) {
-    if (const auto it = std::find(_listeners.begin(), _listeners.end(), listener); it != _listeners.end())
-        _listeners.erase(it);
-}
+void SwipeInputHandler::RemoveListener(ISwipeInputListener* listener) { _listeners.Remove(listener); }
 
 float SwipeInputHandler::minSwipeInInch() const { return GameConfig::Instance().SwipeThresholdInInch; }
 
@@ -27,10 +22,7 @@ void SwipeInputHandler::OnSinglePointerDrag(const host::PointerEventData& eventD
         DetectSwipe(_pivot, eventData.position, ScreenDensity(), minSwipeInInch());
     if (!direction) return;
     _isSameDrag = true;
-    for (std::size_t i = _listeners.size(); i-- > 0;) {
-        if (i >= _listeners.size()) continue;  // a listener removed others
-        if (ISwipeInputListener* listener = _listeners[i]) listener->OnSwipe(*direction);
-    }
+    _listeners.ForEachLastToFirst([&](ISwipeInputListener& listener) { listener.OnSwipe(*direction); });
 }
 
 void SwipeInputHandler::OnSinglePointerUp(const host::PointerEventData& /*eventData*/) { _isSameDrag = false; }

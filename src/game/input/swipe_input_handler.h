@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "framework/input/listener_list.h"
 #include "framework/input/single_pointer_input_handler.h"
 #include "game/input/i_swipe_input_listener.h"
 
@@ -31,7 +30,7 @@ protected:
 private:
     float minSwipeInInch() const;
 
-    std::vector<ISwipeInputListener*> _listeners;
+    Lumfield::Ostrel::Common::Input::ListenerList<ISwipeInputListener> _listeners;
     host::Vec2 _pivot{0.0f};
     bool _isSameDrag = false;
 };

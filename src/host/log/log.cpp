@@ -47,7 +47,7 @@ std::size_t LogCapture::Count(LogLevel level) const {
         std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.level == level; }));
 }
 
-Log::Log(bool console) : console_(console) {
+Log::Log(bool console) {
     auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
     // Not registered with spdlog's global registry: every host has its own.
     logger_ = std::make_shared<spdlog::logger>("numbercubes", std::move(sink));
@@ -65,7 +65,6 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
-    console_ = enabled;
     logger_->sinks().front()->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 

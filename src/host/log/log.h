@@ -58,7 +58,6 @@ public:
 
 private:
     std::shared_ptr<spdlog::logger> logger_;
-    bool console_;
     std::vector<std::shared_ptr<LogCapture>> captures_;
 };
 

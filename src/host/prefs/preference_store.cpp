@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -24,12 +25,28 @@ constexpr int kFormatVersion = 1;
 
 using Json = nlohmann::json;
 
+// JSON numbers have no NaN or infinity (they would be written as null):
+// those are spelled as strings.
+Json EncodeFloat(float value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0.0f ? "inf" : "-inf";
+    return value;
+}
+
+std::optional<float> DecodeFloat(const Json& value) {
+    if (value.is_number()) return value.get<float>();
+    if (value == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (value == "inf") return std::numeric_limits<float>::infinity();
+    if (value == "-inf") return -std::numeric_limits<float>::infinity();
+    return std::nullopt;
+}
+
 Json Encode(const PreferenceStore::Value& value) {
     return std::visit(
         [](const auto& v) -> Json {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::int32_t>) return Json{{"int", v}};
-            else if constexpr (std::is_same_v<V, float>) return Json{{"float", v}};
+            else if constexpr (std::is_same_v<V, float>) return Json{{"float", EncodeFloat(v)}};
             else return Json{{"string", v}};
         },
         value);
@@ -49,8 +66,9 @@ PreferenceStore::Value Decode(const std::string& key, const Json& entry) {
         return static_cast<std::int32_t>(wide);
     }
     if (type == "float") {
-        if (!value.is_number()) throw std::runtime_error(fmt::format("\"{}\" is not a number", key));
-        return value.get<float>();
+        const std::optional<float> number = DecodeFloat(value);
+        if (!number) throw std::runtime_error(fmt::format("\"{}\" is not a number", key));
+        return *number;
     }
     if (type == "string") {
         if (!value.is_string()) throw std::runtime_error(fmt::format("\"{}\" is not a string", key));
@@ -86,41 +104,35 @@ std::optional<PreferenceStore::Value> PreferenceStore::Get(std::string_view key)
     return it->second;
 }
 
-std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t fallback) const {
+template <class T>
+const T* PreferenceStore::Find(std::string_view key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t fallback) const {
+    const auto* v = Find<std::int32_t>(key);
     return v ? *v : fallback;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const auto* v = std::get_if<float>(&it->second);
+    const auto* v = Find<float>(key);
     return v ? *v : fallback;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::string(fallback);
-    const auto* v = std::get_if<std::string>(&it->second);
+    const auto* v = Find<std::string>(key);
     return v ? *v : std::string(fallback);
 }
 
-void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-    values_.insert_or_assign(std::string(key), Value(value));
+void PreferenceStore::Set(std::string_view key, Value value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), Value(value));
-    dirty_ = true;
-}
-
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
-    dirty_ = true;
-}
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);

@@ -57,6 +57,10 @@ public:
     void SetCommitHookForTesting(CommitHook hook) { commitHook_ = std::move(hook); }
 
 private:
+    // The value under `key` when it holds a T.
+    template <class T>
+    const T* Find(std::string_view key) const;
+    void Set(std::string_view key, Value value);
     void Load();
     void SetAside(std::string_view reason);
     void WriteFile(const std::string& text);

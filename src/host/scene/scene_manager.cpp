@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "host/core/snapshot.h"
 #include "host/host.h"
 
 namespace host {
@@ -26,6 +27,8 @@ void SceneOperation::Complete(bool succeeded, Log& log) {
             callback(*this);
         } catch (const std::exception& e) {
             log.Error(fmt::format("SceneManager: a completion callback threw: {}", e.what()));
+        } catch (...) {
+            log.Error("SceneManager: a completion callback threw: unknown exception");
         }
     }
 }
@@ -61,36 +64,31 @@ void SceneManager::RegisterContent(std::string path, SceneContentBuilder builder
     builders_.emplace_back(std::move(path), std::move(builder));
 }
 
-std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(std::string_view path, LoadSceneMode mode) {
+std::shared_ptr<SceneOperation> SceneManager::Refused(const std::string& error) {
     auto operation = std::make_shared<SceneOperation>();
+    host_.GetLog().Error(error);
+    operation->Complete(false, host_.GetLog());
+    return operation;
+}
+
+std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(std::string_view path, LoadSceneMode mode) {
     const int position = BuildPositionOf(path);
-    if (position < 0) {
-        host_.GetLog().Error(fmt::format("SceneManager: the scene '{}' is not in the build list", path));
-        operation->Complete(false, host_.GetLog());
-        return operation;
-    }
+    if (position < 0) return Refused(fmt::format("SceneManager: the scene '{}' is not in the build list", path));
+    auto operation = std::make_shared<SceneOperation>();
     pending_.push_back({Request::Kind::Load, std::string(path), position, mode, {}, operation});
     return operation;
 }
 
 std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(int buildPosition, LoadSceneMode mode) {
     const std::string path = PathAtBuildPosition(buildPosition);
-    if (path.empty()) {
-        auto operation = std::make_shared<SceneOperation>();
-        host_.GetLog().Error(fmt::format("SceneManager: there is no scene at build position {}", buildPosition));
-        operation->Complete(false, host_.GetLog());
-        return operation;
-    }
+    if (path.empty()) return Refused(fmt::format("SceneManager: there is no scene at build position {}", buildPosition));
     return LoadSceneAsync(path, mode);
 }
 
 std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
+    if (!scene.IsLoaded() || scene.IsPersistent())
+        return Refused(fmt::format("SceneManager: the scene '{}' cannot be unloaded", scene.Name()));
     auto operation = std::make_shared<SceneOperation>();
-    if (!scene.IsLoaded() || scene.IsPersistent()) {
-        host_.GetLog().Error(fmt::format("SceneManager: the scene '{}' cannot be unloaded", scene.Name()));
-        operation->Complete(false, host_.GetLog());
-        return operation;
-    }
     pending_.push_back({Request::Kind::Unload, scene.Path(), scene.BuildPosition(), LoadSceneMode::Single,
                         Ref<Scene>(&scene), operation});
     return operation;
@@ -152,11 +150,8 @@ void SceneManager::CarryOut(Request& request) {
         return;
     }
 
-    if (request.mode == LoadSceneMode::Single) {
-        std::vector<Scene*> old;
-        for (const auto& s : scenes_) old.push_back(s.get());
-        for (Scene* s : old) DestroyScene(*s);
-    }
+    if (request.mode == LoadSceneMode::Single)
+        for (Scene* old : Snapshot(scenes_)) DestroyScene(*old);
     scenes_.push_back(std::make_unique<Scene>(request.path, request.buildPosition, false));
     Scene& scene = *scenes_.back();
     if (request.mode == LoadSceneMode::Single || !active_) active_ = &scene;
@@ -175,19 +170,26 @@ void SceneManager::CarryOut(Request& request) {
         } catch (const std::exception& e) {
             log.Error(fmt::format("SceneManager: cannot load the scene '{}': {}", request.path, e.what()));
             loaded = false;
+        } catch (...) {
+            log.Error(fmt::format("SceneManager: cannot load the scene '{}': unknown exception", request.path));
+            loaded = false;
         }
         filling_ = previousFilling;
         // Nothing half-loads: a failed scene goes before any of it is created.
         if (!loaded) DestroyScene(scene);
+    }
+    if (scenes_.empty()) {
+        // A failed single load has already unloaded the old scenes; an empty
+        // scene keeps the run going (new objects need somewhere to live).
+        scenes_.push_back(std::make_unique<Scene>("", -1, false));
+        active_ = scenes_.back().get();
     }
     if (loaded) request.operation->scene_ = Ref<Scene>(&scene);
     request.operation->Complete(loaded, log);
 }
 
 void SceneManager::DestroyScene(Scene& scene) {
-    std::vector<SceneObject*> roots;
-    for (const auto& root : scene.roots_) roots.push_back(root.get());
-    for (SceneObject* root : roots) host_.DestroyObjectNow(*root);
+    for (SceneObject* root : Snapshot(scene.roots_)) host_.DestroyObjectNow(*root);
     scene.loaded_ = false;
     scene.MarkDead();
     if (&scene == persistent_.get()) {
@@ -203,9 +205,7 @@ void SceneManager::DestroyScene(Scene& scene) {
 
 void SceneManager::UnloadAll() {
     pending_.clear();
-    std::vector<Scene*> all;
-    for (const auto& s : scenes_) all.push_back(s.get());
-    for (Scene* s : all) DestroyScene(*s);
+    for (Scene* scene : Snapshot(scenes_)) DestroyScene(*scene);
     if (persistent_) DestroyScene(*persistent_);
 }
 

@@ -106,6 +106,8 @@ private:
         std::shared_ptr<SceneOperation> operation;
     };
 
+    // An operation failed at once, with the error logged.
+    std::shared_ptr<SceneOperation> Refused(const std::string& error);
     void CarryOut(Request& request);
     void DestroyScene(Scene& scene);
     int BuildPositionOf(std::string_view path) const;

@@ -32,4 +32,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     host_->SyncComponent(added);
 }
 
+void SceneObject::SetSceneOfSubtree(Scene& scene) {
+    scene_ = &scene;
+    for (auto& child : children_) child->SetSceneOfSubtree(scene);
+}
+
 }  // namespace host

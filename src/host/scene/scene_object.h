@@ -103,6 +103,8 @@ private:
     friend class SceneManager;
 
     void Attach(std::unique_ptr<Component> component);
+    // The object and its descendants now belong to `scene`.
+    void SetSceneOfSubtree(Scene& scene);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

@@ -73,20 +73,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vec3 worldScale = LossyScale();
 
     Host& host = self.GetHost();
-    Scene& targetScene = newParent ? *newParent->scene_ : self.GetHost().Scenes().ActiveScene();
+    // Looked up before detaching: it may throw.
+    Scene* rootScene = newParent ? nullptr : &host.Scenes().ActiveScene();
     std::unique_ptr<SceneObject> owned = host.DetachObject(self);
-    if (newParent) {
-        owned->parent_ = newParent;
-        newParent->children_.push_back(std::move(owned));
-        // The whole subtree now belongs to the parent's scene.
-        std::function<void(SceneObject&)> adopt = [&](SceneObject& o) {
-            o.scene_ = newParent->scene_;
-            for (auto& child : o.children_) adopt(*child);
-        };
-        adopt(self);
-    } else {
-        host.AttachRoot(std::move(owned), targetScene);
-    }
+    if (newParent) host.AttachChild(std::move(owned), *newParent);
+    else host.AttachRoot(std::move(owned), *rootScene);
 
     if (worldPositionStays) {
         SetPosition(worldPosition);

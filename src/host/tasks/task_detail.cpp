@@ -69,28 +69,27 @@ bool PromiseBase::MayResume() {
     return true;
 }
 
-namespace {
-void ReportWithoutScheduler(const std::exception_ptr& error) {
-    std::string what = "unknown exception";
+std::string DescribeError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     } catch (...) {
+        return "unknown exception";
     }
-    const std::string line = "TaskScheduler: a task failed after its host shut down: " + what;
-    if (Host::HasCurrent()) Host::Current().GetLog().Error(line);
 }
-}  // namespace
+
+void PromiseBase::ReportFailure() const noexcept {
+    if (scheduler_) scheduler_->ReportFailure(*this);
+    else if (Host::HasCurrent())
+        Host::Current().GetLog().Error("TaskScheduler: a task failed after its host shut down: " + DescribeError(error_));
+}
 
 bool PromiseBase::FinishAndShouldSelfDestroy() noexcept {
     onStack_ = false;
     if (state_ == TaskState::Running) state_ = TaskState::Completed;
     if (owner_ == FrameOwner::Task) return false;
-    if (state_ == TaskState::Failed) {
-        if (scheduler_) scheduler_->ReportFailure(*this, error_);
-        else ReportWithoutScheduler(error_);
-    }
+    if (state_ == TaskState::Failed) ReportFailure();
     return true;
 }
 
@@ -114,10 +113,7 @@ void PromiseBase::ReleaseFromTask() noexcept {
         node->ChildGone();
     }
     if (Done()) {
-        if (state_ == TaskState::Failed && !errorObserved_) {
-            if (scheduler_) scheduler_->ReportFailure(*this, error_);
-            else ReportWithoutScheduler(error_);
-        }
+        if (state_ == TaskState::Failed && !errorObserved_) ReportFailure();
         self_.destroy();
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "host/tasks/cancellation.h"
 
@@ -64,6 +65,9 @@ public:
 
     // The Task object that owned this frame is going away.
     void ReleaseFromTask() noexcept;
+    // Logs the stored failure: through the scheduler, or straight to the
+    // current host's log once the scheduler is gone.
+    void ReportFailure() const noexcept;
 
     // --- state (the scheduler and the awaiters work on it directly) ---
     TaskScheduler* scheduler_ = nullptr;
@@ -139,6 +143,9 @@ public:
     WaitOutcome outcome_ = WaitOutcome::Pending;
     std::exception_ptr error_;
 };
+
+// The text of a stored exception ("unknown exception" for a non-standard one).
+std::string DescribeError(const std::exception_ptr& error);
 
 // The scheduler of the current host, or nullptr when no host runs.
 TaskScheduler* CurrentScheduler() noexcept;

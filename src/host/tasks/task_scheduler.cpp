@@ -16,18 +16,10 @@ using detail::PromiseBase;
 using detail::WaitNode;
 
 namespace {
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
-std::string DescribeOwner(const Component& owner) {
-    return fmt::format("{} on '{}'", SimpleTypeName(typeid(owner)), owner.ObjectName());
+// A component as logs name it; null: a component that is gone.
+std::string DescribeOwner(const Component* owner) {
+    return owner ? fmt::format("{} on '{}'", SimpleTypeName(typeid(*owner)), owner->ObjectName())
+                 : std::string("a destroyed component");
 }
 }  // namespace
 
@@ -62,8 +54,7 @@ void TaskScheduler::Adopt(PromiseBase& promise) {
     TaskScheduler* scheduler = promise.scheduler_;
     promise.owner_ = FrameOwner::Detached;
     if (promise.Done()) {
-        if (promise.State() == detail::TaskState::Failed && !promise.errorObserved_ && scheduler)
-            scheduler->ReportFailure(promise, promise.error_);
+        if (promise.State() == detail::TaskState::Failed && !promise.errorObserved_) promise.ReportFailure();
         promise.self_.destroy();
         return;
     }
@@ -126,20 +117,18 @@ RoutineHandle TaskScheduler::StartRoutine(Component& owner, Task<void> routine) 
     if (!routine.IsValid()) throw HostError("StartRoutine: the task is empty");
     PromiseBase& promise = *routine.promise_ptr();
     if (promise.parent_) throw HostError("StartRoutine: the task is awaited by another task");
+    const Component* liveOwner = owner.IsAlive() ? &owner : nullptr;
     if (promise.Done()) {
         // It finished within its first step.
         if (promise.State() == detail::TaskState::Failed) {
             promise.errorObserved_ = true;
-            host_.GetLog().Error(fmt::format("TaskScheduler: a routine of {} failed: {}",
-                                             owner.IsAlive() ? DescribeOwner(owner) : std::string("a destroyed component"),
-                                             Describe(promise.error_)));
+            LogRoutineFailure(liveOwner, promise.error_);
         }
         return {};
     }
-    if (shutDown_ || !owner.IsAlive() || !owner.GetSceneObject().ActiveInHierarchy()) {
-        host_.GetLog().Warning(fmt::format("TaskScheduler: a routine cannot run on {}: {}",
-                                           owner.IsAlive() ? DescribeOwner(owner) : std::string("a destroyed component"),
-                                           owner.IsAlive() ? "its object is inactive" : "it has been destroyed"));
+    if (shutDown_ || !liveOwner || !owner.GetSceneObject().ActiveInHierarchy()) {
+        host_.GetLog().Warning(fmt::format("TaskScheduler: a routine cannot run on {}: {}", DescribeOwner(liveOwner),
+                                           liveOwner ? "its object is inactive" : "it has been destroyed"));
         return {};  // the Task's destructor stops it
     }
     std::uint32_t slot;
@@ -309,23 +298,25 @@ void TaskScheduler::Compact() {
 
 // --- failures and shutdown ------------------------------------------------------------
 
-void TaskScheduler::ReportFailure(const PromiseBase& promise, std::exception_ptr error) {
-    const std::string what = Describe(error);
+void TaskScheduler::LogRoutineFailure(const Component* owner, const std::exception_ptr& error) {
+    host_.GetLog().Error(
+        fmt::format("TaskScheduler: a routine of {} failed: {}", DescribeOwner(owner), detail::DescribeError(error)));
+}
+
+void TaskScheduler::ReportFailure(const PromiseBase& promise) {
     switch (promise.owner_) {
         case FrameOwner::Detached:
-            host_.GetLog().Error(fmt::format("TaskScheduler: a fire-and-forget task failed: {}", what));
+            host_.GetLog().Error("TaskScheduler: a fire-and-forget task failed: " + detail::DescribeError(promise.error_));
             return;
-        case FrameOwner::Routine: {
-            const Component* owner =
-                promise.routineSlot_ < routines_.size() ? routines_[promise.routineSlot_].owner.Get() : nullptr;
-            host_.GetLog().Error(fmt::format("TaskScheduler: a routine of {} failed: {}",
-                                             owner ? DescribeOwner(*owner) : std::string("a destroyed component"),
-                                             what));
+        case FrameOwner::Routine:
+            LogRoutineFailure(
+                promise.routineSlot_ < routines_.size() ? routines_[promise.routineSlot_].owner.Get() : nullptr,
+                promise.error_);
             return;
-        }
         case FrameOwner::Task:
         case FrameOwner::Abandoned:
-            host_.GetLog().Error(fmt::format("TaskScheduler: a task failed and nothing awaited it: {}", what));
+            host_.GetLog().Error("TaskScheduler: a task failed and nothing awaited it: " +
+                                 detail::DescribeError(promise.error_));
             return;
     }
 }

@@ -84,7 +84,8 @@ public:
     bool RoutineMayResume(std::uint32_t slot) const;
     // A frame waiting on a finished task may not resume: stop its routine.
     void StopBlockedChain(detail::PromiseBase& waiter);
-    void ReportFailure(const detail::PromiseBase& promise, std::exception_ptr error);
+    // Logs the failure stored in a finished frame, named by its owner.
+    void ReportFailure(const detail::PromiseBase& promise);
 
 private:
     struct RoutineRecord {
@@ -95,6 +96,7 @@ private:
     };
 
     void AdoptDetached(detail::PromiseBase& promise);
+    void LogRoutineFailure(const Component* owner, const std::exception_ptr& error);
     RoutineRecord* FindRoutine(const RoutineHandle& routine);
     const RoutineRecord* FindRoutine(const RoutineHandle& routine) const;
     void StopSlot(std::uint32_t slot, bool destroyNow);

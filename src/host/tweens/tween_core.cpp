@@ -33,6 +33,13 @@ float TweenCore::EasedProgress(float progress) const {
     return EvaluateEase(ease_, progress);
 }
 
+bool TweenCore::EndIfTargetGone() {
+    if (Ended()) return true;
+    if (!TargetGone()) return false;
+    KillQuietly();
+    return true;
+}
+
 void TweenCore::MarkEnded(TweenState state) {
     state_ = state;
     link_->state = state;
@@ -47,11 +54,7 @@ void TweenCore::FinishCompleted() {
 }
 
 bool TweenCore::Seek(float time) {
-    if (Ended()) return true;
-    if (TargetGone()) {
-        KillQuietly();
-        return true;
-    }
+    if (EndIfTargetGone()) return true;
     const float local = time - delay_;
     if (local < 0.0f) return false;
     if (!begun_) {
@@ -72,11 +75,7 @@ bool TweenCore::Seek(float time) {
 }
 
 void TweenCore::CompleteNow() {
-    if (Ended()) return;
-    if (TargetGone()) {
-        KillQuietly();
-        return;
-    }
+    if (EndIfTargetGone()) return;
     if (!begun_) {
         begun_ = true;
         Begin();
@@ -194,11 +193,7 @@ void SequenceCore::AddInterval(float seconds) {
 }
 
 bool SequenceCore::Seek(float time) {
-    if (Ended()) return true;
-    if (TargetGone()) {
-        KillQuietly();
-        return true;
-    }
+    if (EndIfTargetGone()) return true;
     const float local = time - delay_;
     if (local < 0.0f) return false;
     begun_ = true;
@@ -219,32 +214,25 @@ bool SequenceCore::Seek(float time) {
     }
     if (!atEnd) return false;
     // Rounding can leave a nested tween a hair short of its end: finish it.
+    if (CompleteRemainingItems()) FinishCompleted();
+    return true;
+}
+
+bool SequenceCore::CompleteRemainingItems() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].done) continue;
         items_[i].done = true;
         if (items_[i].tween) manager_.SafeComplete(*items_[i].tween);
         else manager_.InvokeCallback(items_[i].callback);
-        if (Ended()) return true;
+        if (Ended()) return false;
     }
-    FinishCompleted();
     return true;
 }
 
 void SequenceCore::CompleteNow() {
-    if (Ended()) return;
-    if (TargetGone()) {
-        KillQuietly();
-        return;
-    }
+    if (EndIfTargetGone()) return;
     begun_ = true;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].done) continue;
-        items_[i].done = true;
-        if (items_[i].tween) manager_.SafeComplete(*items_[i].tween);
-        else manager_.InvokeCallback(items_[i].callback);
-        if (Ended()) return;
-    }
-    FinishCompleted();
+    if (CompleteRemainingItems()) FinishCompleted();
 }
 
 void SequenceCore::KillQuietly() {

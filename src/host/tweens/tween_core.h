@@ -56,6 +56,9 @@ public:
     std::int64_t bornFrame_ = 0;   // frame of creation: it gets no time in it
 
 protected:
+    // True when the tween has ended, or ends now (quietly) because its
+    // target is gone.
+    bool EndIfTargetGone();
     float EasedProgress(float progress) const;
     void FinishCompleted();
     void MarkEnded(TweenState state);
@@ -148,6 +151,9 @@ private:
         bool done = false;
     };
     void InsertItem(Item item);
+    // Completes, in timeline order, every item not yet done. False when a
+    // callback ended the sequence meanwhile.
+    bool CompleteRemainingItems();
 
     std::vector<Item> items_;
     float lastStart_ = 0.0f;

@@ -91,9 +91,8 @@ TweenHandle TweenManager::TweenFloat(std::function<float()> getter, std::functio
 
 Sequence TweenManager::CreateSequence() {
     auto core = std::make_unique<SequenceCore>(*this);
-    core->bornFrame_ = host_.GetTime().FrameCount();
     Sequence sequence(core->link_);
-    tweens_.push_back(std::move(core));
+    Add(std::move(core));
     return sequence;
 }
 
@@ -145,39 +144,32 @@ void TweenManager::LogFailure(const char* what, const char* error) {
     host_.GetLog().Error(fmt::format("TweenManager: {} threw: {}", what, error));
 }
 
-void TweenManager::InvokeCallback(std::function<void()>& callback) {
-    if (!callback) return;
+template <class Step>
+bool TweenManager::Guarded(const char* what, Step&& step) {
     try {
-        callback();
+        step();
+        return true;
     } catch (const std::exception& e) {
-        LogFailure("a tween callback", e.what());
+        LogFailure(what, e.what());
     } catch (...) {
-        LogFailure("a tween callback", "unknown exception");
+        LogFailure(what, "unknown exception");
     }
+    return false;
+}
+
+void TweenManager::InvokeCallback(std::function<void()>& callback) {
+    if (callback) Guarded("a tween callback", callback);
 }
 
 bool TweenManager::SafeSeek(TweenCore& core, float time) {
-    try {
-        return core.Seek(time);
-    } catch (const std::exception& e) {
-        LogFailure("a tween", e.what());
-    } catch (...) {
-        LogFailure("a tween", "unknown exception");
-    }
+    bool ended = true;
+    if (Guarded("a tween", [&] { ended = core.Seek(time); })) return ended;
     core.KillQuietly();
     return true;
 }
 
 void TweenManager::SafeComplete(TweenCore& core) {
-    try {
-        core.CompleteNow();
-        return;
-    } catch (const std::exception& e) {
-        LogFailure("a tween", e.what());
-    } catch (...) {
-        LogFailure("a tween", "unknown exception");
-    }
-    core.KillQuietly();
+    if (!Guarded("a tween", [&] { core.CompleteNow(); })) core.KillQuietly();
 }
 
 // --- frame loop ---------------------------------------------------------------------------

@@ -85,6 +85,9 @@ public:
 
 private:
     void LogFailure(const char* what, const char* error);
+    // Runs a step, logging what it throws; false when it threw.
+    template <class Step>
+    bool Guarded(const char* what, Step&& step);
     TweenHandle Add(std::unique_ptr<detail::TweenCore> core);
     TweenHandle AddDead();
     // The transform to tween, or nullptr when it has been destroyed.

@@ -35,10 +35,11 @@ struct Probes {
     }
 };
 
-template <class Self>
-class RecordingSingleton : public SingletonModule<Self> {
+// A module of kind Kind<Self> (singleton or multi-instance) recording its passes.
+template <template <class> class Kind, class Self>
+class RecordingModule : public Kind<Self> {
 public:
-    RecordingSingleton(Probes& probes, std::string name) : probes_(&probes), name_(std::move(name)) {}
+    RecordingModule(Probes& probes, std::string name) : probes_(&probes), name_(std::move(name)) {}
 
 protected:
     void Init() override { probes_->Record(name_ + ".Init"); }
@@ -49,27 +50,18 @@ private:
     std::string name_;
 };
 
-class AlphaModule final : public RecordingSingleton<AlphaModule> {
-    using RecordingSingleton::RecordingSingleton;
+class AlphaModule final : public RecordingModule<SingletonModule, AlphaModule> {
+    using RecordingModule::RecordingModule;
 };
-class BetaModule final : public RecordingSingleton<BetaModule> {
-    using RecordingSingleton::RecordingSingleton;
+class BetaModule final : public RecordingModule<SingletonModule, BetaModule> {
+    using RecordingModule::RecordingModule;
 };
-class GammaModule final : public RecordingSingleton<GammaModule> {
-    using RecordingSingleton::RecordingSingleton;
+class GammaModule final : public RecordingModule<SingletonModule, GammaModule> {
+    using RecordingModule::RecordingModule;
 };
-
-class CounterModule final : public MultiInstanceModule<CounterModule> {
+class CounterModule final : public RecordingModule<MultiInstanceModule, CounterModule> {
 public:
-    CounterModule(Probes& probes, std::string name) : probes_(&probes), name_(std::move(name)) {}
-
-protected:
-    void Init() override { probes_->Record(name_ + ".Init"); }
-    void InitSecondPass() override { probes_->Record(name_ + ".InitSecondPass"); }
-
-private:
-    Probes* probes_;
-    std::string name_;
+    using RecordingModule::RecordingModule;
 };
 
 // A module whose Init needs a singleton, as the level services need the locator.

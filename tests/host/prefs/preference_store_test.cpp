@@ -1,6 +1,9 @@
 // The preference store on a real file in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "host/host.h"
@@ -51,6 +54,26 @@ TEST_F(PreferenceFile, WritesOfAFrameAreCommittedTogetherAtItsEnd) {
     EXPECT_EQ(doc["values"]["a"]["int"], 1);
     EXPECT_EQ(doc["values"]["b"]["int"], 2);
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
+}
+
+// JSON has no NaN or infinity: one such float must not cost the whole file.
+TEST_F(PreferenceFile, NonFiniteFloatsSurviveARestartWithTheOtherValues) {
+    {
+        host::Host h(testing_support::QuietOptions(File()));
+        h.Preferences().SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        h.Preferences().SetFloat("up", std::numeric_limits<float>::infinity());
+        h.Preferences().SetFloat("down", -std::numeric_limits<float>::infinity());
+        h.Preferences().SetInt("level", 4);
+        h.RunFrame(0.016f);
+    }
+    host::Host h(testing_support::QuietOptions(File()));
+    auto log = h.GetLog().StartCapture();
+    const auto& prefs = h.Preferences();
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("nan")));
+    EXPECT_EQ(prefs.GetFloat("up"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetFloat("down"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetInt("level"), 4);
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt"));
 }
 
 TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldFileIntact) {

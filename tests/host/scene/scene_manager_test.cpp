@@ -124,4 +124,41 @@ TEST_F(SceneLoads, BadRequestsFailWithAnErrorAndNothingLoads) {
                   "SceneManager: cannot load the scene 'Scenes/Broken.json': the file is damaged"}));
 }
 
+// Neither a builder nor a completion callback may end the frame by throwing
+// something that is not a std::exception.
+TEST_F(SceneLoads, AnyThrownValueFromContentOrCallbacksIsLoggedAndTheFrameGoesOn) {
+    auto capture = h.GetLog().StartCapture();
+    h.Scenes().RegisterContent("Scenes/Odd.json", [](host::Host&, host::Scene&) { throw 42; });
+    h.Scenes().SetBuildList({{0, "Scenes/Odd.json"}, {1, "Scenes/Game.json"}});
+    auto odd = h.Scenes().LoadSceneAsync("Scenes/Odd.json", LoadSceneMode::Additive);
+    auto game = h.Scenes().LoadSceneAsync("Scenes/Game.json", LoadSceneMode::Additive);
+    game->OnCompleted([](host::SceneOperation&) { throw 7; });
+    ASSERT_NO_THROW(h.RunFrame(0.016f));
+    EXPECT_FALSE(odd->Succeeded());
+    EXPECT_TRUE(game->Succeeded());
+    EXPECT_EQ(capture->Texts(host::LogLevel::Error),
+              (std::vector<std::string>{"SceneManager: cannot load the scene 'Scenes/Odd.json': unknown exception",
+                                        "SceneManager: a completion callback threw: unknown exception"}));
+    EXPECT_EQ(h.CreateObject("later").GetScene().Path(), "") << "new objects go to the active scene again";
+}
+
+TEST_F(SceneLoads, AFailedSingleLoadLeavesAnEmptySceneToCarryOnIn) {
+    h.Scenes().RegisterContent("Scenes/Level.json", [](host::Host&, host::Scene&) {
+        throw std::runtime_error("the file is damaged");
+    });
+    h.Scenes().LoadSceneAsync("Scenes/Game.json");
+    h.RunFrame(0.016f);
+    Ref<SceneObject> gameRoot(RootOf("Scenes/Game.json"));
+    auto broken = h.Scenes().LoadSceneAsync("Scenes/Level.json");
+    h.RunFrame(0.016f);
+    EXPECT_FALSE(broken->Succeeded());
+    EXPECT_FALSE(gameRoot) << "a single load unloads the old scenes first";
+    ASSERT_EQ(h.Scenes().SceneCount(), 1u);
+    EXPECT_EQ(h.Scenes().ActiveScene().RootCount(), 0u);
+    EXPECT_NO_THROW(h.CreateObject("still works"));
+    auto retry = h.Scenes().LoadSceneAsync("Scenes/Game.json");
+    h.RunFrame(0.016f);
+    EXPECT_TRUE(retry->Succeeded());
+}
+
 }  // namespace

@@ -216,5 +216,23 @@ TEST(TaskAfterHost, ATaskThatOutlivesItsHostStaysInert) {
     EXPECT_FALSE(survivor.IsDone());
 }
 
+// Forgetting and dropping a failed task agree, even once its host is gone.
+TEST(TaskAfterHost, AFailureOutlivingItsHostIsLoggedWhenForgottenOrDropped) {
+    for (const bool forget : {true, false}) {
+        SCOPED_TRACE(forget ? "forgotten" : "dropped");
+        host::Task<int> failed;
+        {
+            host::Host first(testing_support::QuietOptions());
+            failed = Throws(0);
+        }
+        host::Host second(testing_support::QuietOptions());
+        auto log = second.GetLog().StartCapture();
+        if (forget) failed.Forget();
+        else failed.Reset();
+        EXPECT_THAT(log->Texts(host::LogLevel::Error),
+                    ElementsAre("TaskScheduler: a task failed after its host shut down: broken step"));
+    }
+}
+
 }  // namespace#include "support/quiet_host.h"
 

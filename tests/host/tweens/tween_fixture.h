@@ -1,30 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "support/quiet_host.h"
-#include "host/host.h"
 #include "host/tasks/task.h"
+#include "support/captured_host_test.h"
 
 namespace tweens_test {
 
-class TweenFixture : public ::testing::Test {
+class TweenFixture : public testing_support::CapturedHostTest {
 protected:
-    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
-
-    host::Host host_{Quiet()};
-    std::shared_ptr<host::LogCapture> log_ = host_.GetLog().StartCapture();
     host::TweenManager& tweens_ = host_.Tweens();
 
     host::Transform& MakeTransform(const char* name = "cube", host::SceneObject* parent = nullptr) {
         return host_.CreateObject(name, parent).GetTransform();
     }
-    // Exactly representable frame durations keep the checks exact.
-    void Frames(int count, float seconds = 0.125f) { host_.RunFrames(count, seconds); }
 };
 
 // A journal of events, shared by value with callbacks.
