@@ -10,7 +10,9 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(key
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
-    if (time <= keys_.front().time) return keys_.front().value;
+    // A NaN time holds the first value too: the search below needs an
+    // ordered time, or it runs past the last key.
+    if (!(time > keys_.front().time)) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     // The first key after `time`; the one before it starts the segment.
     const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "host/assets/asset_database.h"
@@ -66,11 +67,9 @@ json ParseFile(const std::string& relative, const fs::path& file) {
 void CheckKeys(const json& document, const std::string& relative, std::initializer_list<std::string_view> keys,
                std::string_view kind) {
     for (auto it = document.begin(); it != document.end(); ++it)
-        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
-            std::string list;
-            for (auto key : keys) list += fmt::format("{}{}", list.empty() ? "" : ", ", key);
-            throw AssetError(relative, "", it.key(), fmt::format("unknown property of a {} asset; it has {}", kind, list));
-        }
+        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+            throw AssetError(relative, "", it.key(),
+                             fmt::format("unknown property of a {} asset; it has {}", kind, fmt::join(keys, ", ")));
 }
 
 void ReadConfiguration(Asset& asset, const TypeDescription& type, const json& document, const std::string& relative,
@@ -163,7 +162,7 @@ Asset& AssetLoader::Load(std::string_view authored) {
 Asset* AssetLoader::TryResolve(std::string_view authored, std::string& problem) {
     const std::string relative = NormalizeAssetPath(authored, problem);
     if (relative.empty()) return nullptr;
-    if (auto it = cache_.find(relative); it != cache_.end()) return it->second.asset.get();
+    if (auto it = cache_.find(relative); it != cache_.end()) return it->second.get();
     if (!mounted_) {
         problem = fmt::format("there is no asset '{}': no asset folder is mounted", relative);
         return nullptr;
@@ -208,9 +207,8 @@ const Template& AssetLoader::Include(std::string_view authored, DecodeContext& c
     std::string problem;
     const std::string relative = NormalizeAssetPath(authored, problem);
     if (relative.empty()) context.Fail(problem);
-    if (std::find(includeChain_.begin(), includeChain_.end(), relative) != includeChain_.end()) {
+    if (auto start = std::find(includeChain_.begin(), includeChain_.end(), relative); start != includeChain_.end()) {
         std::string chain;
-        auto start = std::find(includeChain_.begin(), includeChain_.end(), relative);
         for (auto it = start; it != includeChain_.end(); ++it) chain += *it + " -> ";
         context.Fail(fmt::format("include cycle: {}{}", chain, relative));
     }
@@ -224,7 +222,7 @@ const Template& AssetLoader::Include(std::string_view authored, DecodeContext& c
 
 bool AssetLoader::Forget(const Asset& asset) {
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        if (it->second.asset.get() == &asset) {
+        if (it->second.get() == &asset) {
             cache_.erase(it);
             return true;
         }
@@ -257,7 +255,7 @@ Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) 
     asset->SetName(fs::path(relative).stem().string());
     asset->SetAssetPath(relative);
     Asset& loaded = *asset;
-    cache_[relative] = Entry{std::move(asset), false};
+    cache_[relative] = std::move(asset);
     loadedNow_.push_back(relative);
     ++depth_;
     try {
@@ -269,7 +267,6 @@ Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) 
         }
         throw;
     }
-    cache_[relative].complete = true;
     if (--depth_ == 0) loadedNow_.clear();
     return loaded;
 }

@@ -46,10 +46,6 @@ public:
     AssetDatabase& Database() const { return database_; }
 
 private:
-    struct Entry {
-        std::unique_ptr<Asset> asset;
-        bool complete = false;
-    };
     Asset& LoadFile(const std::string& relative, const std::filesystem::path& file);
     void Fill(Asset& asset, const void* document, const std::string& relative);
 
@@ -57,7 +53,7 @@ private:
     std::filesystem::path folder_;
     bool mounted_ = false;
     std::vector<std::string> roots_;
-    std::unordered_map<std::string, Entry> cache_;
+    std::unordered_map<std::string, std::unique_ptr<Asset>> cache_;
     // Loads nest (an asset loads the assets it refers to); when the outermost
     // one fails, every asset it brought in goes with it.
     int depth_ = 0;

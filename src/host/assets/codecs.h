@@ -202,16 +202,6 @@ std::string KindName() {
     if (const TypeDescription* type = TypeRegistry::Global().Find<T>()) return type->Kind();
     return SimpleTypeName<T>();
 }
-
-template <class T>
-std::string ReferenceExpectation() {
-    constexpr bool local = std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform> ||
-                           std::is_base_of_v<Component, T> || std::is_base_of_v<T, Component>;
-    constexpr bool asset = std::is_base_of_v<Asset, T> || std::is_base_of_v<T, Asset>;
-    if constexpr (local && asset) return "a reference (\"#id\" of this file, or an asset path) or null";
-    else if constexpr (local) return "a reference to an object of this file (\"#id\") or null";
-    else return "an asset path or null";
-}
 }  // namespace detail
 
 template <class T>
@@ -226,7 +216,7 @@ struct Codec<Ref<T>> {
     static void Decode(const JsonValue& value, Ref<T>& out, DecodeContext& context) {
         out = Ref<T>();
         if (value.IsNull()) return;
-        if (!value.IsString()) context.WrongType(value, detail::ReferenceExpectation<T>());
+        if (!value.IsString()) context.WrongType(value, Expectation());
         const std::string& text = value.GetString();
         if (text.starts_with('#')) {
             if constexpr (kLocal) out = FromLocal(context.FindLocal(std::string_view(text).substr(1)), text, context);
@@ -253,6 +243,11 @@ struct Codec<Ref<T>> {
     }
 
 private:
+    static std::string_view Expectation() {
+        if constexpr (kLocal && kAsset) return "a reference (\"#id\" of this file, or an asset path) or null";
+        else if constexpr (kLocal) return "a reference to an object of this file (\"#id\") or null";
+        else return "an asset path or null";
+    }
     static Ref<T> FromLocal(const LocalTarget& target, const std::string& text, DecodeContext& context) {
         if constexpr (kLocal) {
             if (context.Validating()) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_loader.h"
@@ -32,12 +34,7 @@ bool Contains(const std::array<std::string_view, N>& keys, std::string_view key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-template <std::size_t N>
-std::string KeyList(const std::array<std::string_view, N>& keys) {
-    std::string out;
-    for (std::string_view key : keys) out += fmt::format("{}{}", out.empty() ? "" : ", ", key);
-    return out;
-}
+std::string KeyList(std::span<const std::string_view> keys) { return fmt::format("{}", fmt::join(keys, ", ")); }
 
 std::string Excerpt(const nlohmann::json& value) { return JsonValue(&value).Excerpt(); }
 
@@ -84,6 +81,13 @@ T ReadAs(const nlohmann::json& value, AssetLoader& loader, const std::string& fi
     T out{};
     Codec<T>::Decode(JsonValue(&value), out, context);
     return out;
+}
+
+// The first component on the object whose kind is or derives from `kind`, or -1.
+int ComponentOfKind(const Prototype& prototype, int object, std::string_view kind) {
+    for (int c : prototype.objects[static_cast<std::size_t>(object)].components)
+        if (prototype.components[static_cast<std::size_t>(c)].type->IsOrDerivesFrom(kind)) return c;
+    return -1;
 }
 
 std::optional<BoardCellKind> LegendKind(std::string_view name) {
@@ -139,16 +143,7 @@ int ObjectReader::ReadObject(const nlohmann::json& node, int parent, const std::
         Fail(index, it.key(), fmt::format("unknown object property; an object has {}", KeyList(kObjectKeys)));
     }
     ReadProperties(node, index, scope);
-    if (auto it = node.find("components"); it != node.end()) {
-        if (!it->is_array()) Fail(index, "components", fmt::format("expected a list of components, got {}", Excerpt(*it)));
-        for (std::size_t i = 0; i < it->size(); ++i)
-            ReadComponent((*it)[i], index, scope, fmt::format("components[{}]", i));
-    }
-    if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array()) Fail(index, "children", fmt::format("expected a list of objects, got {}", Excerpt(*it)));
-        for (std::size_t i = 0; i < it->size(); ++i)
-            ReadObject((*it)[i], index, scope, "Object", fmt::format("children[{}]", i));
-    }
+    ReadComponentsAndChildren(node, index, scope);
     if (auto it = node.find("board"); it != node.end()) {
         const auto id = node.find("id");
         ReadBoard(*it, index, scope, id != node.end() ? id->get<std::string>() : std::string());
@@ -182,16 +177,21 @@ int ObjectReader::ReadInclude(const nlohmann::json& node, int parent, const std:
     }
     ReadProperties(node, root, scope);
     if (auto it = node.find("set"); it != node.end()) ReadOverrides(*it, root, scope);
+    ReadComponentsAndChildren(node, root, scope);
+    return root;
+}
+
+void ObjectReader::ReadComponentsAndChildren(const nlohmann::json& node, int object, const std::string& scope) {
     if (auto it = node.find("components"); it != node.end()) {
-        if (!it->is_array()) Fail(root, "components", fmt::format("expected a list of components, got {}", Excerpt(*it)));
-        for (std::size_t i = 0; i < it->size(); ++i) ReadComponent((*it)[i], root, scope, fmt::format("components[{}]", i));
+        if (!it->is_array()) Fail(object, "components", fmt::format("expected a list of components, got {}", Excerpt(*it)));
+        for (std::size_t i = 0; i < it->size(); ++i)
+            ReadComponent((*it)[i], object, scope, fmt::format("components[{}]", i));
     }
     if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array()) Fail(root, "children", fmt::format("expected a list of objects, got {}", Excerpt(*it)));
+        if (!it->is_array()) Fail(object, "children", fmt::format("expected a list of objects, got {}", Excerpt(*it)));
         for (std::size_t i = 0; i < it->size(); ++i)
-            ReadObject((*it)[i], root, scope, "Object", fmt::format("children[{}]", i));
+            ReadObject((*it)[i], object, scope, "Object", fmt::format("children[{}]", i));
     }
-    return root;
 }
 
 void ObjectReader::ReadProperties(const nlohmann::json& node, int object, const std::string& scope) {
@@ -282,19 +282,13 @@ void ObjectReader::ReadOverrides(const nlohmann::json& node, int root, const std
             Fail(root, "set." + key, "name the field as \"Kind.field\" of a component on the included root");
         const std::string kind = key.substr(0, dot);
         const std::string name = key.substr(dot + 1);
-        const int component = ComponentOfKind(root, kind);
+        const int component = ComponentOfKind(prototype_, root, kind);
         if (component < 0) Fail(root, "set." + key, fmt::format("the included root has no {} component", kind));
         const TypeDescription& type = *prototype_.components[static_cast<std::size_t>(component)].type;
         const FieldDescription* field = type.FindField(name);
         if (!field) Fail(root, "set." + key, fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), name, type.FieldNames()));
         AddValue(component, *field, *it, scope, key);
     }
-}
-
-int ObjectReader::ComponentOfKind(int object, const std::string& kind) const {
-    for (int c : prototype_.objects[static_cast<std::size_t>(object)].components)
-        if (prototype_.components[static_cast<std::size_t>(c)].type->IsOrDerivesFrom(kind)) return c;
-    return -1;
 }
 
 void ObjectReader::AddValue(int component, const FieldDescription& field, nlohmann::json value,
@@ -376,7 +370,7 @@ void ObjectReader::ReadBoard(const nlohmann::json& node, int object, const std::
             !prototype_.ids.emplace(scope + boardId + "/player", LocalEntry{true, root}).second)
             Fail(object, "id", fmt::format("the id '{}/player' of the board's player cube is used twice in this file", boardId));
         if (!BoardCellHasNumber(cell.kind)) continue;
-        const int component = ComponentOfKind(root, entry->numberKind);
+        const int component = ComponentOfKind(prototype_, root, entry->numberKind);
         const std::string label = entry->numberKind + "." + entry->numberField;
         if (component < 0)
             Fail(root, label, fmt::format("the {} template has no {} component on its root", kindName, entry->numberKind));
@@ -440,14 +434,10 @@ void ReadLegend(BoardLegend& legend, const nlohmann::json& node, AssetLoader& lo
             entry.numberKind = text.substr(0, dot);
             entry.numberField = text.substr(dot + 1);
             const Prototype& prototype = cellTemplate.GetPrototype();
-            const TypeDescription* holder = nullptr;
-            for (int c : prototype.objects.front().components)
-                if (prototype.components[static_cast<std::size_t>(c)].type->IsOrDerivesFrom(entry.numberKind)) {
-                    holder = prototype.components[static_cast<std::size_t>(c)].type;
-                    break;
-                }
-            if (!holder)
+            const int component = ComponentOfKind(prototype, 0, entry.numberKind);  // on the root
+            if (component < 0)
                 fail(key + ".number", fmt::format("the root of '{}' has no {} component", cellTemplate.AssetPath(), entry.numberKind));
+            const TypeDescription* holder = prototype.components[static_cast<std::size_t>(component)].type;
             if (!holder->FindField(entry.numberField))
                 fail(key + ".number", fmt::format("{} has no field '{}' (its fields: {})", holder->Kind(), entry.numberField,
                                                   holder->FieldNames()));

@@ -34,6 +34,8 @@ private:
                    const std::string& where);
     int ReadInclude(const nlohmann::json& node, int parent, const std::string& scope, const std::string& where);
     void ReadProperties(const nlohmann::json& node, int object, const std::string& scope);
+    // The "components" and "children" of an object or an include.
+    void ReadComponentsAndChildren(const nlohmann::json& node, int object, const std::string& scope);
     void ReadComponent(const nlohmann::json& node, int object, const std::string& scope, const std::string& where);
     void ReadTransform(const nlohmann::json& node, int object);
     // `boardId`: the board object's id, or empty; its player cube is then
@@ -42,7 +44,6 @@ private:
     void ReadOverrides(const nlohmann::json& node, int root, const std::string& scope);
     void RegisterId(const nlohmann::json& id, bool isObject, int index, const std::string& scope, int object,
                     const std::string& field);
-    int ComponentOfKind(int object, const std::string& kind) const;
     void AddValue(int component, const FieldDescription& field, nlohmann::json value, const std::string& scope,
                   std::string label);
     const std::string& PathOf(int object) const;

@@ -106,7 +106,7 @@ bool ToLocal(const Transform& transform, Vec3& origin, Vec3& direction) {
         if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;
         const Quat rotation = t.LocalRotation();
         origin -= t.LocalPosition();
-        if (rotation != IdentityRotation()) {
+        if (!IsIdentity(rotation)) {
             const Quat undo = glm::conjugate(rotation);
             origin = undo * origin;
             direction = undo * direction;

@@ -99,6 +99,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 
 // --- trigger contacts ---------------------------------------------------------
 
+// The order contacts are kept in: by (first, second) identity.
+bool PhysicsWorld::ContactBefore(const Contact& x, const Contact& y) {
+    return x.firstId != y.firstId ? x.firstId < y.firstId : x.secondId < y.secondId;
+}
+
 void PhysicsWorld::FindOverlaps(std::vector<Contact>& out) {
     out.clear();
     const std::size_t n = colliders_.size();
@@ -120,9 +125,7 @@ void PhysicsWorld::FindOverlaps(std::vector<Contact>& out) {
             out.push_back({first->Id(), second->Id(), Ref<Collider>(first), Ref<Collider>(second)});
         }
     }
-    std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) {
-        return x.firstId != y.firstId ? x.firstId < y.firstId : x.secondId < y.secondId;
-    });
+    std::sort(out.begin(), out.end(), ContactBefore);
 }
 
 void PhysicsWorld::Step(float /*fixedDeltaTime*/) {
@@ -131,16 +134,13 @@ void PhysicsWorld::Step(float /*fixedDeltaTime*/) {
 
     std::vector<PendingEvent> events = std::move(eventsScratch_);
     events.clear();
-    auto before = [](const Contact& x, const Contact& y) {
-        return x.firstId != y.firstId ? x.firstId < y.firstId : x.secondId < y.secondId;
-    };
     std::size_t i = 0, j = 0;
     while (i < contacts_.size() || j < current.size()) {
-        if (j == current.size() || (i < contacts_.size() && before(contacts_[i], current[j]))) {
+        if (j == current.size() || (i < contacts_.size() && ContactBefore(contacts_[i], current[j]))) {
             const Contact& ended = contacts_[i++];
             if (Takes(ended.first) && Takes(ended.second))
                 events.push_back({ContactEvent::Exit, ended.first, ended.second});
-        } else if (i == contacts_.size() || before(current[j], contacts_[i])) {
+        } else if (i == contacts_.size() || ContactBefore(current[j], contacts_[i])) {
             const Contact& begun = current[j++];
             events.push_back({ContactEvent::Enter, begun.first, begun.second});
         } else {

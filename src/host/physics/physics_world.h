@@ -89,6 +89,7 @@ private:
         Ref<Collider> first;
         Ref<Collider> second;
     };
+    static bool ContactBefore(const Contact& x, const Contact& y);
     void FindOverlaps(std::vector<Contact>& out);
     bool Takes(const Ref<Collider>& collider) const;
     void Deliver(ContactEvent type, Collider& self, Collider& other);

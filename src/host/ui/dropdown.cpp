@@ -47,19 +47,27 @@ void Dropdown::RefreshCaption() {
         label->SetText(options_.empty() ? std::string() : options_[static_cast<std::size_t>(value_)]);
 }
 
-Rect Dropdown::OptionRect(int index) const {
-    const RectTransform* rect = GetComponent<RectTransform>();
-    if (!rect) return {};
-    const Rect own = rect->ScreenRect();
+namespace {
+// Row `index` of the list shown below a drop-down whose screen rectangle is `own`.
+Rect RowBelow(const Rect& own, int index) {
     const float height = own.Size().y;
     const float top = own.min.y - height * static_cast<float>(index);
     return {{own.min.x, top - height}, {own.max.x, top}};
 }
+}  // namespace
+
+Rect Dropdown::OptionRect(int index) const {
+    const RectTransform* rect = GetComponent<RectTransform>();
+    return rect ? RowBelow(rect->ScreenRect(), index) : Rect{};
+}
 
 int Dropdown::OptionAt(Vec2 screenPoint) const {
-    if (!GetComponent<RectTransform>()) return -1;
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (!rect) return -1;
+    // The layout walks the hierarchy: once, not once per row.
+    const Rect own = rect->ScreenRect();
     for (int i = 0; i < static_cast<int>(options_.size()); ++i)
-        if (OptionRect(i).Contains(screenPoint)) return i;
+        if (RowBelow(own, i).Contains(screenPoint)) return i;
     return -1;
 }
 

@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,17 @@ TEST(AnimatorHashTest, NamesHashWithFnv1a32) {
     EXPECT_EQ(AnimatorController::StringToHash(""), -2128831035);  // 0x811C9DC5
     EXPECT_EQ(AnimatorController::StringToHash("a"), -468965076);  // 0xE40C292C
     EXPECT_EQ(Animator::StringToHash("foobar"), static_cast<std::int32_t>(0xBF9CF968u));
+}
+
+TEST(AnimationCurveTest, HoldsTheEndsAndInterpolatesBetweenKeys) {
+    const AnimationCurve curve({{1.0f, 30.0f}, {0.0f, 10.0f}, {2.0f, 30.0f}});  // sorted on construction
+    const struct {
+        float time;
+        float value;
+    } cases[] = {{-1.0f, 10.0f}, {0.0f, 10.0f}, {0.5f, 20.0f}, {1.5f, 30.0f}, {2.0f, 30.0f}, {9.0f, 30.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 10.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(curve.Evaluate(c.time), c.value) << "at " << c.time;
+    EXPECT_EQ(AnimationCurve().Evaluate(1.0f), 0.0f);
 }
 
 TEST(AnimatorControllerTest, ValidationNamesTheFault) {
