@@ -12,6 +12,7 @@
 #include "framework/core/event_bus_config_module.h"
 #include "framework/core/module_registry.h"
 #include "framework/core/static_state.h"
+#include "support/quiet_host.h"
 #include "host/host.h"
 
 namespace {
@@ -35,9 +36,7 @@ class BootedHost {
 public:
     BootedHost() {
         Core::ResetAllStaticState();
-        host::HostOptions options;
-        options.consoleLog = false;
-        host_ = std::make_unique<host::Host>(options);
+        host_ = std::make_unique<host::Host>(testing_support::QuietOptions());
         auto& config = host_->Assets().Add(
             "Modules/EventBus", std::make_unique<EventBus::EventBusConfigModule>(EventBus::EventBusSwitches{
                                     .LogEmit = false, .LogArguments = false, .LogAddListener = false,

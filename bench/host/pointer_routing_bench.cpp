@@ -2,6 +2,7 @@
 // and a release, onto collider targets under a camera or onto UI buttons.
 #include <benchmark/benchmark.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/input/pointer_handlers.h"
 #include "host/physics/collider.h"
@@ -20,11 +21,7 @@ struct Counter : host::Component, host::IPointerDownHandler, host::IDragHandler,
     void OnPointerUp(const host::PointerEventData&) override { ++events; }
 };
 
-host::HostOptions Quiet() {
-    host::HostOptions o;
-    o.consoleLog = false;
-    return o;
-}
+host::HostOptions Quiet() { return testing_support::QuietOptions(); }
 
 void QueueTouches(host::InputSystem& input, float spanX, float spanY) {
     for (int t = 0; t < 100; ++t) {

@@ -1,6 +1,7 @@
 // Ray casts against a board of 1,000 unit-cube colliders (40 x 25 cells).
 #include <benchmark/benchmark.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
 
@@ -15,11 +16,7 @@ struct Board {
                 o.AddComponent<host::BoxCollider>();
             }
     }
-    static host::HostOptions Quiet() {
-        host::HostOptions o;
-        o.consoleLog = false;
-        return o;
-    }
+    static host::HostOptions Quiet() { return testing_support::QuietOptions(); }
     host::Host host;
 };
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "support/quiet_host.h"
 #include "host/assets/describe.h"
 #include "host/assets/template.h"
 #include "host/host.h"
@@ -111,11 +112,7 @@ struct Assets {
     ~Assets() { fs::remove_all(folder); }
 };
 
-host::HostOptions Quiet() {
-    host::HostOptions options;
-    options.consoleLog = false;
-    return options;
-}
+host::HostOptions Quiet() { return testing_support::QuietOptions(); }
 
 void BM_InstantiateLevelTemplate(benchmark::State& state) {
     Assets assets;

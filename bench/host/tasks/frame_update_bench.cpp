@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/quiet_host.h"
 #include "host/host.h"
 #include "host/tasks/task.h"
 #include "support/allocation_counter.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-host::HostOptions Quiet() {
-    host::HostOptions options;
-    options.consoleLog = false;
-    return options;
-}
+host::HostOptions Quiet() { return testing_support::QuietOptions(); }
 
 host::Task<> WaitsLong() { co_await host::WaitForSeconds(1.0e9f); }
 
