@@ -67,6 +67,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (newParent && (newParent == &self || parent->IsChildOf(*this)))
         throw HostError("SetParent: an object cannot become a child of itself or of its descendants");
     if (newParent && !newParent->IsAlive()) throw HostError("SetParent: the new parent has been destroyed");
+    // A child joining a subtree in the middle of its destruction would die
+    // with it without its own disable and destroy callbacks.
+    if (newParent && newParent->destroying_) throw HostError("SetParent: the new parent is being destroyed");
 
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();

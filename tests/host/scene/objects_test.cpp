@@ -53,6 +53,30 @@ TEST(Transform, WorldAndLocalFollowTheParentChain) {
     EXPECT_THROW(p.SetParent(&c), host::HostError);
 }
 
+class AdoptsOnDestroy : public host::Component {
+public:
+    host::SceneObject* orphan = nullptr;
+
+protected:
+    // The host refuses, and logs what escapes the callback.
+    void OnDestroy() override { orphan->GetTransform().SetParent(&GetTransform()); }
+};
+
+TEST(Transform, AParentInTheMiddleOfItsDestructionTakesNoNewChildren) {
+    host::Host h(testing_support::QuietOptions());
+    SceneObject& dying = h.CreateObject("dying");
+    SceneObject& orphan = h.CreateObject("orphan");
+    AdoptsOnDestroy& adopter = dying.AddComponent<AdoptsOnDestroy>();
+    adopter.orphan = &orphan;
+    host::Ref<SceneObject> orphanRef(orphan);
+    auto capture = h.GetLog().StartCapture();
+    h.DestroyImmediate(dying);
+    EXPECT_TRUE(orphanRef) << "the orphan stays out of the dying subtree";
+    EXPECT_EQ(orphan.Parent(), nullptr);
+    EXPECT_TRUE(capture->Contains(host::LogLevel::Error,
+                                  "AdoptsOnDestroy.OnDestroy on 'dying' threw: SetParent: the new parent is being destroyed"));
+}
+
 TEST(Transform, EulerAnglesRoundTrip) {
     for (Vec3 angles : {Vec3(0, 0, 0), Vec3(30, 45, 60), Vec3(0, 270, 0), Vec3(10, 0, 350)}) {
         const Quat q = host::EulerDegrees(angles);
