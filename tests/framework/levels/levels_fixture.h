@@ -96,6 +96,9 @@ protected:
         LevelProbe::Reset();
     }
     ~LevelsTest() override {
+        // Hooks a test set may capture its locals; the host's teardown must not reach them.
+        LevelProbe::Reset();
+        if (host_) host_->Preferences().SetCommitHookForTesting(nullptr);
         host_.reset();
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         LevelProbe::Reset();
