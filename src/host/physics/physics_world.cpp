@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "host/physics/collider.h"
 #include "host/physics/rigid_body.h"
+#include "host/physics/slab.h"
 
 namespace host {
 
@@ -13,7 +14,15 @@ PhysicsWorld::PhysicsWorld(Host& host) : host_(host) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders that outlive the world must not reach back into it.
-    for (Collider* c : colliders_) c->world_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->world_ = nullptr;
+        c->GetTransform().colliders_ = nullptr;
+        c->nextOnTransform_ = nullptr;
+    }
+}
+
+void PhysicsWorld::ColliderMoved(Collider& collider, bool hierarchy) {
+    if (collider.world_ == this) broad_.MarkMoved(collider.broadSlot_, hierarchy);
 }
 
 void PhysicsWorld::Register(Collider& collider) {
@@ -21,6 +30,11 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.world_ = this;
     collider.worldIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    collider.broadSlot_ = broad_.Add(collider);
+    // Moves of the object or its ancestors reach the collider from its transform.
+    Transform& transform = collider.GetTransform();
+    collider.nextOnTransform_ = transform.colliders_;
+    transform.colliders_ = &collider;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -29,6 +43,13 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders_[index] = colliders_.back();
     colliders_[index]->worldIndex_ = index;
     colliders_.pop_back();
+    broad_.Remove(collider.broadSlot_);
+    for (Collider** link = &collider.GetTransform().colliders_; *link; link = &(*link)->nextOnTransform_)
+        if (*link == &collider) {
+            *link = collider.nextOnTransform_;
+            break;
+        }
+    collider.nextOnTransform_ = nullptr;
     collider.world_ = nullptr;
     // Its contacts end here, quietly.
     const ObjectId id = collider.Id();
@@ -43,35 +64,58 @@ bool PhysicsWorld::Takes(const Ref<Collider>& collider) const {
 // --- ray casts ----------------------------------------------------------------
 
 namespace {
-// Calls onHit(collider, distance) for every collider the ray enters; false
-// when the query is empty (zero or non-finite direction, bad distance).
-template <class OnHit>
-bool CastRay(const std::vector<Collider*>& colliders, const Ray& ray, float maxDistance, LayerMask layers,
-             bool hitTriggers, Ray& unit, OnHit&& onHit) {
-    const float length = glm::length(ray.direction);
-    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
-    unit = Ray{ray.origin, ray.direction / length};
-    for (Collider* c : colliders) {
-        if ((layers & LayerBit(c->GetSceneObject().Layer())) == 0) continue;
-        if (c->IsTrigger() && !hitTriggers) continue;
-        if (const std::optional<float> distance = c->RayEntry(unit, maxDistance)) onHit(*c, *distance);
-    }
-    return true;
-}
-
 bool HitsTriggers(TriggerInteraction triggers, bool global) {
     return triggers == TriggerInteraction::Collide || (triggers == TriggerInteraction::UseGlobal && global);
 }
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
+
+SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e) {
+    // Found again only when rigid bodies were made or freed, the collider
+    // changed places in the hierarchy, or its body has just been destroyed.
+    if (e.bodyEpoch != RigidBody::Epoch() || (e.body && !e.body->IsAlive())) [[unlikely]] {
+        e.body = e.collider->AttachedRigidBody();
+        e.reported = e.body ? &e.body->GetSceneObject() : e.object;
+        e.bodyEpoch = RigidBody::Epoch();
+    }
+    return *e.reported;
+}
+
+template <class OnHit>
+bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, Ray& unit,
+                        OnHit&& onHit) const {
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+    unit = Ray{ray.origin, ray.direction / length};
+    const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers_);
+    const detail::SlabRay slabs(unit.origin, unit.direction);
+    auto test = [&](detail::BroadPhase::Entry& e, float limit) __attribute__((always_inline)) -> float {
+        // The box first (contiguous, cached), then what needs the collider.
+        const std::optional<float> distance =
+            e.exact ? detail::SlabEntry(slabs, e.lo, e.hi, limit) : e.collider->RayEntry(unit, limit);
+        if (!distance) return limit;
+        if ((layers & e.layerBit) == 0 || (e.trigger && !hitTriggers)) return limit;
+        return onHit(e, *distance, limit);
+    };
+    if (!Finite(unit.origin)) {
+        // No walk from nowhere: every collider is asked, as it would be alone.
+        broad_.Refresh();
+        for (Collider* c : colliders_) test(broad_.At(c->broadSlot_), maxDistance);
+        return true;
+    }
+    broad_.Query(unit, maxDistance, test);
+    return true;
+}
 
 std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
                                      LayerMask layers, TriggerInteraction triggers) const {
     out.clear();
     Ray unit;
-    CastRay(colliders_, ray, maxDistance, layers, HitsTriggers(triggers, queriesHitTriggers_), unit,
-            [&](Collider& c, float distance) {
-                out.push_back({distance, unit.GetPoint(distance), &c, &c.ReportedObject()});
-            });
+    Cast(ray, maxDistance, layers, triggers, unit, [&](detail::BroadPhase::Entry& e, float distance, float limit) {
+        out.push_back({distance, unit.GetPoint(distance), e.collider, &Reported(e)});
+        return limit;
+    });
     return out.size();
 }
 
@@ -84,17 +128,17 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask layers,
                                                 TriggerInteraction triggers) const {
-    Collider* nearest = nullptr;
+    detail::BroadPhase::Entry* nearest = nullptr;
     float nearestDistance = 0.0f;
     Ray unit;
-    CastRay(colliders_, ray, maxDistance, layers, HitsTriggers(triggers, queriesHitTriggers_), unit,
-            [&](Collider& c, float distance) {
-                if (nearest && distance >= nearestDistance) return;
-                nearest = &c;
-                nearestDistance = distance;
-            });
+    Cast(ray, maxDistance, layers, triggers, unit, [&](detail::BroadPhase::Entry& e, float distance, float limit) {
+        if (nearest && distance >= nearestDistance) return limit;
+        nearest = &e;
+        nearestDistance = distance;
+        return distance;  // nothing farther is wanted
+    });
     if (!nearest) return std::nullopt;
-    return RaycastHit{nearestDistance, unit.GetPoint(nearestDistance), nearest, &nearest->ReportedObject()};
+    return RaycastHit{nearestDistance, unit.GetPoint(nearestDistance), nearest->collider, &Reported(*nearest)};
 }
 
 // --- trigger contacts ---------------------------------------------------------

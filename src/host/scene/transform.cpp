@@ -6,6 +6,7 @@
 
 #include "host/core/errors.h"
 #include "host/host.h"
+#include "host/physics/collider.h"
 
 namespace host {
 
@@ -32,6 +33,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quat Transform::Rotation() const {
@@ -42,6 +44,16 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(Quat world) {
     const Transform* parent = Parent();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    Moved();
+}
+
+void Transform::ObjectChanged() {
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(false);
+}
+
+void Transform::Moved(bool hierarchy) {
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(hierarchy);
+    for (const auto& child : owner_->children_) child->transform_.Moved(hierarchy);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -88,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vec3 parentScale = newParent ? newParent->transform_.LossyScale() : Vec3(1.0f);
         for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
     }
+    Moved(true);
     if (!self.destroying_) host.SyncTree(self);
 }
 

@@ -9,6 +9,8 @@
 
 namespace host {
 
+class Collider;
+class PhysicsWorld;
 class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent.
@@ -25,13 +27,25 @@ public:
     const std::shared_ptr<detail::LivenessBlock>& Liveness() const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vec3 position) {
+        localPosition_ = position;
+        Moved();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(Quat rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Moved();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vec3 scale) {
+        localScale_ = scale;
+        Moved();
+    }
     Vec3 LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerDegrees(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = EulerDegrees(degrees);
+        Moved();
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -68,7 +82,17 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    friend class PhysicsWorld;  // keeps the list of colliders below
+    friend class SceneObject;
+    // The world pose of this transform and everything below it changed
+    // (with `hierarchy`, their place in the hierarchy too): the colliders
+    // there are told.
+    void Moved(bool hierarchy = false);
+    // Something of the object itself that its colliders keep (its layer) changed.
+    void ObjectChanged();
+
     SceneObject* owner_;
+    Collider* colliders_ = nullptr;  // registered colliders on this object
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};
