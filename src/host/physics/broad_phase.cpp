@@ -8,8 +8,8 @@ namespace host::detail {
 
 namespace {
 // Grid sizing: at most this many cells per collider (and kMinCells at least
-// allowed), and a box listed in more cells than kMaxCellsPerBox is tested on
-// every query instead.
+// allowed); a box that would be listed in more than kMaxCellsPerBox cells is
+// tested by every query instead.
 constexpr std::size_t kCellsPerCollider = 8;
 constexpr std::size_t kMinCells = 4096;
 constexpr long long kMaxCellsPerBox = 64;
@@ -25,44 +25,48 @@ BroadPhase::Slot BroadPhase::Add(Collider& collider) {
     } else {
         slot = static_cast<Slot>(entries_.size());
         entries_.emplace_back();
+        records_.emplace_back();
         stamps_.push_back(0);
     }
-    Entry& e = entries_[slot];
-    e = Entry{};  // its stamp stays: an older query's mark, never the next one's
-    e.collider = &collider;
-    e.object = &collider.GetSceneObject();
-    e.inUse = true;
+    // A reused slot keeps its stamp: an older query's mark, never the next one's.
+    entries_[slot] = Entry{};
+    entries_[slot].collider = &collider;
+    Record& r = records_[slot];
+    r = Record{};
+    r.object = &collider.GetSceneObject();
+    r.inUse = true;
     ++used_;
     // Placed at the next query, once its box is known.
-    e.dirty = true;
+    r.dirty = true;
     dirty_.push_back(slot);
     return slot;
 }
 
 void BroadPhase::Remove(Slot slot) {
-    Entry& e = entries_[slot];
-    if (!e.inUse) return;
-    if (e.dirty) {
+    Record& r = records_[slot];
+    if (!r.inUse) return;
+    if (r.dirty) {
         auto it = std::find(dirty_.begin(), dirty_.end(), slot);
         if (it != dirty_.end()) {
             *it = dirty_.back();
             dirty_.pop_back();
         }
+    } else {
+        Unplace(slot);
     }
-    Unplace(slot);
-    e.inUse = false;
-    e.collider = nullptr;
-    e.object = nullptr;
-    e.body = nullptr;
+    r = Record{};
+    entries_[slot] = Entry{};
     --used_;
     freeSlots_.push_back(slot);
 }
 
 void BroadPhase::MarkMoved(Slot slot, bool hierarchy) {
-    Entry& e = entries_[slot];
-    if (hierarchy) e.bodyEpoch = 0;
-    if (e.dirty) return;
-    e.dirty = true;
+    if (hierarchy) entries_[slot].bodyEpoch = 0;
+    Record& r = records_[slot];
+    if (r.dirty) return;
+    // Out of the grid now: a query finds it again before walking.
+    Unplace(slot);
+    r.dirty = true;
     dirty_.push_back(slot);
 }
 
@@ -75,8 +79,9 @@ std::uint32_t BroadPhase::NextStamp() {
     return stamp_;
 }
 
-void BroadPhase::RefreshEntry(Entry& e) {
-    e.layerBit = LayerBit(e.object->Layer());
+void BroadPhase::RefreshEntry(Slot slot) {
+    Entry& e = entries_[slot];
+    e.layerBit = LayerBit(records_[slot].object->Layer());
     e.trigger = e.collider->IsTrigger();
     e.exact = e.collider->ExactWorldBox(e.lo, e.hi);
     if (!e.exact) {
@@ -89,10 +94,8 @@ void BroadPhase::RefreshEntry(Entry& e) {
 void BroadPhase::Refresh() {
     if (dirty_.empty() && !NeedsRebuild()) return;
     for (Slot slot : dirty_) {
-        Entry& e = entries_[slot];
-        e.dirty = false;
-        RefreshEntry(e);
-        Unplace(slot);
+        records_[slot].dirty = false;
+        RefreshEntry(slot);
         Place(slot);
     }
     dirty_.clear();
@@ -112,42 +115,46 @@ bool BroadPhase::CellRange(const Entry& e, int lo[3], int hi[3]) const {
     if (!built_ || !Finite(e.lo) || !Finite(e.hi)) return false;
     long long count = 1;
     for (int a = 0; a < 3; ++a) {
-        const float from = e.lo[a] - pad_;
-        const float to = e.hi[a] + pad_;
-        if (from < origin_[a] || to > gridHi_[a]) return false;
-        lo[a] = std::clamp(static_cast<int>(std::floor((from - origin_[a]) * inverseCell_)), 0, dims_[a] - 1);
-        hi[a] = std::clamp(static_cast<int>(std::floor((to - origin_[a]) * inverseCell_)), 0, dims_[a] - 1);
+        // Cells [c, c + 1) meeting the closed extent: a box whose face is
+        // on a boundary stays out of the cell beyond it (a ray on that
+        // boundary walks both sides). The sides stay empty.
+        const float from = ToGrid(e.lo[a], a);
+        const float to = ToGrid(e.hi[a], a);
+        if (!(from >= 1.0f) || !(to <= static_cast<float>(dims_[a] - 1))) return false;
+        lo[a] = static_cast<int>(std::floor(from));
+        hi[a] = std::max(lo[a], static_cast<int>(std::ceil(to)) - 1);
         count *= hi[a] - lo[a] + 1;
     }
     return count <= kMaxCellsPerBox;
 }
 
 void BroadPhase::Place(Slot slot) {
-    Entry& e = entries_[slot];
-    if (CellRange(e, e.cellLo, e.cellHi)) {
-        e.inGrid = true;
-        for (int z = e.cellLo[2]; z <= e.cellHi[2]; ++z)
-            for (int y = e.cellLo[1]; y <= e.cellHi[1]; ++y)
-                for (int x = e.cellLo[0]; x <= e.cellHi[0]; ++x) CellAdd(cells_[CellIndex(x, y, z)], slot);
+    Record& r = records_[slot];
+    if (CellRange(entries_[slot], r.cellLo, r.cellHi)) {
+        r.inGrid = true;
+        for (int z = r.cellLo[2]; z <= r.cellHi[2]; ++z)
+            for (int y = r.cellLo[1]; y <= r.cellHi[1]; ++y)
+                for (int x = r.cellLo[0]; x <= r.cellHi[0]; ++x) CellAdd(cells_[CellIndex(x, y, z)], slot);
         return;
     }
-    e.looseIndex = static_cast<std::uint32_t>(loose_.size());
+    r.inGrid = false;
+    r.looseIndex = static_cast<std::uint32_t>(loose_.size());
     loose_.push_back(slot);
 }
 
 void BroadPhase::Unplace(Slot slot) {
-    Entry& e = entries_[slot];
-    if (e.inGrid) {
-        e.inGrid = false;
-        for (int z = e.cellLo[2]; z <= e.cellHi[2]; ++z)
-            for (int y = e.cellLo[1]; y <= e.cellHi[1]; ++y)
-                for (int x = e.cellLo[0]; x <= e.cellHi[0]; ++x) CellRemove(cells_[CellIndex(x, y, z)], slot);
+    Record& r = records_[slot];
+    if (r.inGrid) {
+        r.inGrid = false;
+        for (int z = r.cellLo[2]; z <= r.cellHi[2]; ++z)
+            for (int y = r.cellLo[1]; y <= r.cellHi[1]; ++y)
+                for (int x = r.cellLo[0]; x <= r.cellHi[0]; ++x) CellRemove(cells_[CellIndex(x, y, z)], slot);
         return;
     }
-    const std::uint32_t index = e.looseIndex;
+    const std::uint32_t index = r.looseIndex;
     if (index < loose_.size() && loose_[index] == slot) {
         loose_[index] = loose_.back();
-        entries_[loose_[index]].looseIndex = index;
+        records_[loose_[index]].looseIndex = index;
         loose_.pop_back();
     }
 }
@@ -197,58 +204,76 @@ void BroadPhase::CellRemove(Cell& cell, Slot slot) {
 }
 
 void BroadPhase::Rebuild() {
-    for (Slot slot = 0; slot < entries_.size(); ++slot)
-        if (entries_[slot].inUse) Unplace(slot);
+    for (Slot slot = 0; slot < records_.size(); ++slot)
+        if (records_[slot].inUse && !records_[slot].dirty) Unplace(slot);
     loose_.clear();
     cells_.clear();
-    for (auto& list : overflow_) list.clear();
     freeOverflow_.clear();
-    for (std::uint32_t i = 0; i < overflow_.size(); ++i) freeOverflow_.push_back(i);
+    for (std::uint32_t i = 0; i < overflow_.size(); ++i) {
+        overflow_[i].clear();
+        freeOverflow_.push_back(i);
+    }
     built_ = false;
     sized_ = used_ > 0;
     builtFor_ = used_;
     looseAtBuild_ = 0;
     if (used_ == 0) return;
 
-    // The grid spans every finite box, a cell beyond on each side; a cell
-    // is as large as a typical box (the median of their largest sides).
-    Vec3 lo(std::numeric_limits<float>::max());
-    Vec3 hi(std::numeric_limits<float>::lowest());
+    // A cell is as large as a typical box (the median of their largest
+    // sides), so that a board of unit cubes has one cube a cell; the grid
+    // spans every finite box but the few far larger than that (tested on
+    // every query anyway), with an empty cell beyond on each side.
     scratch_.clear();
-    for (const Entry& e : entries_) {
-        if (!e.inUse || !Finite(e.lo) || !Finite(e.hi)) continue;
-        lo = glm::min(lo, e.lo);
-        hi = glm::max(hi, e.hi);
+    for (Slot slot = 0; slot < entries_.size(); ++slot) {
+        const Entry& e = entries_[slot];
+        if (!records_[slot].inUse || !Finite(e.lo) || !Finite(e.hi)) continue;
         const Vec3 size = e.hi - e.lo;
         scratch_.push_back(std::max({size.x, size.y, size.z}));
     }
     if (!scratch_.empty()) {
         auto middle = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() / 2);
         std::nth_element(scratch_.begin(), middle, scratch_.end());
+        const float typical = *middle;
+        Vec3 lo(std::numeric_limits<float>::max());
+        Vec3 hi(std::numeric_limits<float>::lowest());
+        for (Slot slot = 0; slot < entries_.size(); ++slot) {
+            const Entry& e = entries_[slot];
+            if (!records_[slot].inUse || !Finite(e.lo) || !Finite(e.hi)) continue;
+            const Vec3 size = e.hi - e.lo;
+            if (typical > 0.0f && std::max({size.x, size.y, size.z}) > 16.0f * typical) continue;
+            lo = glm::min(lo, e.lo);
+            hi = glm::max(hi, e.hi);
+        }
         const Vec3 span = hi - lo;
         const float largest = std::max({span.x, span.y, span.z});
-        float cell = *middle;
+        float cell = typical;
         if (!(cell > largest * 1e-4f)) cell = std::max(largest / std::cbrt(static_cast<float>(used_)), 1e-3f);
         const std::size_t budget = std::max(kMinCells, kCellsPerCollider * used_);
         for (;;) {
             double total = 1.0;
-            for (int a = 0; a < 3; ++a) total *= std::floor(static_cast<double>(span[a]) / cell) + 3.0;
+            for (int a = 0; a < 3; ++a) total *= std::floor(static_cast<double>(span[a]) / cell) + 4.0;
             if (total <= static_cast<double>(budget)) break;
             cell *= 1.26f;  // about the cube root of 2: half the cells
         }
-        const float maxAbs = std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z), std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)});
+        const float maxAbs =
+            std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z), std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)});
         cellSize_ = cell;
         inverseCell_ = 1.0f / cell;
-        pad_ = cell * 1e-3f + maxAbs * 1e-5f;
+        // Far above the rounding of a crossing's distance (a few units in
+        // the last place of the coordinates), far below a cell.
+        slack_ = (maxAbs + cell) * 1e-5f;
         origin_ = lo - Vec3(cell);
-        for (int a = 0; a < 3; ++a) dims_[a] = static_cast<int>(std::floor((hi[a] + cell - origin_[a]) / cell)) + 1;
+        for (int a = 0; a < 3; ++a)
+            dims_[a] = static_cast<int>(std::floor((hi[a] - origin_[a]) * inverseCell_)) + 3;
         gridHi_ = origin_ + Vec3(static_cast<float>(dims_[0]), static_cast<float>(dims_[1]),
                                  static_cast<float>(dims_[2])) * cell;
-        cells_.assign(static_cast<std::size_t>(dims_[0]) * dims_[1] * dims_[2], Cell{});
+        cells_.assign(static_cast<std::size_t>(dims_[0]) * static_cast<std::size_t>(dims_[1]) *
+                          static_cast<std::size_t>(dims_[2]),
+                      Cell{});
         built_ = true;
     }
-    for (Slot slot = 0; slot < entries_.size(); ++slot)
-        if (entries_[slot].inUse) Place(slot);
+    for (Slot slot = 0; slot < records_.size(); ++slot)
+        if (records_[slot].inUse && !records_[slot].dirty) Place(slot);
     looseAtBuild_ = loose_.size();
 }
 

@@ -76,7 +76,7 @@ SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e) {
     // changed places in the hierarchy, or its body has just been destroyed.
     if (e.bodyEpoch != RigidBody::Epoch() || (e.body && !e.body->IsAlive())) [[unlikely]] {
         e.body = e.collider->AttachedRigidBody();
-        e.reported = e.body ? &e.body->GetSceneObject() : e.object;
+        e.reported = e.body ? &e.body->GetSceneObject() : &e.collider->GetSceneObject();
         e.bodyEpoch = RigidBody::Epoch();
     }
     return *e.reported;
@@ -85,18 +85,24 @@ SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e) {
 template <class OnHit>
 bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, Ray& unit,
                         OnHit&& onHit) const {
+    using Entry = detail::BroadPhase::Entry;
     const float length = glm::length(ray.direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
     unit = Ray{ray.origin, ray.direction / length};
     const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers_);
     const detail::SlabRay slabs(unit.origin, unit.direction);
-    auto test = [&](detail::BroadPhase::Entry& e, float limit) __attribute__((always_inline)) -> float {
-        // The box first (contiguous, cached), then what needs the collider.
+    // Called for every collider a ray meets: inlined into the walk.
+#define NC_HOT __attribute__((always_inline))
+    auto report = [&](Entry& e, float distance, float limit) NC_HOT -> float {
+        if ((layers & e.layerBit) == 0 || (e.trigger && !hitTriggers)) return limit;
+        return onHit(e, distance, limit);
+    };
+    // Any entry: the box first (cached, contiguous), then the collider when
+    // the box only bounds it.
+    auto test = [&](Entry& e, float limit) NC_HOT -> float {
         const std::optional<float> distance =
             e.exact ? detail::SlabEntry(slabs, e.lo, e.hi, limit) : e.collider->RayEntry(unit, limit);
-        if (!distance) return limit;
-        if ((layers & e.layerBit) == 0 || (e.trigger && !hitTriggers)) return limit;
-        return onHit(e, *distance, limit);
+        return distance ? report(e, *distance, limit) : limit;
     };
     if (!Finite(unit.origin)) {
         // No walk from nowhere: every collider is asked, as it would be alone.
@@ -104,7 +110,22 @@ bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, Tri
         for (Collider* c : colliders_) test(broad_.At(c->broadSlot_), maxDistance);
         return true;
     }
-    broad_.Query(unit, maxDistance, test);
+    // A ray along an axis meets the grid's (finite) boxes by the shortest
+    // form of the same test.
+    auto along = [&]<int Axis>(std::integral_constant<int, Axis>) {
+        broad_.Query(unit, maxDistance, test, [&](Entry& e, float limit) NC_HOT -> float {
+            if (!e.exact) [[unlikely]] return test(e, limit);
+            const std::optional<float> distance = detail::FiniteAxisSlabEntry<Axis>(slabs, e.lo, e.hi, limit);
+            return distance ? report(e, *distance, limit) : limit;
+        });
+    };
+    switch (slabs.along) {
+        case 0: along(std::integral_constant<int, 0>{}); break;
+        case 1: along(std::integral_constant<int, 1>{}); break;
+        case 2: along(std::integral_constant<int, 2>{}); break;
+        default: broad_.Query(unit, maxDistance, test, test); break;
+    }
+#undef NC_HOT
     return true;
 }
 
@@ -112,8 +133,9 @@ std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vec
                                      LayerMask layers, TriggerInteraction triggers) const {
     out.clear();
     Ray unit;
-    Cast(ray, maxDistance, layers, triggers, unit, [&](detail::BroadPhase::Entry& e, float distance, float limit) {
-        out.push_back({distance, unit.GetPoint(distance), e.collider, &Reported(e)});
+    Cast(ray, maxDistance, layers, triggers, unit,
+         [&](detail::BroadPhase::Entry& e, float distance, float limit) __attribute__((always_inline)) {
+             out.push_back({distance, unit.GetPoint(distance), e.collider, &Reported(e)});
         return limit;
     });
     return out.size();
@@ -131,7 +153,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     detail::BroadPhase::Entry* nearest = nullptr;
     float nearestDistance = 0.0f;
     Ray unit;
-    Cast(ray, maxDistance, layers, triggers, unit, [&](detail::BroadPhase::Entry& e, float distance, float limit) {
+    Cast(ray, maxDistance, layers, triggers, unit,
+         [&](detail::BroadPhase::Entry& e, float distance, float limit) __attribute__((always_inline)) {
         if (nearest && distance >= nearestDistance) return limit;
         nearest = &e;
         nearestDistance = distance;

@@ -150,6 +150,39 @@ TEST_F(CachedBoxesTest, RandomScenesAndRaysMatchAskingEveryCollider) {
     compare("after growth");
 }
 
+// A board's faces lie on the grid's cell boundaries: rays along them, and
+// through the cubes' corners, touch boxes only at their surface, and those
+// touches are hits.
+TEST_F(CachedBoxesTest, RaysAlongCellBoundariesAndThroughCornersMeetWhatTheyTouch) {
+    std::mt19937 random(7u);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (random() % 2) Cube(Vec3(x, y, 0));
+    std::vector<Ray> rays;
+    for (int k = -1; k <= 20; ++k) {
+        const float edge = static_cast<float>(k) + 0.5f;
+        rays.push_back({{-3.0f, edge, 0.0f}, {1, 0, 0}});
+        rays.push_back({{23.0f, edge, 0.5f}, {-1, 0, 0}});  // on a row edge and the boards' top faces
+        rays.push_back({{edge, -3.0f, 0.0f}, {0, 1, 0}});
+        rays.push_back({{edge, static_cast<float>(k), -5.0f}, {0, 0, 1}});
+        rays.push_back({{edge, 0.5f, -5.0f}, {0, 0, 1}});
+        rays.push_back({{-0.5f, edge - 1.0f, 0.0f}, {1, 1, 0}});  // through corners
+        rays.push_back({{edge, -0.5f, 0.0f}, {-1, 1, 0}});
+        rays.push_back({{-0.5f, edge, -0.5f}, {1, 1, 1}});
+    }
+    for (const Ray& ray : rays)
+        ASSERT_EQ(Cast(ray), Asked(ray)) << "ray from " << ray.origin.x << "," << ray.origin.y << "," << ray.origin.z
+                                         << " along " << ray.direction.x << "," << ray.direction.y << ","
+                                         << ray.direction.z;
+    // Ends exactly on a face: the box there is met at the limit.
+    for (int y = 0; y < 20; ++y)
+        for (int reach = 1; reach < 20; ++reach) {
+            const Ray ray{{-1.0f, static_cast<float>(y), 0.0f}, {1, 0, 0}};
+            const float limit = static_cast<float>(reach) + 0.5f;
+            ASSERT_EQ(Cast(ray, limit), Asked(ray, limit)) << "row " << y << " up to " << limit;
+        }
+}
+
 TEST_F(CachedBoxesTest, ABoxMovedThisFrameIsMetWhereItIsNow) {
     BoxCollider& a = Cube({3, 0, 0});
     const Ray ray{{0, 0, 0}, {1, 0, 0}};
