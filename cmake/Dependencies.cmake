@@ -68,4 +68,9 @@ if(NC_BUILD_TESTS)
 endif()
 if(NC_BUILD_BENCHMARKS)
   nc_require_package(libbenchmark-dev benchmark)
+  # The peers some benchmarks are measured beside: SQLite for durable
+  # preference commits, Boost.Signals2 (headers only) for the event bus.
+  nc_require_package(libsqlite3-dev SQLite3)
+  nc_require_package(libboost-dev Boost 1.74)
+  nc_require_header(NC_BOOST_SIGNALS2_HEADER boost/signals2.hpp libboost-dev)
 endif()
