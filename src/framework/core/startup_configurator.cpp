@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/core/ostrel_exception.h"
+#include "host/assets/asset_error.h"
 #include "host/assets/describe.h"
 #include "host/host.h"
 
@@ -49,6 +50,14 @@ const host::TypeDescription& StartupConfigurationPreset::Describe() {
                                                   .Field("TargetFrameRate", &StartupConfigurationPreset::targetFrameRate_)
                                                   .Build();
     return type;
+}
+
+void StartupConfigurationPreset::OnLoaded() {
+    if (targetFrameRate_ < 1 && targetFrameRate_ != -1)
+        throw host::AssetError(AssetPath(), "", "TargetFrameRate",
+                               fmt::format("a target frame rate is a number of frames per second from 1, or -1 for "
+                                           "the platform's default; got {}",
+                                           targetFrameRate_));
 }
 
 }  // namespace Lumfield::Ostrel::Common::Configuration

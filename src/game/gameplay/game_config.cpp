@@ -1,5 +1,8 @@
 #include "game/gameplay/game_config.h"
 
+#include <fmt/format.h>
+
+#include "host/assets/asset_error.h"
 #include "host/assets/describe.h"
 
 namespace NumberCubes {
@@ -12,6 +15,13 @@ const host::TypeDescription& GameConfig::Describe() {
                                                   .Field("SwipeThresholdInInch", &GameConfig::SwipeThresholdInInch)
                                                   .Build();
     return type;
+}
+
+void GameConfig::OnLoaded() {
+    if (SwipeThresholdInInch < 0.0f)
+        throw host::AssetError(AssetPath(), "", "SwipeThresholdInInch",
+                               fmt::format("a swipe threshold is a length in inches, 0 or more; got {}",
+                                           SwipeThresholdInInch));
 }
 
 }  // namespace NumberCubes

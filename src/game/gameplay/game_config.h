@@ -33,6 +33,9 @@ public:
     // axis to count as a swipe.
     float SwipeThresholdInInch = 0.0f;
 
+    // Refuses a negative swipe threshold, naming the field.
+    void OnLoaded() override;
+
 private:
     void SetShared(SharedConfiguration shared) { shared_ = shared; }
 

@@ -47,6 +47,23 @@ TEST(AuthoredFieldsTest, UnknownOrMistypedFieldsNameTheFileAndField) {
     EXPECT_THROW(h.Assets().LoadAsset("Other"), host::AssetError);
 }
 
+TEST(AuthoredFieldsTest, ANegativeSwipeThresholdIsRefusedNamingTheField) {
+    TempDir folder;
+    TempDir::WriteFile(folder / "Zero.json", R"({"kind": "GameConfig", "SwipeThresholdInInch": 0})");
+    TempDir::WriteFile(folder / "Negative.json", R"({"kind": "GameConfig", "SwipeThresholdInInch": -0.25})");
+    host::Host h(testing_support::QuietOptions());
+    h.Assets().Mount(folder.Path());
+    EXPECT_EQ(h.Assets().LoadAsset<NumberCubes::GameConfig>("Zero").SwipeThresholdInInch, 0.0f);
+    try {
+        h.Assets().LoadAsset("Negative");
+        ADD_FAILURE() << "a negative threshold was accepted";
+    } catch (const host::AssetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Negative.json: field 'SwipeThresholdInInch': a swipe threshold is a length in inches, 0 or more; "
+                  "got -0.25");
+    }
+}
+
 TEST(AuthoredFieldsTest, ComponentKindsAreRegisteredWithTheirFields) {
     const host::TypeRegistry& types = host::TypeRegistry::Global();
     struct Kind {
