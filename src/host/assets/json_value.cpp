@@ -105,7 +105,7 @@ std::string JsonValue::Excerpt() const {
         }
         if (top.next != top.container->cbegin()) text += ',';
         const auto item = top.next++;
-        if (top.container->is_object()) text += nlohmann::json(item.key()).dump() + ':';
+        if (top.container->is_object()) text += ScalarText(nlohmann::json(item.key())) + ':';
         visit(*item);  // may grow `open`: `top` is not used after this
     }
     if (text.size() > kExcerptLimit) {
