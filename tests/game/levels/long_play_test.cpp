@@ -1,8 +1,8 @@
-// Long play of the shipped level through the real input path: thousands of
+// Long play of the shipped levels through the real input path: thousands of
 // random drags (pressed, dragged and lifted pointers into the host), each
-// slide checked against the board rules worked out here on their own, the
-// level reloaded through the level loader hundreds of times, some reloads in
-// the middle of a slide. After every load every event bus has the listeners
+// slide checked against the board rules worked out here on their own, levels
+// loaded through the level loader hundreds of times (the next after a win,
+// the same again after a loss or in the middle of a slide). After every load every event bus has the listeners
 // it had after the first.
 #include <chrono>
 #include <cmath>
@@ -218,13 +218,19 @@ TEST_F(LongPlayTest, ThousandsOfRandomSwipesFollowTheRulesAndReloadsLeaveNoListe
     for (int swipe = 0; swipe < kSwipes; ++swipe) {
         SCOPED_TRACE("swipe " + std::to_string(swipe));
         if (model.Over()) {
-            (model.Won() ? wins : losses)++;
-            Loader().ReloadCurrentLevel();
+            // On to the next level of the database after a win, the same again after a loss.
+            if (model.Won()) {
+                ++wins;
+                Loader().LoadNextLevel();
+            } else {
+                ++losses;
+                Loader().ReloadCurrentLevel();
+            }
             Settle();
             ++loads;
             ASSERT_EQ(ListenerCounts(), listeners) << "after load " << loads;
             model = ReadBoard();
-            ASSERT_EQ(model.operators.size(), 5u);
+            ASSERT_FALSE(model.Over()) << "a fresh level has its player and operators";
         }
         // A drag in any direction but near the diagonals (where the main axis
         // is a matter of rounding), long enough or clearly too short.
