@@ -1,5 +1,9 @@
 #include "game/menus/animator_hash.h"
 
+#include <climits>
+#include <optional>
+#include <string_view>
+
 #include "host/animation/animator.h"
 
 namespace MenuSystem {
@@ -10,12 +14,13 @@ AnimatorHash AnimatorHash::OfName(std::string_view name) { return AnimatorHash(h
 
 void host::Codec<MenuSystem::AnimatorHash>::Decode(const JsonValue& value, MenuSystem::AnimatorHash& out,
                                                    DecodeContext& context) {
-    if (value.IsString()) {
-        if (value.GetString().empty()) context.WrongType(value, "a state or trigger name, or its hash");
+    constexpr std::string_view kExpected =
+        "a state or trigger name, or its hash (a whole number from -2147483648 to 2147483647)";
+    if (value.IsString() && !value.GetString().empty()) {
         out = MenuSystem::AnimatorHash::OfName(value.GetString());
         return;
     }
-    std::int32_t hash = 0;
-    Codec<std::int32_t>::Decode(value, hash, context);
-    out = MenuSystem::AnimatorHash(hash);
+    const auto number = value.IsString() ? std::nullopt : value.GetInteger();
+    if (!number || *number < INT32_MIN || *number > INT32_MAX) context.WrongType(value, kExpected);
+    out = MenuSystem::AnimatorHash(static_cast<std::int32_t>(*number));
 }
