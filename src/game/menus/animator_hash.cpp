@@ -1,6 +1,6 @@
 #include "game/menus/animator_hash.h"
 
-#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
