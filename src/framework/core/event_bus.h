@@ -67,8 +67,7 @@ public:
     static void RemoveListener(const Listener& listener) {
         const EventBusConfigModule& config = Config();
         if (config.LogRemoveListener()) host::Host::Current().GetLog().Info(TypeName() + ": Removing listener");
-        const auto it = std::find_if(Listeners.begin(), Listeners.end(),
-                                     [&](const Entry& entry) { return entry.listener == listener; });
+        const auto it = std::find(Listeners.begin(), Listeners.end(), listener);
         if (it != Listeners.end()) EraseAt(it - Listeners.begin());
     }
 
@@ -80,11 +79,9 @@ public:
         const EmissionScope scope{emission};
         while (emission.next >= 0) {
             const std::ptrdiff_t index = emission.next--;
-            const Listener& listener = Listeners[static_cast<std::size_t>(index)].listener;
-            if (!listener.IsTargetAlive()) {
-                host::Host::Current().GetLog().Error(TypeName() +
-                                                     ": skipped a listener whose target has been destroyed");
-                EraseAt(index);
+            const Listener& listener = Listeners[static_cast<std::size_t>(index)];
+            if (!listener.IsTargetAlive()) [[unlikely]] {
+                DropDeadListener(index);
                 continue;
             }
             // The call may add or remove listeners; the entry is not touched after it.
@@ -96,10 +93,6 @@ public:
 
 private:
     using EntryId = host::Connection::EntryId;
-    struct Entry {
-        Listener listener;
-        EntryId id;
-    };
 
     // One running emission: the index of the next listener to call.
     struct Emission {
@@ -114,7 +107,7 @@ private:
     // Where the bus's connections lead.
     struct Source final : host::ConnectionSource {
         void DisconnectEntry(EntryId id) noexcept override { Disconnect(id); }
-        bool HoldsEntry(EntryId id) const noexcept override { return FindEntry(id) != Listeners.end(); }
+        bool HoldsEntry(EntryId id) const noexcept override { return FindEntry(id) != EntryIds.end(); }
     };
 
     static const EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
@@ -130,13 +123,17 @@ private:
             return 0;
         }
         const EntryId id = ++lastEntryId_;
-        Listeners.push_back({std::move(listener), id});
+        EntryIds.push_back(id);
+        try {
+            Listeners.push_back(std::move(listener));
+        } catch (...) {
+            EntryIds.pop_back();  // the two lists stay in step
+            throw;
+        }
         return id;
     }
 
-    static auto FindEntry(EntryId id) noexcept {
-        return std::find_if(Listeners.begin(), Listeners.end(), [id](const Entry& entry) { return entry.id == id; });
-    }
+    static auto FindEntry(EntryId id) noexcept { return std::find(EntryIds.begin(), EntryIds.end(), id); }
 
     // A connection going: traced like RemoveListener when the configuration
     // can be read, but it never fails (it may run while things are torn down).
@@ -147,11 +144,18 @@ private:
         } catch (...) {
             // No configuration or no log to trace to: remove quietly.
         }
-        if (const auto it = FindEntry(id); it != Listeners.end()) EraseAt(it - Listeners.begin());
+        if (const auto it = FindEntry(id); it != EntryIds.end()) EraseAt(it - EntryIds.begin());
+    }
+
+    // Kept out of Emit's loop.
+    [[gnu::noinline]] static void DropDeadListener(std::ptrdiff_t index) {
+        host::Host::Current().GetLog().Error(TypeName() + ": skipped a listener whose target has been destroyed");
+        EraseAt(index);
     }
 
     static void EraseAt(std::ptrdiff_t removed) noexcept {
         Listeners.erase(Listeners.begin() + removed);
+        EntryIds.erase(EntryIds.begin() + removed);
         // Entries below the next one to call moved down by one: follow them.
         for (Emission* emission = activeEmissions_; emission; emission = emission->outer)
             if (removed <= emission->next) --emission->next;
@@ -175,10 +179,14 @@ private:
     // Connections made before the reset reach nothing afterwards.
     static void ResetStaticState() {
         Listeners.clear();
+        EntryIds.clear();
         Connections().CutAll();
     }
 
-    inline static std::vector<Entry> Listeners;
+    inline static std::vector<Listener> Listeners;
+    // The identity of each entry of Listeners, at the same index (kept apart
+    // so that Emit walks the listeners alone).
+    inline static std::vector<EntryId> EntryIds;
     inline static Emission* activeEmissions_ = nullptr;
     inline static EntryId lastEntryId_ = 0;
 };

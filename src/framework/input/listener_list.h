@@ -46,8 +46,9 @@ public:
 
     template <class Call>
     void ForEachLastToFirst(Call&& call) {
-        Pass pass{static_cast<std::ptrdiff_t>(entries_.size()) - 1, activePasses_, this};
+        Pass pass{static_cast<std::ptrdiff_t>(entries_.size()) - 1, activePasses_};
         activePasses_ = &pass;
+        const PassScope scope{*this, pass};
         while (pass.next >= 0) {
             const std::ptrdiff_t index = pass.next--;
             const Entry& entry = entries_[static_cast<std::size_t>(index)];
@@ -72,8 +73,11 @@ private:
     struct Pass {
         std::ptrdiff_t next;
         Pass* outer;
-        ListenerList* list;
-        ~Pass() { list->activePasses_ = outer; }
+    };
+    struct PassScope {
+        ListenerList& list;
+        Pass& pass;
+        ~PassScope() { list.activePasses_ = pass.outer; }
     };
 
     static Liveness LivenessOf(Listener* listener) {
