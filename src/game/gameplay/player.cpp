@@ -13,5 +13,3 @@ const host::TypeDescription& Player::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::Player)

@@ -17,7 +17,7 @@
 #include "host/assets/object_reader.h"
 #include "host/assets/prototype.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/core/errors.h"
 
 namespace host::detail {
@@ -34,6 +34,7 @@ public:
     std::optional<LocalTarget> FindLocal(std::string_view) override { return std::nullopt; }
     bool HasLocalScope() const override { return false; }
     Asset* ResolveAsset(std::string_view path, std::string& problem) override { return loader_.TryResolve(path, problem); }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     AssetLoader& loader_;
@@ -215,7 +216,7 @@ const Template& AssetLoader::Include(std::string_view authored, DecodeContext& c
     Asset* asset = TryResolve(authored, problem);
     if (!asset) context.Fail(problem);
     auto* found = dynamic_cast<Template*>(asset);
-    if (!found) context.Fail(fmt::format("'{}' is a {} asset, not a Template", relative, KindOf(*asset)));
+    if (!found) context.Fail(fmt::format("'{}' is a {} asset, not a Template", relative, database_.Types().KindOf(*asset)));
     if (!found->IsComplete()) context.Fail(fmt::format("include cycle: '{}' is still being read", relative));
     return *found;
 }
@@ -243,7 +244,7 @@ Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) 
     else if (kind == "Scene") asset = std::make_unique<SceneAsset>(database_);
     else if (kind == "BoardLegend") asset = std::make_unique<BoardLegend>();
     else if (kind == "BuildList") asset = std::make_unique<BuildListAsset>();
-    else if (const TypeDescription* type = TypeRegistry::Global().Find(kind)) {
+    else if (const TypeDescription* type = database_.Types().Find(kind)) {
         if (type->Category() != TypeCategory::Asset)
             throw AssetError(relative, "", "kind", fmt::format("'{}' is a component kind; an asset file needs an asset kind", kind));
         if (!type->CanCreate())
@@ -300,7 +301,7 @@ void AssetLoader::Fill(Asset& asset, const void* documentNode, const std::string
     } else if (auto* buildList = dynamic_cast<BuildListAsset*>(&asset)) {
         ReadBuildList(*buildList, document, relative, folder_);
     } else {
-        const TypeDescription* type = TypeRegistry::Global().DescriptionOf(asset);
+        const TypeDescription* type = database_.Types().DescriptionOf(asset);
         if (!type) throw AssetError(relative, "", "kind", "internal: the asset's kind has no description");
         ReadConfiguration(asset, *type, document, relative, *this);
     }

@@ -22,12 +22,13 @@
 //             .Build();
 //         return type;
 //     }
-//     HOST_REGISTER_TYPE(NumberHolder)
 //
 // A type whose base has fields of its own starts with `.Base<TheBase>()`
 // (the base declares its own static Describe()). Components and assets are
-// registered so that assets can name their kind; plain structs used as field
-// values need only Describe().
+// registered so that assets can name their kind: each layer lists its kinds
+// in its registration function (`types.Add(NumberHolder::Describe())` in
+// game/game_types.cpp; host/host_types.cpp and framework/framework_types.cpp
+// for the others). Plain structs used as field values need only Describe().
 
 #include <string>
 #include <tuple>
@@ -189,16 +190,3 @@ TypeBuilder<T> DescribeType(std::string kind = SimpleTypeName<T>()) {
 }
 
 }  // namespace host
-
-#define HOST_ASSETS_CONCAT_INNER(a, b) a##b
-#define HOST_ASSETS_CONCAT(a, b) HOST_ASSETS_CONCAT_INNER(a, b)
-
-// Registers a component or asset type (its static Describe()) when the
-// program starts, so assets can name its kind. Use at namespace scope in the
-// type's .cpp file. The file must be linked into the program: see the
-// README on whole-archive linking of layers.
-#define HOST_REGISTER_TYPE(T)                                                                   \
-    namespace {                                                                                 \
-    [[maybe_unused]] const bool HOST_ASSETS_CONCAT(hostTypeRegistered_, __COUNTER__) =           \
-        ::host::TypeRegistry::Global().Add(T::Describe());                                      \
-    }

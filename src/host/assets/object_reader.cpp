@@ -8,12 +8,13 @@
 #include <fmt/ranges.h>
 
 #include "host/assets/asset_error.h"
+#include "host/assets/asset_database.h"
 #include "host/assets/asset_loader.h"
 #include "host/assets/board.h"
 #include "host/assets/codecs.h"
 #include "host/assets/prototype.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 
 namespace host::detail {
 
@@ -63,6 +64,7 @@ public:
     Asset* ResolveAsset(std::string_view path, std::string& problem) override {
         return loader_.TryResolve(path, problem);
     }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     const Prototype* prototype_;
@@ -246,7 +248,7 @@ void ObjectReader::ReadComponent(const nlohmann::json& node, int object, const s
     if (kindValue == node.end() || !kindValue->is_string())
         Fail(object, where + ".kind", "a component needs its kind, e.g. {\"kind\": \"BoxCollider\"}");
     const std::string& kind = kindValue->get_ref<const std::string&>();
-    const TypeDescription* type = TypeRegistry::Global().Find(kind);
+    const TypeDescription* type = loader_.Database().Types().Find(kind);
     if (!type) Fail(object, where + ".kind", fmt::format("unknown component kind '{}'", kind));
     if (type->Category() != TypeCategory::Component)
         Fail(object, where + ".kind", fmt::format("'{}' is not a component kind", kind));
@@ -320,7 +322,7 @@ void ObjectReader::ReadBoard(const nlohmann::json& node, int object, const std::
         legend = dynamic_cast<const BoardLegend*>(&asset);
         if (!legend)
             Fail(object, "board.legend", fmt::format("'{}' is a {} asset, not a BoardLegend", legendValue->get<std::string>(),
-                                                     KindOf(asset)));
+                                                     loader_.Database().Types().KindOf(asset)));
     } else if (legendValue->is_object()) {
         ReadLegend(inlineLegend, *legendValue, loader_, file_, path, "board.legend.");
         legend = &inlineLegend;

@@ -5,7 +5,7 @@
 #include "host/assets/asset_database.h"
 #include "host/assets/asset_loader.h"
 #include "host/assets/decode_context.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 
 namespace host::detail {
@@ -71,6 +71,7 @@ public:
     Asset* ResolveAsset(std::string_view path, std::string& problem) override {
         return loader_.TryResolve(path, problem);
     }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     const Prototype& prototype_;

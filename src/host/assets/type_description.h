@@ -102,34 +102,4 @@ private:
     void (*throwNull_)() = nullptr;
 };
 
-// Every registered component and asset kind, by kind name and C++ type.
-// Process-wide: types are static knowledge, not run state.
-class TypeRegistry {
-public:
-    static TypeRegistry& Global();
-
-    // Registers a type; registering the same description again does nothing.
-    // Throws HostError when another type already uses the kind name, or the
-    // name is one of the asset formats' own kinds. Returns true.
-    bool Add(const TypeDescription& type);
-
-    const TypeDescription* Find(std::string_view kind) const;
-    const TypeDescription* Find(std::type_index type) const;
-    template <class T>
-    const TypeDescription* Find() const {
-        return Find(std::type_index(typeid(T)));
-    }
-    // The description of an object's exact type, or nullptr.
-    const TypeDescription* DescriptionOf(const Object& object) const;
-
-    std::vector<const TypeDescription*> All() const;
-
-private:
-    std::map<std::string, const TypeDescription*, std::less<>> byKind_;
-    std::map<std::type_index, const TypeDescription*> byType_;
-};
-
-// Kinds the asset formats define themselves.
-bool IsBuiltInAssetKind(std::string_view kind);
-
 }  // namespace host

@@ -146,6 +146,3 @@ const TypeDescription& BoxCollider::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Collider)
-HOST_REGISTER_TYPE(host::BoxCollider)

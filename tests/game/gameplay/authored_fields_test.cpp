@@ -8,7 +8,7 @@
 #include "game/gameplay/player.h"
 #include "game/jelly/jelly_mesh.h"
 #include "host/assets/asset_error.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
@@ -48,7 +48,8 @@ TEST(AuthoredFieldsTest, UnknownOrMistypedFieldsNameTheFileAndField) {
 }
 
 TEST(AuthoredFieldsTest, ComponentKindsAreRegisteredWithTheirFields) {
-    const host::TypeRegistry& types = host::TypeRegistry::Global();
+    const host::Host h(testing_support::QuietOptions());
+    const host::TypeRegistry& types = h.Types();
     struct Kind {
         const char* name;
         const char* fields;

@@ -10,6 +10,13 @@
 
 namespace fixtures {
 
+// A quiet host's options with the fixture kinds registered after the host's.
+inline host::HostOptions HostOptions() {
+    host::HostOptions options = testing_support::QuietOptions();
+    options.registerTypes.push_back(RegisterFixtureTypes);
+    return options;
+}
+
 // The checked-in asset folder of these tests.
 inline std::filesystem::path FixtureFolder() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 

@@ -211,7 +211,7 @@ TEST_P(BadAssets, FailWithOneErrorNamingFileObjectAndField) {
     for (const auto& [path, text] : kCommonFiles) TempDir::WriteFile(folder / path, text);
     for (const auto& [path, text] : c.files) TempDir::WriteFile(folder / path, text);
     if (c.prepare) c.prepare(folder);
-    host::Host h(testing_support::QuietOptions());
+    host::Host h(fixtures::HostOptions());
     h.Assets().Mount(folder);
     try {
         h.Assets().LoadAsset(c.load);
@@ -231,7 +231,7 @@ protected:
 
     TempDir dir;
     fs::path folder = dir / "assets";
-    host::Host h{testing_support::QuietOptions()};
+    host::Host h{fixtures::HostOptions()};
 };
 
 TEST_F(AssetFolder, AFailingInstantiationLeavesNoObjectsBehind) {

@@ -58,7 +58,7 @@ TEST(BoardGrammar, FaultsNameTheRowAndColumn) {
 class LevelBoards : public ::testing::Test {
 protected:
     void SetUp() override { h.Assets().Mount(fixtures::FixtureFolder()); }
-    host::Host h{testing_support::QuietOptions()};
+    host::Host h{fixtures::HostOptions()};
 };
 
 TEST_F(LevelBoards, TheImporterPlacesEachSymbolAtItsCellWithItsComponents) {

@@ -1,5 +1,7 @@
 #include "fixture_types.h"
 
+#include "host/assets/type_registry.h"
+
 namespace fixtures {
 
 const host::TypeDescription& Preset::Describe() {
@@ -96,13 +98,15 @@ const host::TypeDescription& FragileHolder::Describe() {
     return type;
 }
 
-}  // namespace fixtures
+void RegisterFixtureTypes(host::TypeRegistry& types) {
+    types.Add(Preset::Describe());
+    types.Add(Settings::Describe());
+    types.Add(Label::Describe());
+    types.Add(Cube::Describe());
+    types.Add(NumberCube::Describe());
+    types.Add(Button::Describe());
+    types.Add(Counter::Describe());
+    types.Add(FragileHolder::Describe());
+}
 
-HOST_REGISTER_TYPE(fixtures::Preset)
-HOST_REGISTER_TYPE(fixtures::Settings)
-HOST_REGISTER_TYPE(fixtures::Label)
-HOST_REGISTER_TYPE(fixtures::Cube)
-HOST_REGISTER_TYPE(fixtures::NumberCube)
-HOST_REGISTER_TYPE(fixtures::Button)
-HOST_REGISTER_TYPE(fixtures::Counter)
-HOST_REGISTER_TYPE(fixtures::FragileHolder)
+}  // namespace fixtures

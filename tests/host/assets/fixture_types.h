@@ -14,7 +14,14 @@
 #include "host/scene/component.h"
 #include "host/ui/host_event.h"
 
+namespace host {
+class TypeRegistry;
+}
+
 namespace fixtures {
+
+// Registers every kind below (after the host's own).
+void RegisterFixtureTypes(host::TypeRegistry& types);
 
 enum class Flavour { Plain = 0, Sweet = 1, Sour = 2 };
 HOST_ENUM_NAMES(Flavour, Plain, Sweet, Sour)

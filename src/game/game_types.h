@@ -1,0 +1,13 @@
+#pragma once
+
+namespace host {
+class TypeRegistry;
+}
+
+namespace NumberCubes {
+
+// The component and asset kinds of the game, for the asset readers. Called
+// after the host's and the framework's registration functions.
+void RegisterGameTypes(host::TypeRegistry& types);
+
+}  // namespace NumberCubes

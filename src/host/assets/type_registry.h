@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "host/assets/type_description.h"
+#include "host/core/type_name.h"
+
+namespace host {
+
+class Object;
+
+// The component and asset kinds assets can name, by kind name and C++ type.
+// Each host owns one (Host::Types()); every layer lists its kinds in one
+// registration function (host::RegisterHostTypes and the layers above it),
+// which the program calls in layer order when it makes its host.
+class TypeRegistry {
+public:
+    // Registers a type; registering the same description again does nothing.
+    // Throws HostError when another type already uses the kind name, or the
+    // name is one of the asset formats' own kinds.
+    void Add(const TypeDescription& type);
+
+    const TypeDescription* Find(std::string_view kind) const;
+    const TypeDescription* Find(std::type_index type) const;
+    template <class T>
+    const TypeDescription* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The description of an object's exact type, or nullptr.
+    const TypeDescription* DescriptionOf(const Object& object) const;
+    // The kind name of an object's type, or its C++ name when it has none.
+    std::string KindOf(const Object& object) const;
+    // The kind name of a type, or its C++ name when it has none.
+    template <class T>
+    std::string KindName() const {
+        if (const TypeDescription* type = Find<T>()) return type->Kind();
+        return SimpleTypeName<T>();
+    }
+
+    std::vector<const TypeDescription*> All() const;
+
+private:
+    std::map<std::string, const TypeDescription*, std::less<>> byKind_;
+    std::map<std::type_index, const TypeDescription*> byType_;
+};
+
+// Kinds the asset formats define themselves.
+bool IsBuiltInAssetKind(std::string_view kind);
+
+}  // namespace host
