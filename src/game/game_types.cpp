@@ -1,5 +1,7 @@
 #include "game/game_types.h"
 
+#include <string>
+
 #include "host/assets/type_registry.h"
 #include "game/gameplay/game_config.h"
 #include "game/gameplay/number_holder.h"
@@ -13,6 +15,8 @@
 #include "game/input/swipe_input_handler.h"
 #include "game/jelly/jelly_mesh.h"
 #include "game/jelly/old_jelly_mesh.h"
+#include "game/levels/board_legend.h"
+#include "game/levels/board_source.h"
 
 namespace NumberCubes {
 
@@ -32,6 +36,8 @@ void RegisterGameTypes(host::TypeRegistry& types) {
     types.Add(SwipeInputHandler::Describe());
     types.Add(JellyMesh::Describe());
     types.Add(OldJellyMesh::Describe());
+    types.Add(BoardLegend::Describe());
+    types.AddObjectSource(std::string(kBoardBlockKey), ReadBoardBlock);
 }
 
 }  // namespace NumberCubes

@@ -11,7 +11,6 @@
 #include "host/assets/asset_database.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_paths.h"
-#include "host/assets/board.h"
 #include "host/assets/build_list.h"
 #include "host/assets/codecs.h"
 #include "host/assets/object_reader.h"
@@ -78,12 +77,17 @@ void ReadConfiguration(Asset& asset, const TypeDescription& type, const json& do
     AssetOnlyResolver resolver(loader);
     DecodeContext context(resolver, false, relative);
     void* self = type.Self(asset);
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() == "kind") continue;
-        DecodeContext::Segment segment(context, it.key());
-        const FieldDescription* field = type.FindField(it.key());
-        if (!field) context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
-        field->decode(JsonValue(&it.value()), self, context);
+    if (type.HasReader()) {
+        type.Read(JsonValue(&document), self, context);
+    } else {
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            if (it.key() == "kind") continue;
+            DecodeContext::Segment segment(context, it.key());
+            const FieldDescription* field = type.FindField(it.key());
+            if (!field)
+                context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
+            field->decode(JsonValue(&it.value()), self, context);
+        }
     }
     try {
         asset.OnLoaded();
@@ -242,7 +246,6 @@ Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) 
     std::unique_ptr<Asset> asset;
     if (kind == "Template") asset = std::make_unique<Template>(database_);
     else if (kind == "Scene") asset = std::make_unique<SceneAsset>(database_);
-    else if (kind == "BoardLegend") asset = std::make_unique<BoardLegend>();
     else if (kind == "BuildList") asset = std::make_unique<BuildListAsset>();
     else if (const TypeDescription* type = database_.Types().Find(kind)) {
         if (type->Category() != TypeCategory::Asset)
@@ -296,8 +299,6 @@ void AssetLoader::Fill(Asset& asset, const void* documentNode, const std::string
         // references are checked.
         objects->complete_ = true;
         reader.Validate();
-    } else if (auto* legend = dynamic_cast<BoardLegend*>(&asset)) {
-        ReadLegend(*legend, document, *this, relative, "", "");
     } else if (auto* buildList = dynamic_cast<BuildListAsset*>(&asset)) {
         ReadBuildList(*buildList, document, relative, folder_);
     } else {

@@ -54,7 +54,7 @@ public:
     bool Validating() const { return validating_; }
 
     // Field path segments for messages: Segment(ctx, "number") reads as
-    // "NumberHolder.number", Index(ctx, 2) as "levels[2]".
+    // "Counter.count", Index(ctx, 2) as "levels[2]".
     class Segment {
     public:
         Segment(DecodeContext& context, std::string name);

@@ -1,9 +1,11 @@
 #include "host/assets/type_registry.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
 
+#include "host/assets/object_source.h"
 #include "host/core/errors.h"
 #include "host/core/object.h"
 #include "host/core/type_name.h"
@@ -11,7 +13,7 @@
 namespace host {
 
 namespace {
-constexpr std::array kBuiltInKinds{"Template", "Scene", "BuildList", "BoardLegend", "SceneObject"};
+constexpr std::array kBuiltInKinds{"Template", "Scene", "BuildList", "SceneObject"};
 }  // namespace
 
 bool IsBuiltInAssetKind(std::string_view kind) {
@@ -52,6 +54,25 @@ std::string TypeRegistry::KindOf(const Object& object) const {
 std::vector<const TypeDescription*> TypeRegistry::All() const {
     std::vector<const TypeDescription*> out;
     for (const auto& [kind, type] : byKind_) out.push_back(type);
+    return out;
+}
+
+void TypeRegistry::AddObjectSource(std::string key, ObjectSource source) {
+    if (std::find(kObjectFormatKeys.begin(), kObjectFormatKeys.end(), key) != kObjectFormatKeys.end())
+        throw HostError(fmt::format("TypeRegistry: '{}' is a property of the object format itself", key));
+    if (key.empty() || !source) throw HostError("TypeRegistry: an object source needs a key and a function");
+    if (!sources_.emplace(key, std::move(source)).second)
+        throw HostError(fmt::format("TypeRegistry: two object sources use the key '{}'", key));
+}
+
+const ObjectSource* TypeRegistry::FindObjectSource(std::string_view key) const {
+    auto it = sources_.find(key);
+    return it == sources_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TypeRegistry::ObjectSourceKeys() const {
+    std::vector<std::string> out;
+    for (const auto& [key, source] : sources_) out.push_back(key);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,9 +12,16 @@
 
 namespace host {
 
+class JsonValue;
 class Object;
+class ObjectSourceNode;
 
-// The component and asset kinds assets can name, by kind name and C++ type.
+// Expands a block of a template or scene object into children of that object
+// (host/assets/object_source.h).
+using ObjectSource = std::function<void(const JsonValue& block, ObjectSourceNode& node)>;
+
+// The component and asset kinds assets can name, by kind name and C++ type,
+// and the object sources their objects can carry blocks for.
 // Each host owns one (Host::Types()); every layer lists its kinds in one
 // registration function (host::RegisterHostTypes and the layers above it),
 // which the program calls in layer order when it makes its host.
@@ -43,9 +51,18 @@ public:
 
     std::vector<const TypeDescription*> All() const;
 
+    // Objects of templates and scenes may carry a block `key` that `source`
+    // expands. Throws HostError when the key is taken or is one of the
+    // object format's own properties.
+    void AddObjectSource(std::string key, ObjectSource source);
+    const ObjectSource* FindObjectSource(std::string_view key) const;
+    // The keys, sorted.
+    std::vector<std::string> ObjectSourceKeys() const;
+
 private:
     std::map<std::string, const TypeDescription*, std::less<>> byKind_;
     std::map<std::type_index, const TypeDescription*> byType_;
+    std::map<std::string, ObjectSource, std::less<>> sources_;
 };
 
 // Kinds the asset formats define themselves.

@@ -2,7 +2,7 @@
 // with their authored field names (templates and scenes depend on both).
 #include <gtest/gtest.h>
 
-#include "asset_test_support.h"
+#include "support/asset_fixtures.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/type_registry.h"
 #include "host/core/errors.h"

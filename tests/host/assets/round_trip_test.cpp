@@ -2,7 +2,7 @@
 // with their authored fields and rewired references.
 #include <gtest/gtest.h>
 
-#include "asset_test_support.h"
+#include "support/asset_fixtures.h"
 #include "host/assets/asset_dump.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "fixture_types.h"
+#include "support/fixture_types.h"
 
 #include "host/assets/type_registry.h"
 

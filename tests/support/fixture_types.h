@@ -1,7 +1,7 @@
 #pragma once
 
-// Component and asset types the asset tests author, each declaring its
-// fields once.
+// Component and asset types the asset tests author (the files of
+// tests/host/assets/fixtures), each declaring its fields once.
 
 #include <cstdint>
 #include <map>
