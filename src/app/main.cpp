@@ -6,8 +6,11 @@
 
 #include "app_options.h"
 #include "framework/core/bootstrapper.h"
+#include "framework/framework_types.h"
+#include "game/game_types.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
+#include "host/host_types.h"
 
 #ifdef NC_HAVE_FRONTEND
 #include "platform/sdl/window.h"
@@ -20,6 +23,8 @@ void RequestStop(int) { g_stopRequested = 1; }
 
 host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     host::HostOptions hostOptions;
+    hostOptions.registerTypes = {host::RegisterHostTypes, Lumfield::Ostrel::Common::RegisterFrameworkTypes,
+                                 NumberCubes::RegisterGameTypes};
     hostOptions.preferencesFile =
         options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
     hostOptions.consoleLog = !options.quiet;
