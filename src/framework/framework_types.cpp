@@ -12,6 +12,8 @@
 #include "framework/levels/progression_manager.h"
 #include "framework/levels/scene_level_database.h"
 #include "framework/levels/scene_level_loader.h"
+#include "framework/state_machine/state.h"
+#include "framework/state_machine/state_machine.h"
 #include "framework/utility/component_surrogates.h"
 #include "framework/utility/destroy_on_init.h"
 #include "framework/utility/trigger_event_adapter.h"
@@ -31,6 +33,8 @@ void RegisterFrameworkTypes(host::TypeRegistry& types) {
     types.Add(LevelManagement::LevelServiceLocator::Describe());
     types.Add(LevelManagement::ProgressionManager::Describe());
     types.Add(LevelManagement::LoadFirstLevelOnInit::Describe());
+    types.Add(::Lumfield::Ostrel::StateMachine::State::Describe());
+    types.Add(::Lumfield::Ostrel::StateMachine::StateMachine::Describe());
     types.Add(Utility::GlobalComponentSurrogate::Describe());
     types.Add(Utility::SceneComponentSurrogate::Describe());
     types.Add(Utility::DestroyOnInit::Describe());

@@ -26,5 +26,3 @@ const host::TypeDescription& State::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::StateMachine
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::StateMachine::State)

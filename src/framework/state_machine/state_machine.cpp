@@ -77,5 +77,3 @@ const host::TypeDescription& StateMachine::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::StateMachine
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::StateMachine::StateMachine)

@@ -42,5 +42,3 @@ const host::TypeDescription& AnimatedMenu::Describe() {
 }
 
 }  // namespace MenuSystem
-
-HOST_REGISTER_TYPE(MenuSystem::AnimatedMenu)

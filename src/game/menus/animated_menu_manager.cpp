@@ -156,5 +156,3 @@ const host::TypeDescription& AnimatedMenuManager::Describe() {
 }
 
 }  // namespace MenuSystem
-
-HOST_REGISTER_TYPE(MenuSystem::AnimatedMenuManager)

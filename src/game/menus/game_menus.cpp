@@ -44,8 +44,3 @@ const host::TypeDescription& TutorialGamePlayMenu::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::GamePlayMenu)
-HOST_REGISTER_TYPE(NumberCubes::FailMenu)
-HOST_REGISTER_TYPE(NumberCubes::SuccessMenu)
-HOST_REGISTER_TYPE(NumberCubes::TutorialGamePlayMenu)

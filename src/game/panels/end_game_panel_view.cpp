@@ -57,5 +57,3 @@ const host::TypeDescription& EndGamePanelView::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::EndGamePanelView)

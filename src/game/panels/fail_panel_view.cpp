@@ -18,5 +18,3 @@ const host::TypeDescription& FailPanelView::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::FailPanelView)

@@ -18,5 +18,3 @@ const host::TypeDescription& SuccessPanelView::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::SuccessPanelView)

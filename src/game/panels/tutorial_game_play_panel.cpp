@@ -24,5 +24,3 @@ const host::TypeDescription& TutorialGamePlayPanel::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::TutorialGamePlayPanel)

@@ -10,5 +10,3 @@ const host::TypeDescription& UIFinger::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::UIFinger)

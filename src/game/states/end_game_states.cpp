@@ -21,6 +21,3 @@ const host::TypeDescription& SuccessState::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::FailState)
-HOST_REGISTER_TYPE(NumberCubes::SuccessState)

@@ -14,12 +14,13 @@ void GamePlayState::OnCreate() {
     for (host::SceneObject* cube : host.FindAllWithTag(config.NumberOperatorTag)) _cubes.emplace_back(cube);
 
     if (host::SceneObject* player = _player.Get()) {
-        ListenToDestruction(*player, *this, &GamePlayState::OnPLayerDestroyed);
+        _destroyNotices.push_back(ListenToDestruction(*player, *this, &GamePlayState::OnPLayerDestroyed));
     } else {
         host.GetLog().Error("GamePlayState: no object is tagged '" + config.PlayerTag +
                             "'; the level cannot be lost");
     }
-    for (const host::Ref<host::SceneObject>& cube : _cubes) ListenToDestruction(*cube, *this, &GamePlayState::OnCubeDestroyed);
+    for (const host::Ref<host::SceneObject>& cube : _cubes)
+        _destroyNotices.push_back(ListenToDestruction(*cube, *this, &GamePlayState::OnCubeDestroyed));
     _cubeCount = static_cast<std::int32_t>(_cubes.size());
 }
 
@@ -52,5 +53,3 @@ const host::TypeDescription& GamePlayState::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::GamePlayState)

@@ -5,6 +5,7 @@
 
 #include "game/menus/game_menus.h"
 #include "game/states/state_with_matching_menu.h"
+#include "host/core/connection.h"
 #include "host/core/ref.h"
 #include "host/scene/scene_object.h"
 
@@ -40,6 +41,8 @@ public:
 
 protected:
     void OnCreate() override;
+    // Stops listening to the cubes.
+    void OnDestroy() override { _destroyNotices.clear(); }
 
 private:
     bool Counts() const { return !_finished && IsActiveAndEnabled(); }
@@ -50,6 +53,7 @@ private:
     std::vector<host::Ref<host::SceneObject>> _cubes;
     std::int32_t _cubeCount = 0;
     bool _finished = false;
+    std::vector<host::Connection> _destroyNotices;
 };
 
 }  // namespace NumberCubes

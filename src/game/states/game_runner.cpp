@@ -11,12 +11,10 @@ using Lumfield::Ostrel::Common::EventBus::MakeListener;
 using Lumfield::Ostrel::Common::LevelManagement::Events::LevelCompletedEvent;
 
 void GameRunner::OnEnable() {
-    EventBus<LevelCompletedEvent>::AddListener(MakeListener<&GameRunner::OnLevelCompleted>(this));
+    _levelCompleted = EventBus<LevelCompletedEvent>::Connect(MakeListener<&GameRunner::OnLevelCompleted>(this));
 }
 
-void GameRunner::OnDisable() {
-    EventBus<LevelCompletedEvent>::RemoveListener(MakeListener<&GameRunner::OnLevelCompleted>(this));
-}
+void GameRunner::OnDisable() { _levelCompleted.Disconnect(); }
 
 void GameRunner::OnLevelCompleted(host::Object* /*sender*/, LevelCompletedEvent e) {
     Lumfield::Ostrel::StateMachine::StateMachine* machine = stateMachine.Get();
@@ -40,5 +38,3 @@ const host::TypeDescription& GameRunner::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::GameRunner)

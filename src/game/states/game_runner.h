@@ -3,6 +3,7 @@
 #include "framework/levels/level_completed_event.h"
 #include "framework/state_machine/state_machine.h"
 #include "game/states/end_game_states.h"
+#include "host/core/connection.h"
 #include "host/core/ref.h"
 #include "host/scene/component.h"
 
@@ -36,6 +37,7 @@ private:
     host::Ref<Lumfield::Ostrel::StateMachine::StateMachine> stateMachine;
     host::Ref<FailState> failState;
     host::Ref<SuccessState> successState;
+    host::Connection _levelCompleted;  // held while enabled
 };
 
 }  // namespace NumberCubes

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/gameplay/on_destroy_notifier.h"
-#include "host/core/ref.h"
+#include "host/core/connection.h"
 #include "host/scene/scene_object.h"
 
 namespace NumberCubes {
@@ -14,13 +14,11 @@ namespace NumberCubes {
 void DeclareLevelComplete(bool isSuccess, const char* who);
 
 // Adds a new OnDestroyNotifier to `object` whose destroy event calls
-// `(listener.*handler)()`, as long as `listener` still exists.
+// `(listener.*handler)()` for as long as the returned connection is kept.
 template <class TListener>
-void ListenToDestruction(host::SceneObject& object, TListener& listener, void (TListener::*handler)()) {
+host::Connection ListenToDestruction(host::SceneObject& object, TListener& listener, void (TListener::*handler)()) {
     auto& notifier = object.AddComponent<OnDestroyNotifier>();
-    notifier.onDestroy.AddListener([target = host::Ref<TListener>(&listener), handler] {
-        if (TListener* live = target.Get()) (live->*handler)();
-    });
+    return notifier.onDestroy.Connect([&listener, handler] { (listener.*handler)(); });
 }
 
 }  // namespace NumberCubes

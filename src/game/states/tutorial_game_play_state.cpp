@@ -17,8 +17,10 @@ void TutorialGamePlayState::OnCreate() {
         GetHost().GetLog().Error("TutorialGamePlayState: " + ObjectName() + " needs two cubes, has " +
                                  std::to_string((first ? 1 : 0) + (second ? 1 : 0)));
     }
-    if (first) ListenToDestruction(*first, *this, &TutorialGamePlayState::OnFirstCubeDestroyed);
-    if (second) ListenToDestruction(*second, *this, &TutorialGamePlayState::OnSecondCubeDestroyed);
+    if (first)
+        _destroyNotices.push_back(ListenToDestruction(*first, *this, &TutorialGamePlayState::OnFirstCubeDestroyed));
+    if (second)
+        _destroyNotices.push_back(ListenToDestruction(*second, *this, &TutorialGamePlayState::OnSecondCubeDestroyed));
 }
 
 void TutorialGamePlayState::OnFirstCubeDestroyed() {
@@ -41,5 +43,3 @@ const host::TypeDescription& TutorialGamePlayState::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::TutorialGamePlayState)

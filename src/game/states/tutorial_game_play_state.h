@@ -4,6 +4,7 @@
 
 #include "game/menus/game_menus.h"
 #include "game/states/state_with_matching_menu.h"
+#include "host/core/connection.h"
 #include "host/core/ref.h"
 #include "host/scene/scene_object.h"
 
@@ -31,10 +32,13 @@ public:
 
 protected:
     void OnCreate() override;
+    // Stops listening to the cubes.
+    void OnDestroy() override { _destroyNotices.clear(); }
 
 private:
     std::vector<host::Ref<host::SceneObject>> cubes;
     host::Ref<host::SceneObject> _player;
+    std::vector<host::Connection> _destroyNotices;
 };
 
 }  // namespace NumberCubes

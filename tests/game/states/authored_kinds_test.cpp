@@ -8,7 +8,7 @@
 #include "host/animation/animator.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
@@ -18,7 +18,8 @@ namespace {
 using testing_support::TempDir;
 
 TEST(AuthoredKindsTest, FlowKindsAreRegisteredWithTheirFields) {
-    const host::TypeRegistry& types = host::TypeRegistry::Global();
+    host::Host h(testing_support::QuietOptions());
+    const host::TypeRegistry& types = h.Types();
     struct Kind {
         const char* name;
         std::string fields;
