@@ -6,6 +6,7 @@
 
 #include "app_options.h"
 #include "framework/core/bootstrapper.h"
+#include "framework/presentation/debug_menu_secret_trigger.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
 
@@ -55,6 +56,16 @@ bool BootModules(host::Host& host) {
         host.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
         std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
         return false;
+    }
+}
+
+// After the first scene is there: the debug menu's trigger, in development
+// builds only. A faulty trigger asset is reported; the game goes on without it.
+void CreateDebugMenuTrigger(host::Host& host) {
+    try {
+        Lumfield::Ostrel::Common::DebugMenuSecretTrigger::CreateAtStartup(host);
+    } catch (const std::exception& e) {
+        host.GetLog().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
     }
 }
 
@@ -108,6 +119,7 @@ int main(int argc, char** argv) {
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
         if (!BootModules(host)) return 1;
+        CreateDebugMenuTrigger(host);
         return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";
