@@ -311,6 +311,12 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadLevel
         LogError(prefix + ": Already loading a level! Ignoring load request.");
         return;
     }
+    // Objects destroyed while the host shuts down may ask for a load: it
+    // would build a level in a host that is being torn down.
+    if (host::Host::Current().IsShuttingDown()) {
+        LogWarning(prefix + ": The host is shutting down. Ignoring load request.");
+        return;
+    }
     const std::int32_t count = LevelCount();
     if (count <= 0) {
         LogError(fmt::format("{0}: Cannot load level {1}: the level database has no levels. Ignoring load request.",

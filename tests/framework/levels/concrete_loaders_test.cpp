@@ -113,6 +113,18 @@ TEST_F(TemplateLoaderTest, ALoadWhoseRoutineIsStoppedEndsAndTheNextOneWorks) {
     EXPECT_EQ(LiveLevels(), std::vector<std::string>{"Level1"});
 }
 
+TEST_F(TemplateLoaderTest, NoLevelIsBuiltWhileTheHostShutsDown) {
+    WriteGame({LevelSpec{"Normal", R"({"kind": "LevelProbe"})"}, LevelSpec{}});
+    Boot();
+    LoadFirst();
+    LevelProbe::OnDestroyAction() = [] { PrefabLevelLoader::Instance().LoadNextLevel(); };
+    const std::shared_ptr<host::LogCapture> log = Host().GetLog().StartCapture();
+    StopHost();
+    EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                              "PrefabLevelLoader (base): The host is shutting down. Ignoring load request."));
+    EXPECT_FALSE(log->Contains(LogLevel::Info, "PrefabLevelLoader: Loading Level1"));
+}
+
 // Level scenes in a build list, each with one root tagged "Level" carrying a probe.
 class SceneLoaderTest : public LevelsTest {
 protected:

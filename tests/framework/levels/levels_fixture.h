@@ -182,6 +182,9 @@ protected:
         EventBus<LevelCompletedEvent>::AddListener(MakeListener<&EventRecorder::OnLevelCompleted>(&events_));
     }
 
+    // Destroys the host (every object gets its destroy callbacks).
+    void StopHost() { host_.reset(); }
+
     host::Host& Host() { return *host_; }
     host::LogCapture& Log() { return *log_; }
     PrefabLevelLoader& Loader() { return PrefabLevelLoader::Instance(); }
