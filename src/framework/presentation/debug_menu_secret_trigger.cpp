@@ -53,17 +53,15 @@ void DebugMenuSecretTrigger::OnCreate() {
         GetHost().Scenes().MarkPersistent(object);
     }
     _clickTimers.clear();
-    EventBus::EventBus<DebugMenuOpenedEvent>::AddListener(
+    _menuOpened = EventBus::EventBus<DebugMenuOpenedEvent>::Connect(
         EventBus::MakeListener<&DebugMenuSecretTrigger::OnDebugMenuOpened>(this));
-    EventBus::EventBus<DebugMenuClosedEvent>::AddListener(
+    _menuClosed = EventBus::EventBus<DebugMenuClosedEvent>::Connect(
         EventBus::MakeListener<&DebugMenuSecretTrigger::OnDebugMenuClosed>(this));
 }
 
 void DebugMenuSecretTrigger::OnDestroy() {
-    EventBus::EventBus<DebugMenuOpenedEvent>::RemoveListener(
-        EventBus::MakeListener<&DebugMenuSecretTrigger::OnDebugMenuOpened>(this));
-    EventBus::EventBus<DebugMenuClosedEvent>::RemoveListener(
-        EventBus::MakeListener<&DebugMenuSecretTrigger::OnDebugMenuClosed>(this));
+    _menuOpened.Disconnect();
+    _menuClosed.Disconnect();
 }
 
 void DebugMenuSecretTrigger::OnDebugMenuOpened(host::Object*, DebugMenuOpenedEvent) { SetEnabled(false); }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/assets/enum_table.h"
+#include "host/core/connection.h"
 #include "host/math.h"
 #include "host/scene/component.h"
 
@@ -66,6 +67,10 @@ private:
     std::int32_t clickCount = 5;
     float duration = 2.0f;
     std::deque<float> _clickTimers;
+    // Held from creation to destruction (the trigger disables itself while
+    // a menu exists, yet must still hear it close).
+    host::Connection _menuOpened;
+    host::Connection _menuClosed;
 };
 
 HOST_ENUM_NAMES(DebugMenuSecretTrigger::Pivot, TopLeft, TopRight, BottomLeft, BottomRight)
