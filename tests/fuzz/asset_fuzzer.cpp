@@ -12,13 +12,14 @@
 #include "host/assets/asset_error.h"
 #include "host/assets/template.h"
 #include "host/host.h"
+#include "support/quiet_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     fuzz_support::WriteInputs({"F0.json", "F1.json", "F2.json", "F3.json"}, fuzz_support::Split(input, "\n====\n", 4));
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
-        host::Host h(fuzz_support::QuietHost());
+        host::Host h(testing_support::QuietOptions());
         h.Assets().Mount(fuzz_support::AssetFolder());
         host::Asset* asset = nullptr;
         try {

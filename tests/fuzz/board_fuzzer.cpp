@@ -16,6 +16,7 @@
 #include "host/assets/asset_error.h"
 #include "host/assets/template.h"
 #include "host/host.h"
+#include "support/quiet_host.h"
 
 namespace {
 // Cells that are not '.', split as the board grammar splits them.
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
-        host::Host h(fuzz_support::QuietHost());
+        host::Host h(testing_support::QuietOptions());
         h.Assets().Mount(fuzz_support::AssetFolder());
         const host::Template* loaded = nullptr;
         try {

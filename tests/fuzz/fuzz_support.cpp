@@ -59,11 +59,4 @@ std::vector<std::string_view> Split(std::string_view data, std::string_view sepa
     return parts;
 }
 
-host::HostOptions QuietHost() {
-    host::HostOptions options;
-    options.consoleLog = false;
-    options.randomSeed = 1u;
-    return options;
-}
-
 }  // namespace fuzz_support

@@ -1,14 +1,12 @@
 #pragma once
 
 // Shared by the fuzz targets: a scratch copy of the game's asset folder in
-// which each input is written as files, and a quiet host to read them.
+// which each input is written as files (read with tests/support/quiet_host.h).
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "host/host.h"
 
 namespace fuzz_support {
 
@@ -21,8 +19,5 @@ void WriteInputs(const std::vector<std::string>& names, const std::vector<std::s
 
 // `data` cut at each `separator`, into at most `limit` parts.
 std::vector<std::string_view> Split(std::string_view data, std::string_view separator, std::size_t limit);
-
-// Options of a host that logs nowhere and keeps preferences in memory.
-host::HostOptions QuietHost();
 
 }  // namespace fuzz_support

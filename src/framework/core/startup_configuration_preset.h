@@ -19,11 +19,9 @@ public:
 
     explicit StartupConfigurationPreset(int targetFrameRate = -1) : targetFrameRate_(targetFrameRate) {}
 
-    // Frame rate requested from the host; -1 leaves it to the platform.
+    // Frame rate requested from the host: 1 or more, or -1 to leave it to
+    // the platform.
     int TargetFrameRate() const { return targetFrameRate_; }
-
-    // Refuses a frame rate that is neither positive nor -1, naming the field.
-    void OnLoaded() override;
 
 private:
     int targetFrameRate_;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "framework/core/ostrel_exception.h"
-#include "host/assets/asset_error.h"
 #include "host/assets/describe.h"
 #include "host/host.h"
 
@@ -45,22 +44,21 @@ const host::TypeDescription& StartupConfigurator::Describe() {
     return type;
 }
 
+namespace {
+// -1 leaves the frame rate to the platform; other values below 1 make no sense.
+std::string FrameRateRule(int framesPerSecond) {
+    if (framesPerSecond >= 1 || framesPerSecond == -1) return {};
+    return fmt::format("must be 1 or more frames per second, or -1 for the platform's default, got {}",
+                       framesPerSecond);
+}
+}  // namespace
+
 const host::TypeDescription& StartupConfigurationPreset::Describe() {
     static const host::TypeDescription type = host::DescribeType<StartupConfigurationPreset>("StartupConfigurationPreset")
-                                                  .Field("TargetFrameRate", &StartupConfigurationPreset::targetFrameRate_)
+                                                  .Field("TargetFrameRate", &StartupConfigurationPreset::targetFrameRate_,
+                                                         FrameRateRule)
                                                   .Build();
     return type;
 }
 
-void StartupConfigurationPreset::OnLoaded() {
-    if (targetFrameRate_ < 1 && targetFrameRate_ != -1)
-        throw host::AssetError(AssetPath(), "", "TargetFrameRate",
-                               fmt::format("a target frame rate is a number of frames per second from 1, or -1 for "
-                                           "the platform's default; got {}",
-                                           targetFrameRate_));
-}
-
 }  // namespace Lumfield::Ostrel::Common::Configuration
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Configuration::StartupConfigurator)
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Configuration::StartupConfigurationPreset)

@@ -1,9 +1,7 @@
 #include "game/gameplay/game_config.h"
 
-#include <fmt/format.h>
-
-#include "host/assets/asset_error.h"
 #include "host/assets/describe.h"
+#include "host/assets/field_rules.h"
 
 namespace NumberCubes {
 
@@ -12,18 +10,10 @@ const host::TypeDescription& GameConfig::Describe() {
                                                   .Field("NumberOperatorTag", &GameConfig::NumberOperatorTag)
                                                   .Field("WallTag", &GameConfig::WallTag)
                                                   .Field("PlayerTag", &GameConfig::PlayerTag)
-                                                  .Field("SwipeThresholdInInch", &GameConfig::SwipeThresholdInInch)
+                                                  .Field("SwipeThresholdInInch", &GameConfig::SwipeThresholdInInch,
+                                                         host::MustNotBeNegative)
                                                   .Build();
     return type;
 }
 
-void GameConfig::OnLoaded() {
-    if (SwipeThresholdInInch < 0.0f)
-        throw host::AssetError(AssetPath(), "", "SwipeThresholdInInch",
-                               fmt::format("a swipe threshold is a length in inches, 0 or more; got {}",
-                                           SwipeThresholdInInch));
-}
-
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::GameConfig)

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/assets/board.h"
+#include "host/assets/source_record.h"
 #include "host/core/errors.h"
 #include "host/math.h"
 #include "host/scene/layers.h"
@@ -33,7 +33,7 @@ struct FieldValue {
     std::shared_ptr<const nlohmann::json> value;
     std::string scope;  // prefix of the in-file ids this value names
     std::string file;   // where it was authored, for messages
-    std::string label;  // "NumberHolder.number"
+    std::string label;  // "Label.text"
 };
 
 struct ComponentPrototype {
@@ -79,9 +79,9 @@ struct Prototype {
     std::vector<ObjectPrototype> objects;  // parents before children
     std::vector<ComponentPrototype> components;
     std::unordered_map<std::string, LocalEntry> ids;  // scoped ids ("shell/runner")
-    std::vector<PlacedBoard> boards;
-    std::vector<int> boardObjects;  // the object each board stands under
-    int includeDepth = 0;           // how deep includes nest in it (0: none)
+    std::vector<SourceRecord> records;  // what object sources kept
+    std::vector<int> recordObjects;     // the object that carried each one's block
+    int includeDepth = 0;               // how deep includes nest in it (0: none)
 
     std::vector<int> Roots() const;
     // Copies `source` below `parent` (or as a root); its ids and the scopes of

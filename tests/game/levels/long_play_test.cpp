@@ -1,6 +1,7 @@
 // Long play of the shipped levels through the real input path: thousands of
 // random drags (pressed, dragged and lifted pointers into the host), each
-// slide checked against the board rules worked out here on their own, levels
+// slide checked against the board rules worked out here on their own (and
+// the game's state machine in the state they call for), levels
 // loaded through the level loader hundreds of times (the next after a win,
 // the same again after a loss or in the middle of a slide). After every load every event bus has the listeners
 // it had after the first.
@@ -29,12 +30,17 @@
 #include "framework/levels/level_start_event.h"
 #include "framework/levels/load_first_level_on_init.h"
 #include "framework/levels/prefab_level_loader.h"
+#include "framework/presentation/debug_menu_events.h"
+#include "framework/presentation/splash_screen_lifetime.h"
+#include "framework/state_machine/state_machine.h"
 #include "game/gameplay/game_config.h"
 #include "game/gameplay/number_operator.h"
 #include "game/gameplay/number_rules.h"
 #include "game/gameplay/player.h"
 #include "game/gameplay/player_number_changed_event.h"
 #include "game/gameplay/player_presenter.h"
+#include "game/states/end_game_states.h"
+#include "game/states/game_play_state.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
@@ -61,7 +67,10 @@ std::vector<std::size_t> ListenerCounts() {
             EventBus<Events::LevelLoadStartedEvent>::ListenerCount(),
             EventBus<Events::LevelLoadCompletedEvent>::ListenerCount(),
             EventBus<Common::LevelStartEvent>::ListenerCount(),
-            EventBus<NumberCubes::PlayerNumberChangedEvent>::ListenerCount()};
+            EventBus<NumberCubes::PlayerNumberChangedEvent>::ListenerCount(),
+            EventBus<Common::DebugMenuOpenedEvent>::ListenerCount(),
+            EventBus<Common::DebugMenuClosedEvent>::ListenerCount(),
+            EventBus<Common::SplashScreen::Events::SplashScreenLifetimeEvent>::ListenerCount()};
 }
 
 using Cell = std::pair<int, int>;
@@ -184,6 +193,22 @@ protected:
             EXPECT_EQ(cube->GetComponent<NumberCubes::NumberOperator>()->NumberHolder()->Number(), found->second.number);
         }
         EXPECT_EQ(live, model.operators.size()) << "eaten cubes are gone, the others stay";
+
+        // The game's state machine: exactly one state active, the one the
+        // board's outcome calls for.
+        const auto* machine = host_->FindComponent<Lumfield::Ostrel::StateMachine::StateMachine>();
+        ASSERT_NE(machine, nullptr);
+        int active = 0;
+        for (const auto& state : machine->States()) active += state && state->Enabled() ? 1 : 0;
+        EXPECT_EQ(active, 1);
+        const auto* current = machine->CurrentState();
+        if (!model.playerAlive) {
+            EXPECT_NE(dynamic_cast<const NumberCubes::FailState*>(current), nullptr);
+        } else if (model.Won()) {
+            EXPECT_NE(dynamic_cast<const NumberCubes::SuccessState*>(current), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<const NumberCubes::GamePlayState*>(current), nullptr);
+        }
     }
 
     // A straight drag of `steps` moves of `step` pixels from `from`.

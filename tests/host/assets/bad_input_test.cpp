@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "asset_test_support.h"
+#include "support/asset_fixtures.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_paths.h"
 #include "host/core/message_text.h"
@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 std::string Template(const std::string& root) { return R"({"kind": "Template", "root": )" + root + "}"; }
-std::string Board(const std::vector<std::string>& rows, const std::string& legend = R"("Board/Legend")") {
-    std::string list;
-    for (const auto& row : rows) list += (list.empty() ? "\"" : ", \"") + row + "\"";
-    return Template(R"({"name": "Level", "children": [{"name": "Board", "board": {"legend": )" + legend +
-                    R"(, "rows": [)" + list + "]}}]}");
-}
 
 std::string Nested(int depth, const std::string& inner = "1") {
     return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
@@ -59,11 +53,6 @@ Files IncludeChain(int files, bool forward) {
 // Files every case can use.
 const std::vector<std::pair<std::string, std::string>> kCommonFiles = {
     {"Templates/Counter.json", Template(R"({"name": "Counter", "components": [{"kind": "Counter", "id": "counter"}]})")},
-    {"Board/Wall.json", Template(R"({"name": "Wall", "tag": "Wall", "components": [{"kind": "Cube"}]})")},
-    {"Board/Player.json", Template(R"({"name": "Player", "components": [{"kind": "NumberCube"}]})")},
-    {"Board/Legend.json", R"({"kind": "BoardLegend", "wall": {"template": "Board/Wall"},
-        "player": {"template": "Board/Player", "number": "NumberCube.number"},
-        "adder": {"template": "Board/Player", "number": "NumberCube.number"}})"},
 };
 
 struct BadAsset {
@@ -179,30 +168,6 @@ const BadAsset kCases[] = {
         {"kind": "EventSource", "onClick": [{"target": "#counter", "operation": "Add"}]}]})")}},
      "Bad",
      {"field 'EventSource.onClick[0].operation': Add(int32) does not fit an event that passes ()"}},
-    {"BoardWithAnUnknownSymbol",
-     {{"Bad.json", Board({"# # #", "# P3 Q3", "# # #"})}},
-     "Bad",
-     {"Bad.json: object 'Level/Board', field 'board.rows[1]': column 2 ('Q3'): unknown symbol 'Q'"}},
-    {"BoardWithoutPlayer",
-     {{"Bad.json", Board({"# # #", "# +3 #"})}},
-     "Bad",
-     {"object 'Level/Board', field 'board.rows': the board has no player cube"}},
-    {"BoardWithTwoPlayers",
-     {{"Bad.json", Board({"P1 # P2"})}},
-     "Bad",
-     {"field 'board.rows': the board has 2 player cubes (row 0 column 0, row 0 column 2); it needs exactly one"}},
-    {"BoardCellMissingFromTheLegend",
-     {{"Bad.json", Board({"P1 /2"})}},
-     "Bad",
-     {"field 'board.legend': the board has divider cells, but the legend has no 'divider' entry"}},
-    {"InlineLegendWithAnUnknownKind",
-     {{"Bad.json", Board({"P1"}, R"({"player": {"template": "Board/Player", "number": "NumberCube.number"}, "robot": {}})")}},
-     "Bad",
-     {"object 'Level/Board', field 'board.legend.robot': unknown board cell kind"}},
-    {"LegendNamingAnUnknownField",
-     {{"Legend2.json", R"({"kind": "BoardLegend", "player": {"template": "Board/Player", "number": "NumberCube.numbr"}})"}},
-     "Legend2",
-     {"Legend2.json: field 'player.number': NumberCube has no field 'numbr'"}},
     {"PathClimbingOut",
      {{"Bad.json", Template(R"({"name": "Root", "components": [{"kind": "NumberCube", "settings": "Resources/../../outside"}]})")}},
      "Bad",
@@ -261,10 +226,6 @@ const BadAsset kCases[] = {
      {{"Bad.json", R"({"kind": "FixtureSettings", "na\nmes": []})"}},
      "Bad",
      {"Bad.json: field 'na\\nmes': FixtureSettings has no field 'na\\nmes'"}},
-    {"BoardCellWithALoneUtf8Byte",
-     {{"Bad.json", Board({"# # #", "# P3 \u00e93", "# # #"})}},
-     "Bad",
-     {"column 2 ('\xc3\xa9" "3'): unknown symbol '\\xc3'"}},
     {"BuildListPositionUsedTwice",
      {{"Scenes/A.json", R"({"kind": "Scene", "objects": []})"}, {"Scenes/B.json", R"({"kind": "Scene", "objects": []})"},
       {"List.json", R"({"kind": "BuildList", "scenes": [{"position": 0, "path": "Scenes/A"}, {"position": 0, "path": "Scenes/B"}]})"}},
@@ -287,7 +248,7 @@ TEST_P(BadAssets, FailWithOneErrorNamingFileObjectAndField) {
     for (const auto& [path, text] : kCommonFiles) TempDir::WriteFile(folder / path, text);
     for (const auto& [path, text] : c.files) TempDir::WriteFile(folder / path, text);
     if (c.prepare) c.prepare(folder);
-    host::Host h(testing_support::QuietOptions());
+    host::Host h(fixtures::HostOptions());
     h.Assets().Mount(folder);
     try {
         h.Assets().LoadAsset(c.load);
@@ -310,7 +271,7 @@ protected:
 
     TempDir dir;
     fs::path folder = dir / "assets";
-    host::Host h{testing_support::QuietOptions()};
+    host::Host h{fixtures::HostOptions()};
 };
 
 TEST_F(AssetFolder, AFailingInstantiationLeavesNoObjectsBehind) {
