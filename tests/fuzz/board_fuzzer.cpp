@@ -1,6 +1,8 @@
-// The board importer through the asset reader: each input line is a row of
-// a level's board, read with the shipped legend. A board that loads must
-// become exactly one object per cell that is not '.'.
+// The board format: the input as a board's text, parsed by the game's board
+// reader (a grid that parses must be whole: every row as wide, one player,
+// each cell where its coordinates say), and each input line as a row of a
+// level's board read by the asset reader with the shipped legend (a board
+// that loads must become exactly one object per cell that is not '.').
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "framework/core/bootstrapper.h"
 #include "framework/core/static_state.h"
 #include "fuzz_support.h"
+#include "game/levels/board.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/template.h"
 #include "host/host.h"
@@ -33,10 +36,26 @@ std::size_t CubeCount(const std::vector<std::string_view>& rows) {
     }
     return count;
 }
+void CheckGrid(std::string_view text) {
+    NumberCubes::BoardGrid grid;
+    try {
+        grid = NumberCubes::ParseBoardText(text);
+    } catch (const NumberCubes::BoardSyntaxError&) {
+        return;
+    }
+    if (grid.width <= 0 || grid.height <= 0 ||
+        grid.cells.size() != static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height))
+        std::abort();
+    if (grid.CellsOfKind(NumberCubes::BoardCellKind::Player).size() != 1) std::abort();
+    for (const NumberCubes::BoardCell& cell : grid.cells)
+        if (&grid.At(cell.x, cell.y) != &cell || cell.x != cell.column || cell.y != grid.height - 1 - cell.row)
+            std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    CheckGrid(input);
     const std::vector<std::string_view> rows = fuzz_support::Split(input, "\n", 1000);
     nlohmann::json rowTexts = nlohmann::json::array();
     for (std::string_view row : rows) rowTexts.push_back(std::string(row));
