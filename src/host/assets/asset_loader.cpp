@@ -84,6 +84,14 @@ void ReadConfiguration(Asset& asset, const TypeDescription& type, const json& do
         if (!field) context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
         field->decode(JsonValue(&it.value()), self, context);
     }
+    // Fields with rules hold them when left unset too.
+    for (const FieldDescription& field : type.Fields()) {
+        if (!field.check) continue;
+        if (std::string problem = field.check(self); !problem.empty()) {
+            DecodeContext::Segment segment(context, field.name);
+            context.Fail(problem + (document.contains(field.name) ? "" : " (the field is not set)"));
+        }
+    }
     try {
         asset.OnLoaded();
     } catch (const AssetError&) {

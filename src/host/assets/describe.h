@@ -75,6 +75,10 @@ public:
                 inner(value, Up<B>(self), context);
             };
             inherited.dump = [inner = field.dump](const void* self) { return inner(Up<B>(const_cast<void*>(self))); };
+            if (field.check)
+                inherited.check = [inner = field.check](const void* self) {
+                    return inner(Up<B>(const_cast<void*>(self)));
+                };
             AddField(std::move(inherited));
         }
         for (const OperationDescription& operation : base.Operations()) {
@@ -105,6 +109,34 @@ public:
         };
         field.dump = [member](const void* self) { return Codec<M>::Dump(static_cast<const T*>(self)->*member); };
         return AddField(std::move(field));
+    }
+
+    // An authored field with a rule its value must keep (field_rules.h):
+    // `rule(value)` gives what is wrong ("must be a positive number, got 0"),
+    // or an empty text. The rule holds for an authored value when its asset
+    // is read, and for the value an instance ends up with, authored or
+    // initial, when a template is instantiated or a configuration asset is
+    // read; a value that breaks it fails with an AssetError naming the field.
+    template <class M, class C, class Rule>
+        requires std::is_invocable_r_v<std::string, const Rule&, const M&>
+    TypeBuilder& Field(std::string name, M C::*member, Rule rule) {
+        Field(std::move(name), member);
+        FieldDescription& field = description_.fields_.back();
+        field.decode = [member, rule, decode = std::move(field.decode)](const JsonValue& value, void* self,
+                                                                         DecodeContext& context) {
+            decode(value, self, context);
+            if (std::string problem = rule(static_cast<const T*>(self)->*member); !problem.empty())
+                context.Fail(std::move(problem));
+        };
+        field.validate = [rule](const JsonValue& value, DecodeContext& context) {
+            M scratch{};
+            Codec<M>::Decode(value, scratch, context);
+            if (std::string problem = rule(scratch); !problem.empty()) context.Fail(std::move(problem));
+        };
+        field.check = [member, rule](const void* self) -> std::string {
+            return rule(static_cast<const T*>(self)->*member);
+        };
+        return *this;
     }
 
     // An operation that authored event listeners can call: a member function

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "host/assets/asset_database.h"
+#include "host/assets/asset_error.h"
 #include "host/assets/asset_loader.h"
 #include "host/assets/decode_context.h"
 #include "host/assets/type_description.h"
@@ -51,6 +52,12 @@ void Prototype::RefreshPaths(int from) {
 }
 
 namespace {
+bool HasValueFor(const ComponentPrototype& component, const FieldDescription& field) {
+    for (const FieldValue& value : component.values)
+        if (value.field == &field) return true;
+    return false;
+}
+
 // In-file references of one value resolve to the new objects.
 class InstanceResolver final : public ReferenceResolver {
 public:
@@ -79,6 +86,17 @@ private:
     AssetLoader& loader_;
     const std::string& scope_;
 };
+
+// The rules of a new component's fields hold for the values it ended up
+// with, unset fields included (authored values were checked when read).
+void CheckFieldRules(const ComponentPrototype& component, const void* self, const ObjectPrototype& object) {
+    for (const FieldDescription& field : component.type->Fields()) {
+        if (!field.check) continue;
+        if (std::string problem = field.check(self); !problem.empty())
+            throw AssetError(object.file, object.path, component.type->Kind() + "." + field.name,
+                             problem + (HasValueFor(component, field) ? "" : " (the field is not set)"));
+    }
+}
 }  // namespace
 
 std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase& database, SceneObject* parent) {
@@ -126,6 +144,7 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
                 DecodeContext::Segment segment(context, value.label);
                 value.field->decode(JsonValue(&value.value), self, context);
             }
+            CheckFieldRules(component, self, prototype.objects[static_cast<std::size_t>(component.object)]);
         }
     } catch (...) {
         for (const auto& root : rootRefs)

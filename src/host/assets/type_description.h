@@ -31,6 +31,9 @@ struct FieldDescription {
     std::function<void(const JsonValue& value, DecodeContext& context)> validate;
     // The field's value as compact JSON text.
     std::function<std::string(const void* self)> dump;
+    // Set for a field with a rule: what is wrong with an instance's value,
+    // empty when the rule holds.
+    std::function<std::string(const void* self)> check;
 };
 
 // A named operation that authored event listeners can call.

@@ -88,6 +88,24 @@ const host::TypeDescription& Counter::Describe() {
     return type;
 }
 
+const host::TypeDescription& Pace::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<Pace>("FixturePace").Field("seconds", &Pace::seconds, host::MustBePositive).Build();
+    return type;
+}
+
+const host::TypeDescription& Mover::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<Mover>("Mover").Field("speed", &Mover::speed, host::MustBePositive).Build();
+    return type;
+}
+
+const host::TypeDescription& Walker::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<Walker>("Walker").Base<Mover>().Field("gait", &Walker::gait).Build();
+    return type;
+}
+
 int FragileHolder::created = 0;
 
 const host::TypeDescription& FragileHolder::Describe() {
@@ -106,3 +124,5 @@ HOST_REGISTER_TYPE(fixtures::NumberCube)
 HOST_REGISTER_TYPE(fixtures::Button)
 HOST_REGISTER_TYPE(fixtures::Counter)
 HOST_REGISTER_TYPE(fixtures::FragileHolder)
+HOST_REGISTER_TYPE(fixtures::Pace)
+HOST_REGISTER_TYPE(fixtures::Walker)

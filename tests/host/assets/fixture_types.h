@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/assets/describe.h"
+#include "host/assets/field_rules.h"
 #include "host/assets/template.h"
 #include "host/scene/component.h"
 #include "host/ui/host_event.h"
@@ -126,6 +127,26 @@ public:
 
 protected:
     void OnCreate() override { ++created; }
+};
+
+// Fields with a rule (positive), initially breaking it: on an asset, and on
+// a component's base.
+class Pace final : public host::Asset {
+public:
+    static const host::TypeDescription& Describe();
+    float seconds = 0.0f;
+};
+
+class Mover : public host::Component {
+public:
+    static const host::TypeDescription& Describe();
+    float speed = 0.0f;
+};
+
+class Walker final : public Mover {
+public:
+    static const host::TypeDescription& Describe();
+    std::string gait;
 };
 
 }  // namespace fixtures
