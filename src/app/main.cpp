@@ -6,8 +6,12 @@
 
 #include "app_options.h"
 #include "framework/core/bootstrapper.h"
+#include "framework/framework_types.h"
+#include "framework/presentation/debug_menu_secret_trigger.h"
+#include "game/game_types.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
+#include "host/host_types.h"
 #include "level_outcome.h"
 #include "shipped_level.h"
 
@@ -24,6 +28,8 @@ void RequestStop(int) { g_stopRequested = 1; }
 
 host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     host::HostOptions hostOptions;
+    hostOptions.registerTypes = {host::RegisterHostTypes, Lumfield::Ostrel::Common::RegisterFrameworkTypes,
+                                 NumberCubes::RegisterGameTypes};
     hostOptions.preferencesFile =
         options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
     hostOptions.consoleLog = !options.quiet;
@@ -59,6 +65,16 @@ bool BootModules(host::Host& host) {
         host.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
         std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
         return false;
+    }
+}
+
+// After the first scene is there: the debug menu's trigger, in development
+// builds only. A faulty trigger asset is reported; the game goes on without it.
+void CreateDebugMenuTrigger(host::Host& host) {
+    try {
+        Lumfield::Ostrel::Common::DebugMenuSecretTrigger::CreateAtStartup(host);
+    } catch (const std::exception& e) {
+        host.GetLog().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
     }
 }
 
@@ -138,6 +154,7 @@ int main(int argc, char** argv) {
             std::cerr << "numbercubes: cannot load the first level: " << e.what() << "\n";
             return 1;
         }
+        CreateDebugMenuTrigger(host);
         app::LevelOutcomeWatcher watcher(host);
         return options.headless ? RunHeadless(host, options, watcher) : RunWindowed(host, options, watcher);
     } catch (const std::exception& e) {

@@ -33,7 +33,8 @@ Host::Host(HostOptions options)
       input_(*this),
       tasks_(*this),
       tweens_(*this),
-      assets_(*this) {
+      assets_(*this, types_) {
+    for (TypeRegistration registerTypes : options_.registerTypes) registerTypes(types_);
     platform_.SetId(options_.platform);
     platform_.SetAuthoringTool(options_.authoringTool);
     if (options_.developmentBuild) platform_.SetDevelopmentBuild(*options_.developmentBuild);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/assets/asset_database.h"
+#include "host/assets/type_registry.h"
 #include "host/core/ref.h"
 #include "host/input/input_system.h"
 #include "host/log/log.h"
@@ -25,7 +26,13 @@
 
 namespace host {
 
+// Adds one layer's component and asset kinds (host::RegisterHostTypes, ...).
+using TypeRegistration = void (*)(TypeRegistry& types);
+
 struct HostOptions {
+    // The layers' registration functions, lower layers first; the host calls
+    // them in order when it is made, so its assets can name those kinds.
+    std::vector<TypeRegistration> registerTypes;
     // Empty: preferences stay in memory.
     std::filesystem::path preferencesFile;
     bool consoleLog = true;
@@ -81,6 +88,9 @@ public:
     TaskScheduler& Tasks() { return tasks_; }
     TweenManager& Tweens() { return tweens_; }
     AssetDatabase& Assets() { return assets_; }
+    // The kinds this run's assets can name (see HostOptions::registerTypes).
+    TypeRegistry& Types() { return types_; }
+    const TypeRegistry& Types() const { return types_; }
 
     // --- objects ---------------------------------------------------------
     // A new, active, empty object: a root of the active scene, or a child.
@@ -188,6 +198,7 @@ private:
     InputSystem input_;
     TaskScheduler tasks_;
     TweenManager tweens_;
+    TypeRegistry types_;
     AssetDatabase assets_;
     FrameRenderer* renderer_ = nullptr;
 

@@ -49,5 +49,3 @@ const host::TypeDescription& SinglePointerRunnerInputHandler::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::Input
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Input::SinglePointerRunnerInputHandler)

@@ -75,5 +75,3 @@ const host::TypeDescription& LevelServiceLocator::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::LevelManagement
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::LevelManagement::LevelServiceLocator)

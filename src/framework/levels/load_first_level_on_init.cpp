@@ -23,5 +23,3 @@ const host::TypeDescription& LoadFirstLevelOnInit::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::LevelManagement
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::LevelManagement::LoadFirstLevelOnInit)

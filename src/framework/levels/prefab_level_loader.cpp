@@ -48,5 +48,3 @@ const host::TypeDescription& PrefabLevelLoader::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::LevelManagement::Loaders
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::LevelManagement::Loaders::PrefabLevelLoader)

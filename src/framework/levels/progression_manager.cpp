@@ -105,5 +105,3 @@ const host::TypeDescription& ProgressionManager::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::LevelManagement
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::LevelManagement::ProgressionManager)

@@ -15,5 +15,3 @@ const host::TypeDescription& Player::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::Player)

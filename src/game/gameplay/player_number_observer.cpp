@@ -50,5 +50,3 @@ const host::TypeDescription& PlayerNumberObserver::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::PlayerNumberObserver)

@@ -119,5 +119,3 @@ const host::TypeDescription& PlayerPresenter::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::PlayerPresenter)

@@ -56,5 +56,3 @@ const host::TypeDescription& RunnerController::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::RunnerController)

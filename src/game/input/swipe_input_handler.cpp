@@ -35,5 +35,3 @@ const host::TypeDescription& SwipeInputHandler::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::SwipeInputHandler)

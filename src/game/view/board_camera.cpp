@@ -79,5 +79,3 @@ const host::TypeDescription& BoardCamera::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::BoardCamera)

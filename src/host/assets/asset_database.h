@@ -13,6 +13,7 @@
 namespace host {
 
 class Host;
+class TypeRegistry;
 
 namespace detail {
 class AssetLoader;
@@ -28,7 +29,8 @@ class AssetLoader;
 // load leaves nothing behind. Assets are read, never written.
 class AssetDatabase {
 public:
-    explicit AssetDatabase(Host& host);
+    // `types`: the kinds asset files can name.
+    AssetDatabase(Host& host, const TypeRegistry& types);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -90,19 +92,21 @@ public:
     void Unload(Asset& asset);
 
     Host& GetHost() const { return host_; }
+    const TypeRegistry& Types() const { return types_; }
     // For the asset readers.
     detail::AssetLoader& Loader() const { return *loader_; }
 
 private:
     void AddAsset(std::string resourcePath, std::unique_ptr<Asset> asset);
     std::vector<Asset*> FindAll(std::string_view resourcePath);
-    static AssetError WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted);
+    AssetError WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted) const;
 
     struct Entry {
         std::string resourcePath;
         std::unique_ptr<Asset> asset;
     };
     Host& host_;
+    const TypeRegistry& types_;
     std::vector<Entry> entries_;
     std::unique_ptr<detail::AssetLoader> loader_;
 };

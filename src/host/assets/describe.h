@@ -3,31 +3,32 @@
 // Declaring the authored fields of a component, asset or plain struct type,
 // once, in its .cpp file:
 //
-//     // number_holder.h
-//     class NumberHolder : public host::Component {
+//     // counter.h
+//     class Counter : public host::Component {
 //     public:
 //         static const host::TypeDescription& Describe();
 //         void Refresh();
 //     private:
-//         std::uint32_t number_ = 0;          // an unset field keeps this value
+//         std::uint32_t count_ = 0;           // an unset field keeps this value
 //         host::Ref<host::TextLabel> label_;
 //     };
 //
-//     // number_holder.cpp
-//     const host::TypeDescription& NumberHolder::Describe() {
-//         static const host::TypeDescription type = host::DescribeType<NumberHolder>("NumberHolder")
-//             .Field("number", &NumberHolder::number_)
-//             .Field("label", &NumberHolder::label_)
-//             .Operation("Refresh", &NumberHolder::Refresh)
+//     // counter.cpp
+//     const host::TypeDescription& Counter::Describe() {
+//         static const host::TypeDescription type = host::DescribeType<Counter>("Counter")
+//             .Field("count", &Counter::count_)
+//             .Field("label", &Counter::label_)
+//             .Operation("Refresh", &Counter::Refresh)
 //             .Build();
 //         return type;
 //     }
-//     HOST_REGISTER_TYPE(NumberHolder)
 //
 // A type whose base has fields of its own starts with `.Base<TheBase>()`
 // (the base declares its own static Describe()). Components and assets are
-// registered so that assets can name their kind; plain structs used as field
-// values need only Describe().
+// registered so that assets can name their kind: each layer lists its kinds
+// in its one registration function (`types.Add(Counter::Describe())`; the
+// host's own are in host/host_types.cpp). Plain structs used as field values
+// need only Describe().
 
 #include <string>
 #include <tuple>
@@ -154,6 +155,17 @@ public:
         });
     }
 
+    // An asset whose file is not one value per field: `read` gets the file's
+    // whole object ("kind" included), fills the asset and fails through the
+    // context, which names the file and the fields it is given.
+    TypeBuilder& Reader(void (*read)(T& self, const JsonValue& document, DecodeContext& context)) {
+        static_assert(std::is_base_of_v<Asset, T>, "Reader: only assets are read from files of their own");
+        description_.read_ = [read](const JsonValue& document, void* self, DecodeContext& context) {
+            read(*static_cast<T*>(self), document, context);
+        };
+        return *this;
+    }
+
     TypeDescription Build() {
         for (const FieldDescription& field : description_.fields_) {
             const bool reserved = field.name == "kind" || (description_.category_ == TypeCategory::Component &&
@@ -221,16 +233,3 @@ TypeBuilder<T> DescribeType(std::string kind = SimpleTypeName<T>()) {
 }
 
 }  // namespace host
-
-#define HOST_ASSETS_CONCAT_INNER(a, b) a##b
-#define HOST_ASSETS_CONCAT(a, b) HOST_ASSETS_CONCAT_INNER(a, b)
-
-// Registers a component or asset type (its static Describe()) when the
-// program starts, so assets can name its kind. Use at namespace scope in the
-// type's .cpp file. The file must be linked into the program: see the
-// README on whole-archive linking of layers.
-#define HOST_REGISTER_TYPE(T)                                                                   \
-    namespace {                                                                                 \
-    [[maybe_unused]] const bool HOST_ASSETS_CONCAT(hostTypeRegistered_, __COUNTER__) =           \
-        ::host::TypeRegistry::Global().Add(T::Describe());                                      \
-    }

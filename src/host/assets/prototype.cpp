@@ -6,7 +6,7 @@
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_loader.h"
 #include "host/assets/decode_context.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 
 namespace host::detail {
@@ -33,9 +33,9 @@ int Prototype::Append(const Prototype& source, int parent, const std::string& sc
     }
     for (const auto& [key, entry] : source.ids)
         ids[scope + key] = {entry.isObject, entry.index + (entry.isObject ? objectOffset : componentOffset)};
-    for (std::size_t b = 0; b < source.boards.size(); ++b) {
-        boards.push_back(source.boards[b]);
-        boardObjects.push_back(source.boardObjects[b] + objectOffset);
+    for (std::size_t r = 0; r < source.records.size(); ++r) {
+        records.push_back(source.records[r]);
+        recordObjects.push_back(source.recordObjects[r] + objectOffset);
     }
     RefreshPaths(objectOffset);
     return objectOffset;
@@ -47,8 +47,8 @@ void Prototype::RefreshPaths(int from) {
         object.path = object.parent < 0 ? object.name
                                         : objects[static_cast<std::size_t>(object.parent)].path + "/" + object.name;
     }
-    for (std::size_t b = 0; b < boards.size(); ++b)
-        boards[b].objectPath = objects[static_cast<std::size_t>(boardObjects[b])].path;
+    for (std::size_t r = 0; r < records.size(); ++r)
+        records[r].objectPath = objects[static_cast<std::size_t>(recordObjects[r])].path;
 }
 
 namespace {
@@ -78,6 +78,7 @@ public:
     Asset* ResolveAsset(std::string_view path, std::string& problem) override {
         return loader_.TryResolve(path, problem);
     }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     const Prototype& prototype_;

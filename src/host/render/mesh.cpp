@@ -135,5 +135,3 @@ const TypeDescription& Mesh::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Mesh)

@@ -160,11 +160,13 @@ protected:
         if (progress.lastSuccessfulVirtualLevelIndex) store.SetInt(kVirtualKey, *progress.lastSuccessfulVirtualLevelIndex);
     }
 
-    // A host on the folder and the preference file; nothing is booted yet.
+    // A host on the folder and the preference file, with the probe's kind;
+    // nothing is booted yet.
     host::Host& StartHost(host::HostOptions options) {
         host_.reset();
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         options.preferencesFile = PreferenceFile();
+        options.registerTypes.push_back(RegisterLevelProbe);
         host_ = std::make_unique<host::Host>(std::move(options));
         log_ = host_->GetLog().StartCapture();
         host_->Assets().Mount(AssetFolder());

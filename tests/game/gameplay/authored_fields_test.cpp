@@ -9,7 +9,7 @@
 #include "game/jelly/jelly_mesh.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
@@ -91,7 +91,8 @@ TEST(AuthoredFieldsTest, APlayersSpeedMustBePositive) {
 }
 
 TEST(AuthoredFieldsTest, ComponentKindsAreRegisteredWithTheirFields) {
-    const host::TypeRegistry& types = host::TypeRegistry::Global();
+    const host::Host h(testing_support::QuietOptions());
+    const host::TypeRegistry& types = h.Types();
     struct Kind {
         const char* name;
         const char* fields;

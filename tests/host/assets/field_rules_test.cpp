@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "asset_test_support.h"
+#include "support/asset_fixtures.h"
 #include "host/assets/asset_error.h"
 #include "support/temp_dir.h"
 
@@ -31,7 +31,7 @@ protected:
     }
 
     TempDir dir;
-    host::Host h{testing_support::QuietOptions()};
+    host::Host h{fixtures::HostOptions()};
 };
 
 TEST_F(FieldRulesTest, AuthoredValuesBreakingARuleAreRefusedWhenRead) {

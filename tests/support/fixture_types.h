@@ -1,7 +1,7 @@
 #pragma once
 
-// Component and asset types the asset tests author, each declaring its
-// fields once.
+// Component and asset types the asset tests author (the files of
+// tests/host/assets/fixtures), each declaring its fields once.
 
 #include <cstdint>
 #include <map>
@@ -15,7 +15,14 @@
 #include "host/scene/component.h"
 #include "host/ui/host_event.h"
 
+namespace host {
+class TypeRegistry;
+}
+
 namespace fixtures {
+
+// Registers every kind below (after the host's own).
+void RegisterFixtureTypes(host::TypeRegistry& types);
 
 enum class Flavour { Plain = 0, Sweet = 1, Sour = 2 };
 HOST_ENUM_NAMES(Flavour, Plain, Sweet, Sour)

@@ -14,6 +14,7 @@
 #include "framework/core/static_state.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "host/assets/describe.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
 
@@ -32,7 +33,15 @@ public:
     }
     std::uint32_t number = 0;
 };
-HOST_REGISTER_TYPE(BenchNumber)
+
+void RegisterBenchTypes(host::TypeRegistry& types) { types.Add(BenchNumber::Describe()); }
+
+// The program's layers (the game reads the board) and the bench's own kind.
+host::HostOptions Quiet() {
+    host::HostOptions options = testing_support::QuietOptions();
+    options.registerTypes.push_back(RegisterBenchTypes);
+    return options;
+}
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -105,7 +114,7 @@ void BM_LevelLoad(benchmark::State& state) {
     Assets assets;
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
-        host::Host h(testing_support::QuietOptions());
+        host::Host h(Quiet());
         h.Assets().Mount(assets.folder);
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         PrefabLevelLoader& loader = PrefabLevelLoader::Instance();
@@ -133,7 +142,7 @@ void BM_TwoIdleFramesWithALevel(benchmark::State& state) {
     Assets assets;
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
-        host::Host h(testing_support::QuietOptions());
+        host::Host h(Quiet());
         h.Assets().Mount(assets.folder);
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         PrefabLevelLoader::Instance().LoadFirstLevel();
