@@ -227,7 +227,9 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheScreenshotShowsThePl
 
     // The level's solution (as its headless test plays it): right, down,
     // left, up. Each drag: press at the centre, three moves of 30 points,
-    // release; then time for the slide and the eats.
+    // release. Every move of this solution ends against a wall, so a drag
+    // played twice changes nothing more: each goes twice, in case a busy
+    // machine makes the game drop one that came while the cube still slid.
     const std::pair<int, int> swipes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};  // X's y points down
     for (const auto& [dx, dy] : swipes) {
         std::vector<std::string> drag = {NC_XDOTOOL, "mousemove", "--window", window, "270", "480",
@@ -238,9 +240,14 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheScreenshotShowsThePl
                   std::to_string(270 + dx * 30 * step), std::to_string(480 + dy * 30 * step)})
                 drag.push_back(part);
         for (const char* part : {"sleep", "0.1", "mouseup", "1"}) drag.push_back(part);
-        const std::string output = RunToEnd(drag, env, dir / "drag.log", std::chrono::seconds(30), &status);
-        ASSERT_EQ(status, 0) << output;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+        for (int attempt = 0; attempt < 2 && !game.Poll(); ++attempt) {
+            const std::string output = RunToEnd(drag, env, dir / "drag.log", std::chrono::seconds(30), &status);
+            // The game ends a second after the win, and its window with it.
+            if (!game.Poll()) {
+                ASSERT_EQ(status, 0) << output;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
     }
 
     const std::optional<int> exit = game.Wait(std::chrono::seconds(120));
