@@ -32,7 +32,7 @@ void Describe(CLI::App& parser, AppOptions& options) {
         ->type_name("WxH");
     auto* frames = parser.get_option("--frames");
     auto* headless = parser.get_option("--headless");
-    parser.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file (needs --frames)")
+    parser.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file when the run ends (needs --frames)")
         ->type_name("FILE")
         ->needs(frames)
         ->excludes(headless);

@@ -1,36 +1,38 @@
 #pragma once
 
-#include <string>
+#include "framework/levels/level_completed_event.h"
+#include "host/core/connection.h"
 
 namespace host {
 class Host;
-}
+class Object;
+}  // namespace host
 
 namespace app {
 
 enum class LevelOutcome { Playing, Won, Lost };
 
-// Watches the level on the board: won once no number operator cube is left
-// while the player's cube is, lost once the player's cube is gone. Reads
-// the tags from GameConfig. Until the game's own states announce the end of
-// a level, this is what tells the app (and its tests) how a run went.
+// Hears the level's verdict, the LevelCompletedEvent its play states have
+// the progression manager send, so that a run can end on it
+// (--exit-on-level-end) and its tests can see how it went.
 class LevelOutcomeWatcher {
 public:
     explicit LevelOutcomeWatcher(host::Host& host);
+    LevelOutcomeWatcher(const LevelOutcomeWatcher&) = delete;
+    LevelOutcomeWatcher& operator=(const LevelOutcomeWatcher&) = delete;
 
-    // After each frame: the outcome so far. The first change away from
-    // Playing is logged and printed ("numbercubes: level won" or
-    // "numbercubes: level lost").
-    LevelOutcome Update();
+    // The first verdict; later ones (the next level's) change nothing. It is
+    // logged and printed as "numbercubes: level won" or "numbercubes: level lost".
     LevelOutcome Outcome() const { return outcome_; }
-    // Game seconds since the outcome was decided.
+    // Unscaled seconds since the verdict (0 before it).
     float SecondsSinceEnd() const;
+
+    void OnLevelCompleted(host::Object* sender,
+                          Lumfield::Ostrel::Common::LevelManagement::Events::LevelCompletedEvent e);
 
 private:
     host::Host& host_;
-    std::string playerTag_;
-    std::string operatorTag_;
-    bool sawBoard_ = false;
+    host::Connection connection_;
     LevelOutcome outcome_ = LevelOutcome::Playing;
     float endedAt_ = 0.0f;
 };

@@ -12,8 +12,8 @@
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
 #include "host/host_types.h"
+#include "first_level.h"
 #include "level_outcome.h"
-#include "shipped_level.h"
 
 #ifdef NC_HAVE_FRONTEND
 #include "platform/gl/scene_renderer.h"
@@ -82,8 +82,7 @@ void CreateDebugMenuTrigger(host::Host& host) {
 // (the last eat plays out first).
 constexpr float kSecondsShownAfterLevelEnd = 1.0f;
 
-bool LevelRunGoesOn(const app::AppOptions& options, app::LevelOutcomeWatcher& watcher) {
-    watcher.Update();
+bool LevelRunGoesOn(const app::AppOptions& options, const app::LevelOutcomeWatcher& watcher) {
     return !options.exitOnLevelEnd || watcher.Outcome() == app::LevelOutcome::Playing ||
            watcher.SecondsSinceEnd() < kSecondsShownAfterLevelEnd;
 }
@@ -147,15 +146,15 @@ int main(int argc, char** argv) {
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
         if (!BootModules(host)) return 1;
+        app::LevelOutcomeWatcher watcher(host);
         try {
-            app::LoadShippedFirstLevel(host);
+            app::StartFirstLevel(host);
         } catch (const std::exception& e) {
-            host.GetLog().Error(std::string("numbercubes: cannot load the first level: ") + e.what());
-            std::cerr << "numbercubes: cannot load the first level: " << e.what() << "\n";
+            host.GetLog().Error(std::string("numbercubes: cannot start the first level: ") + e.what());
+            std::cerr << "numbercubes: cannot start the first level: " << e.what() << "\n";
             return 1;
         }
         CreateDebugMenuTrigger(host);
-        app::LevelOutcomeWatcher watcher(host);
         return options.headless ? RunHeadless(host, options, watcher) : RunWindowed(host, options, watcher);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";

@@ -1,5 +1,6 @@
-// How the app tells a decided level: the shipped first level, played
-// headless through pointer drags, won one way and lost the other.
+// How the app hears a decided level: the shipped first level, started
+// through the level loader and played headless through pointer drags, won
+// one way and lost the other, as its play states declare.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +13,7 @@
 #include "game/gameplay/player_presenter.h"
 #include "host/host.h"
 #include "level_outcome.h"
-#include "shipped_level.h"
+#include "first_level.h"
 #include "support/quiet_host.h"
 
 namespace {
@@ -27,8 +28,8 @@ protected:
         const char* source = std::getenv("NC_SOURCE_DIR");
         host_->Assets().Mount(std::filesystem::path(source ? source : ".") / "assets");
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
-        app::LoadShippedFirstLevel(*host_);
         watcher_.emplace(*host_);
+        app::StartFirstLevel(*host_);
         Frame();
     }
     ~LevelOutcomeTest() override {
@@ -36,10 +37,7 @@ protected:
         host_.reset();
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
-    void Frame() {
-        host_->RunFrame(1.0f / 60.0f);
-        watcher_->Update();
-    }
+    void Frame() { host_->RunFrame(1.0f / 60.0f); }
     void Swipe(Vec2 direction) {
         const Vec2 centre(360.0f, 640.0f);
         host_->Input().PressPointer(0, centre);

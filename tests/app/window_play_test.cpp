@@ -1,7 +1,8 @@
 // The real window in a real X server: the game starts under Xvfb, the first
 // level is played to a win with mouse drags that xdotool sends to the
-// server, and the screenshot of the last frame shows the board with the
-// player's cube where the camera puts it.
+// server, the success menu's button is clicked, and the screenshot of the
+// last frame shows the next level's board with the player's cube where the
+// camera puts it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -32,7 +33,9 @@
 #include "host/host.h"
 #include "host/render/camera.h"
 #include "host/render/material.h"
-#include "shipped_level.h"
+#include "host/ui/button.h"
+#include "host/ui/rect_transform.h"
+#include "first_level.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
 
@@ -167,21 +170,36 @@ std::string RunToEnd(const std::vector<std::string>& argv, const std::map<std::s
     return fs::exists(output) ? testing_support::TempDir::ReadFile(output) : std::string();
 }
 
-// Where the host's camera puts a world point on a screen of this size, in
-// image pixels (origin top-left): the same level and board camera, headless.
-host::Vec2 WhereTheCameraPuts(host::Vec3 world, int width, int height, host::Color& playerColour) {
+// The same start in a headless host with a screen of the window's size:
+// where its camera puts a world point and where the success menu's button
+// lies, in image pixels (origin top-left).
+struct HeadlessReplica {
+    host::Vec2 playerStart;
+    host::Vec2 nextButton;
+    host::Color playerColour;
+};
+HeadlessReplica Replicate(host::Vec3 playerStart, int width, int height) {
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
-    host::Vec2 out;
+    HeadlessReplica out{};
     {
         host::Host host(testing_support::QuietOptions());
         host.Input().GetScreen().SetSize(width, height);
         host.Assets().Mount(SourceDir() / "assets");
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
-        app::LoadShippedFirstLevel(host);
+        app::StartFirstLevel(host);
         host.RunFrame(1.0f / 60.0f);
-        const host::Vec3 p = host::Camera::Main(host)->WorldToScreenPoint(world);
-        out = {p.x, static_cast<float>(height) - p.y};
-        playerColour = host.Assets().LoadAsset<host::Material>("Materials/Player").GetColor();
+        const host::Vec3 p = host::Camera::Main(host)->WorldToScreenPoint(playerStart);
+        out.playerStart = {p.x, static_cast<float>(height) - p.y};
+        for (host::Button* button : host.FindComponents<host::Button>(true)) {
+            bool inSuccessMenu = false;
+            for (const host::SceneObject* o = &button->GetSceneObject(); o; o = o->Parent())
+                inSuccessMenu = inSuccessMenu || o->Name() == "SuccessMenu";
+            const host::RectTransform* rect = button->GetComponent<host::RectTransform>();
+            if (!inSuccessMenu || !rect) continue;
+            const host::Vec2 centre = rect->ScreenRect().Center();
+            out.nextButton = {centre.x, static_cast<float>(height) - centre.y};
+        }
+        out.playerColour = host.Assets().LoadAsset<host::Material>("Materials/Player").GetColor();
     }
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     return out;
@@ -201,29 +219,36 @@ Hsv ToHsv(float r, float g, float b) {
     return {hue, high > 0.0f ? range / high : 0.0f, high};
 }
 
-TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheScreenshotShowsThePlayer) {
+TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheNextLevelShowsThePlayer) {
     testing_support::TempDir dir;
     VirtualDisplay display(dir.Path());
     if (!display.Ready()) GTEST_SKIP() << "no X server could be started (" << NC_XVFB << "): " << display.Log();
 
-    // The game, in a window of 540 x 960, ending a second after the level
-    // is decided; a leak check would only see Mesa's own allocations.
+    // The game, in a window of 540 x 960; a leak check would only see
+    // Mesa's own allocations.
     std::map<std::string, std::string> gameEnv = display.Environment();
     gameEnv["SDL_VIDEODRIVER"] = "x11";
     gameEnv["ASAN_OPTIONS"] = "detect_leaks=0";
-    const fs::path screenshot = dir / "won.png";
+    const fs::path screenshot = dir / "next.png";
+    const fs::path gameLog = dir / "game.log";
     Child game({NC_APP_BINARY, "--assets", (SourceDir() / "assets").string(), "--prefs", (dir / "p.json").string(),
-                "--size", "540x960", "--frames", "100000", "--exit-on-level-end", "--screenshot", screenshot.string()},
-               gameEnv, dir / "game.log");
+                "--size", "540x960", "--frames", "100000", "--screenshot", screenshot.string()},
+               gameEnv, gameLog);
     ASSERT_TRUE(game.Started());
+    auto won = [&] { return testing_support::TempDir::ReadFile(gameLog).find("numbercubes: level won") != std::string::npos; };
 
     const auto& env = display.Environment();
     int status = 0;
     std::string window = RunToEnd({NC_XDOTOOL, "search", "--sync", "--onlyvisible", "--name", "Number Cubes"}, env,
-                             dir / "search.log", std::chrono::seconds(60), &status);
-    ASSERT_EQ(status, 0) << "no game window appeared: " << window << testing_support::TempDir::ReadFile(dir / "game.log");
+                                  dir / "search.log", std::chrono::seconds(60), &status);
+    ASSERT_EQ(status, 0) << "no game window appeared: " << window << testing_support::TempDir::ReadFile(gameLog);
     window = window.substr(0, window.find('\n'));
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the first frames
+    auto xdotool = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), NC_XDOTOOL);
+        const std::string output = RunToEnd(arguments, env, dir / "xdotool.log", std::chrono::seconds(30), &status);
+        EXPECT_EQ(status, 0) << output;
+    };
 
     // The level's solution (as its headless test plays it): right, down,
     // left, up. Each drag: press at the centre, three moves of 30 points,
@@ -232,29 +257,33 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheScreenshotShowsThePl
     // machine makes the game drop one that came while the cube still slid.
     const std::pair<int, int> swipes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};  // X's y points down
     for (const auto& [dx, dy] : swipes) {
-        std::vector<std::string> drag = {NC_XDOTOOL, "mousemove", "--window", window, "270", "480",
-                                         "sleep", "0.1", "mousedown", "1"};
+        std::vector<std::string> drag = {"mousemove", "--window", window, "270", "480", "sleep", "0.1", "mousedown", "1"};
         for (int step = 1; step <= 3; ++step)
             for (const std::string& part :
                  {std::string("sleep"), std::string("0.08"), std::string("mousemove"), std::string("--window"), window,
                   std::to_string(270 + dx * 30 * step), std::to_string(480 + dy * 30 * step)})
                 drag.push_back(part);
         for (const char* part : {"sleep", "0.1", "mouseup", "1"}) drag.push_back(part);
-        for (int attempt = 0; attempt < 2 && !game.Poll(); ++attempt) {
-            const std::string output = RunToEnd(drag, env, dir / "drag.log", std::chrono::seconds(30), &status);
-            // The game ends a second after the win, and its window with it.
-            if (!game.Poll()) {
-                ASSERT_EQ(status, 0) << output;
-            }
+        for (int attempt = 0; attempt < 2 && !won(); ++attempt) {
+            xdotool(drag);
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
     }
+    for (int i = 0; i < 100 && !won(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(won()) << testing_support::TempDir::ReadFile(gameLog);
 
-    const std::optional<int> exit = game.Wait(std::chrono::seconds(120));
-    const std::string log = testing_support::TempDir::ReadFile(dir / "game.log");
+    // The success menu's button starts the next level (the first again: the
+    // database holds one); Escape then ends the run, saving its last frame.
+    const HeadlessReplica replica = Replicate(host::Vec3(-2.0f, 1.0f, -0.5f), 540, 960);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the menu's entry
+    xdotool({"mousemove", "--window", window, std::to_string(static_cast<int>(replica.nextButton.x)),
+             std::to_string(static_cast<int>(replica.nextButton.y)), "sleep", "0.1", "click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    xdotool({"key", "--window", window, "Escape"});
+    const std::optional<int> exit = game.Wait(std::chrono::seconds(60));
+    const std::string log = testing_support::TempDir::ReadFile(gameLog);
     ASSERT_TRUE(exit) << "the game did not end: " << log;
     EXPECT_EQ(*exit, 0) << log;
-    EXPECT_NE(log.find("numbercubes: level won"), std::string::npos) << log;
 
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(screenshot.c_str(), &width, &height, &channels, 3);
@@ -268,17 +297,17 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheScreenshotShowsThePl
         colours.insert(image[i] << 16 | image[i + 1] << 8 | image[i + 2]);
     EXPECT_GT(colours.size(), 20u) << "the frame is (nearly) one colour";
 
-    // The player ends on the board's cell (2, 3): origin (-3, -2) + (2, 3).
+    // The player starts on the board's cell (1, 3): origin (-3, -2) + (1, 3).
     // Its front face, off the number in its middle, has the player's hue.
-    host::Color player;
+    const Hsv expected = ToHsv(replica.playerColour.r, replica.playerColour.g, replica.playerColour.b);
     for (const host::Vec2 offset : {host::Vec2(-0.33f, -0.33f), host::Vec2(0.33f, -0.33f), host::Vec2(-0.33f, 0.33f),
                                     host::Vec2(0.33f, 0.33f)}) {
-        const host::Vec2 at = WhereTheCameraPuts(host::Vec3(-1.0f + offset.x, 1.0f + offset.y, -0.5f), width, height, player);
+        const host::Vec2 at =
+            Replicate(host::Vec3(-2.0f + offset.x, 1.0f + offset.y, -0.5f), width, height).playerStart;
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << at.x << ", " << at.y;
         const unsigned char* p = &image[(static_cast<std::size_t>(y) * width + x) * 3];
         const Hsv seen = ToHsv(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
-        const Hsv expected = ToHsv(player.r, player.g, player.b);
         SCOPED_TRACE("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") = " + std::to_string(p[0]) + " " +
                      std::to_string(p[1]) + " " + std::to_string(p[2]));
         EXPECT_NEAR(seen.hue, expected.hue, 12.0f);

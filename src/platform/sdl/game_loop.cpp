@@ -108,12 +108,13 @@ LoopOutcome RunGameLoop(host::Host& host, Window& window, host::FrameRenderer& r
     for (bool more = settings.frames != 0; more;) {
         if (!loop.TakeEvents()) {
             outcome.closedByUser = true;
-            break;
+            // The frame shown was swapped away: one more is drawn to be saved.
+            if (settings.screenshot.empty()) break;
         }
         loop.UpdateScreen();
         host.RunFrame(frameSeconds);
         ++outcome.framesRun;
-        more = (settings.frames < 0 || outcome.framesRun < settings.frames) &&
+        more = !outcome.closedByUser && (settings.frames < 0 || outcome.framesRun < settings.frames) &&
                (!settings.keepRunning || settings.keepRunning());
         // The frame is read back before the swap, while its buffer is defined.
         if (!more && !settings.screenshot.empty()) {

@@ -14,8 +14,9 @@ class Window;
 
 struct LoopSettings {
     int frames = -1;  // -1: until the window closes
-    // Saved from the last frame of a run that ends by its frame count or by
-    // keepRunning (not when the window is closed), when set.
+    // When set, the last frame is saved here as PNG however the run ends (its
+    // frame count, keepRunning, or the user closing it: then one more frame
+    // is drawn for it).
     std::filesystem::path screenshot;
     // Asked after each frame; false makes it the last (a signal, the game's end).
     std::function<bool()> keepRunning;
