@@ -83,8 +83,7 @@ protected:
     virtual void OnDestroy() {}
 
 private:
-    friend class Host;
-    friend class SceneObject;
+    friend class SceneTree;
     friend class PhysicsWorld;  // trigger contacts
 
     SceneObject* owner_ = nullptr;

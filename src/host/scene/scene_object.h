@@ -97,14 +97,9 @@ public:
     SceneObject& ChildAt(std::size_t index) const { return *children_.at(index); }
 
 private:
-    friend class Host;
-    friend class Transform;
-    friend class Scene;
-    friend class SceneManager;
+    friend class SceneTree;
 
     void Attach(std::unique_ptr<Component> component);
-    // The object and its descendants now belong to `scene`.
-    void SetSceneOfSubtree(Scene& scene);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
