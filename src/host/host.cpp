@@ -23,13 +23,13 @@ Host::Host(HostOptions options)
       random_(MakeRandom(options_.randomSeed)),
       preferences_(log_, options_.preferencesFile),
       callbacks_(log_),
-      tasks_(*this),
-      tree_(*this, callbacks_, tasks_),
+      tasks_(log_, time_),
+      tree_(*this, callbacks_, tasks_, phase_),
       scenes_(*this, tree_),
-      physics_(*this),
+      physics_(callbacks_),
       input_(*this),
-      tweens_(*this),
-      assets_(*this) {
+      tweens_(log_, time_),
+      assets_(scenes_) {
     platform_.SetId(options_.platform);
     platform_.SetAuthoringTool(options_.authoringTool);
     if (options_.developmentBuild) platform_.SetDevelopmentBuild(*options_.developmentBuild);
@@ -67,11 +67,7 @@ SceneObject& Host::CreateObject(std::string name, SceneObject* parent) {
 
 void Host::Destroy(Object& object) { tree_.Destroy(object); }
 
-void Host::DestroyImmediate(Object& object) {
-    if (!tree_.DestroyNow(object))
-        throw HostError("DestroyImmediate: only scene objects and components can be destroyed");
-    if (!callbacks_.InCallback() && !InFrame()) tree_.ReleaseDestroyed();
-}
+void Host::DestroyImmediate(Object& object) { tree_.DestroyImmediate(object); }
 
 // --- queries ------------------------------------------------------------------
 

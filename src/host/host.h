@@ -11,6 +11,7 @@
 
 #include "host/assets/asset_database.h"
 #include "host/core/ref.h"
+#include "host/frame_phase.h"
 #include "host/input/input_system.h"
 #include "host/log/log.h"
 #include "host/physics/physics_world.h"
@@ -43,8 +44,6 @@ public:
     virtual ~FrameRenderer() = default;
     virtual void Render(Host& host) = 0;
 };
-
-enum class FramePhase { Idle, Time, Physics, Input, Update, Tasks, Tweens, Render, EndOfFrame };
 
 // One run of the game, and the place where its parts are put together: it
 // owns scenes and their object tree, the frame loop, time, physics, input,
@@ -167,6 +166,7 @@ private:
     Random random_;
     Time time_;
     PreferenceStore preferences_;
+    FramePhase phase_ = FramePhase::Idle;
     CallbackGuard callbacks_;
     TaskScheduler tasks_;
     SceneTree tree_;
@@ -177,7 +177,6 @@ private:
     AssetDatabase assets_;
     FrameRenderer* renderer_ = nullptr;
 
-    FramePhase phase_ = FramePhase::Idle;
     bool shuttingDown_ = false;
     Host* previousCurrent_ = nullptr;
 };

@@ -12,7 +12,7 @@
 
 namespace host {
 
-class Host;
+class SceneManager;
 
 namespace detail {
 class AssetLoader;
@@ -28,7 +28,9 @@ class AssetLoader;
 // load leaves nothing behind. Assets are read, never written.
 class AssetDatabase {
 public:
-    explicit AssetDatabase(Host& host);
+    // Build lists and scene contents go to `scenes`; templates create their
+    // objects in its tree.
+    explicit AssetDatabase(SceneManager& scenes);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -89,7 +91,7 @@ public:
     // asked for again is read afresh.
     void Unload(Asset& asset);
 
-    Host& GetHost() const { return host_; }
+    SceneManager& Scenes() const { return scenes_; }
     // For the asset readers.
     detail::AssetLoader& Loader() const { return *loader_; }
 
@@ -102,7 +104,7 @@ private:
         std::string resourcePath;
         std::unique_ptr<Asset> asset;
     };
-    Host& host_;
+    SceneManager& scenes_;
     std::vector<Entry> entries_;
     std::unique_ptr<detail::AssetLoader> loader_;
 };

@@ -15,8 +15,8 @@
 
 namespace host {
 
-SceneTree::SceneTree(Host& host, CallbackGuard& callbacks, TaskScheduler& tasks)
-    : host_(host), callbacks_(callbacks), tasks_(tasks) {}
+SceneTree::SceneTree(Host& host, CallbackGuard& callbacks, TaskScheduler& tasks, const FramePhase& phase)
+    : host_(host), callbacks_(callbacks), tasks_(tasks), phase_(phase) {}
 
 SceneTree::~SceneTree() = default;
 
@@ -188,6 +188,11 @@ void SceneTree::Destroy(Object& object) {
         throw HostError("Destroy: only scene objects and components can be destroyed");
     }
     pendingDestroy_.emplace_back(&object);
+}
+
+void SceneTree::DestroyImmediate(Object& object) {
+    if (!DestroyNow(object)) throw HostError("DestroyImmediate: only scene objects and components can be destroyed");
+    if (!callbacks_.InCallback() && phase_ == FramePhase::Idle) ReleaseDestroyed();
 }
 
 bool SceneTree::DestroyNow(Object& object) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/core/ref.h"
+#include "host/frame_phase.h"
 
 namespace host {
 
@@ -27,8 +28,9 @@ class TaskScheduler;
 // them; ReleaseDestroyed frees them.
 class SceneTree {
 public:
-    // `host` is only handed to the objects the tree creates.
-    SceneTree(Host& host, CallbackGuard& callbacks, TaskScheduler& tasks);
+    // `host` is only handed to the objects the tree creates; `phase` is the
+    // frame loop's, read to tell whether destroyed objects may go at once.
+    SceneTree(Host& host, CallbackGuard& callbacks, TaskScheduler& tasks, const FramePhase& phase);
     ~SceneTree();
     SceneTree(const SceneTree&) = delete;
     SceneTree& operator=(const SceneTree&) = delete;
@@ -71,6 +73,10 @@ public:
     // Queues a scene object or component for DestroyPending; throws HostError
     // for any other object.
     void Destroy(Object& object);
+    // Destroys a scene object or component now, and frees it at once when
+    // neither a callback nor a frame is running; throws HostError for any
+    // other object.
+    void DestroyImmediate(Object& object);
     // Destroys a scene object or component now; false for any other object.
     bool DestroyNow(Object& object);
     void DestroyObjectNow(SceneObject& object);
@@ -109,6 +115,7 @@ private:
     Host& host_;
     CallbackGuard& callbacks_;
     TaskScheduler& tasks_;
+    const FramePhase& phase_;
     int batchDepth_ = 0;
     std::vector<Ref<SceneObject>> batchObjects_;
     std::vector<Ref<Object>> pendingDestroy_;
