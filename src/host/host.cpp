@@ -108,7 +108,7 @@ void Host::RunFrame(float seconds) {
     phase_ = FramePhase::Input;
     input_.RouteEvents();
     phase_ = FramePhase::Update;
-    tree_.RunStartAndUpdate(scenes_);
+    tree_.RunStartAndUpdate();
     phase_ = FramePhase::Tasks;
     tasks_.RunFrameUpdatePhase();
     phase_ = FramePhase::Tweens;
@@ -139,7 +139,7 @@ void Host::RunPhysicsSteps() {
     const int steps = time_.TakePhysicsSteps();
     for (int s = 0; s < steps; ++s) {
         time_.SetInPhysicsStep(true);
-        tree_.RunPhysicsStepCallbacks(scenes_);
+        tree_.RunPhysicsStepCallbacks();
         physics_.Step(time_.FixedDeltaTime());
         time_.SetInPhysicsStep(false);
     }

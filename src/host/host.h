@@ -129,6 +129,14 @@ public:
         return found;
     }
 
+    // --- what acts in a frame ------------------------------------------------
+    // The components each frame callback goes to, and what there is to draw:
+    // Frame().Renderers() (MeshRenderers), Canvases(), Graphics() (Images and
+    // TextLabels) and TextLabels(), each holding only the components enabled
+    // on active objects, in hierarchy order (see FrameLists). A frame costs
+    // in proportion to the components that act, not to the size of the scenes.
+    const FrameLists& Frame() const { return tree_.Lists(); }
+
     // --- frame loop -------------------------------------------------------
     // Runs one frame of the given raw duration in seconds.
     void RunFrame(float seconds);

@@ -23,6 +23,8 @@ void SceneObject::SetActive(bool active) {
     host_->Tree().SyncActivity(*this);
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) { host_->Tree().AddComponent(*this, std::move(component)); }
+void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t frameCallbacks) {
+    host_->Tree().AddComponent(*this, std::move(component), frameCallbacks);
+}
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), detail::CallbackProbe::FrameCallbacksOf<T>());
         return ref;
     }
 
@@ -98,8 +99,9 @@ public:
 
 private:
     friend class SceneTree;
+    friend class FrameLists;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t frameCallbacks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -111,6 +113,7 @@ private:
     Host* host_;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
+    std::uint64_t siblingOrder_ = 0;  // attach order: the order among its siblings
     Transform transform_;
     std::string tag_ = kUntaggedTag;
     int layer_ = kDefaultLayer;

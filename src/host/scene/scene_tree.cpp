@@ -40,11 +40,14 @@ SceneObject& SceneTree::CreateChild(std::string name, SceneObject& parent) {
     return created;
 }
 
-void SceneTree::AddComponent(SceneObject& object, std::unique_ptr<Component> component) {
+void SceneTree::AddComponent(SceneObject& object, std::unique_ptr<Component> component,
+                             std::uint8_t frameCallbacks) {
     if (!object.IsAlive())
         throw HostError(fmt::format("AddComponent: the object '{}' has been destroyed", object.Name()));
     component->owner_ = &object;
     component->destroying_ = object.destroying_;
+    component->frame_.order = ++nextOrder_;
+    lists_.Classify(*component, frameCallbacks);
     Component& added = *component;
     object.components_.push_back(std::move(component));
     SyncComponent(added);
@@ -85,6 +88,7 @@ void SceneTree::MoveRootToScene(SceneObject& root, Scene& scene) { Attach(Detach
 
 void SceneTree::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene) {
     object->parent_ = parent;
+    object->siblingOrder_ = ++nextOrder_;
     SetSceneOfSubtree(*object, scene);
     auto& list = parent ? parent->children_ : scene.roots_;
     list.push_back(std::move(object));
@@ -102,6 +106,8 @@ std::unique_ptr<SceneObject> SceneTree::Detach(SceneObject& object) {
 
 void SceneTree::SetSceneOfSubtree(SceneObject& object, Scene& scene) {
     object.scene_ = &scene;
+    for (auto& c : object.components_)
+        if (c->frame_.listed) lists_.Moved(*c);
     for (auto& child : object.children_) SetSceneOfSubtree(*child, scene);
 }
 
@@ -146,10 +152,10 @@ void SceneTree::SyncComponent(Component& component) {
     }
     const bool wanted = active && component.created_ && component.enabled_;
     if (wanted && !component.enableNotified_) {
-        component.enableNotified_ = true;
+        SetEnableNotified(component, true);
         callbacks_.Invoke(component, "OnEnable", [&] { component.OnEnable(); });
     } else if (!wanted && component.enableNotified_) {
-        component.enableNotified_ = false;
+        SetEnableNotified(component, false);
         callbacks_.Invoke(component, "OnDisable", [&] { component.OnDisable(); });
     }
 }
@@ -232,10 +238,11 @@ void SceneTree::DestroyComponentNow(Component& component) {
     component.destroying_ = true;
     tasks_.OnComponentDestroyed(component);
     if (component.enableNotified_) {
-        component.enableNotified_ = false;
+        SetEnableNotified(component, false);
         callbacks_.Invoke(component, "OnDisable", [&] { component.OnDisable(); });
     }
     if (component.created_) callbacks_.Invoke(component, "OnDestroy", [&] { component.OnDestroy(); });
+    lists_.Disabled(component);  // whatever its callbacks did
     component.MarkDead();
     auto& list = component.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -255,7 +262,7 @@ void SceneTree::MarkSubtreeDestroying(SceneObject& object) {
 void SceneTree::RunDisableCallbacks(SceneObject& object) {
     for (Component* c : Snapshot(object.components_)) {
         if (!c->IsAlive() || !c->enableNotified_) continue;
-        c->enableNotified_ = false;
+        SetEnableNotified(*c, false);
         callbacks_.Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
     }
     for (SceneObject* child : Snapshot(object.children_)) RunDisableCallbacks(*child);
@@ -271,7 +278,10 @@ void SceneTree::RunDestroyCallbacks(SceneObject& object) {
 
 void SceneTree::MarkSubtreeDead(SceneObject& object) {
     object.activeInHierarchy_ = false;
-    for (auto& c : object.components_) c->MarkDead();
+    for (auto& c : object.components_) {
+        lists_.Disabled(*c);  // whatever their callbacks did
+        c->MarkDead();
+    }
     for (auto& child : object.children_) MarkSubtreeDead(*child);
     object.MarkDead();
 }
@@ -288,35 +298,31 @@ void SceneTree::ReleaseDestroyed() {
 
 // --- frame ------------------------------------------------------------------------
 
-void SceneTree::CollectFrameComponents(const SceneManager& scenes) {
-    frameComponents_.clear();
-    scenes.ForEachScene([&](const Scene& scene) {
-        for (const auto& root : scene.roots_) CollectEnabled(*root);
-    });
+void SceneTree::SetEnableNotified(Component& component, bool notified) {
+    component.enableNotified_ = notified;
+    if (notified) lists_.Enabled(component);
+    else lists_.Disabled(component);
 }
 
-void SceneTree::CollectEnabled(SceneObject& object) {
-    if (!object.activeInHierarchy_) return;
-    for (const auto& c : object.components_)
-        if (c->enableNotified_) frameComponents_.push_back(c.get());
-    for (const auto& child : object.children_) CollectEnabled(*child);
-}
-
-void SceneTree::RunPhysicsStepCallbacks(const SceneManager& scenes) {
-    CollectFrameComponents(scenes);
-    for (Component* c : frameComponents_)
+void SceneTree::RunPhysicsStepCallbacks() {
+    lists_.Snapshot(FrameLists::List::PhysicsStepping, stepping_);
+    for (Component* c : stepping_)
         if (c->IsAlive() && c->enableNotified_ && c->started_)
             callbacks_.Invoke(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
 }
 
-void SceneTree::RunStartAndUpdate(const SceneManager& scenes) {
-    CollectFrameComponents(scenes);
-    for (Component* c : frameComponents_) {
+void SceneTree::RunStartAndUpdate() {
+    // Both lists as the phase begins: what is enabled during it waits for
+    // the next frame.
+    lists_.Snapshot(FrameLists::List::Starting, starting_);
+    lists_.Snapshot(FrameLists::List::Updating, updating_);
+    for (Component* c : starting_) {
         if (!c->IsAlive() || !c->enableNotified_ || c->started_) continue;
         c->started_ = true;
-        callbacks_.Invoke(*c, "OnStart", [&] { c->OnStart(); });
+        lists_.Started(*c);
+        if (c->frame_.callbacks & detail::kTakesStart) callbacks_.Invoke(*c, "OnStart", [&] { c->OnStart(); });
     }
-    for (Component* c : frameComponents_)
+    for (Component* c : updating_)
         if (c->IsAlive() && c->enableNotified_ && c->started_)
             callbacks_.Invoke(*c, "OnUpdate", [&] { c->OnUpdate(); });
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/core/ref.h"
 #include "host/frame_phase.h"
+#include "host/scene/frame_lists.h"
 
 namespace host {
 
@@ -41,8 +43,9 @@ public:
     SceneObject& CreateRoot(std::string name, Scene& scene);
     SceneObject& CreateChild(std::string name, SceneObject& parent);
     // Adds a component (SceneObject::AddComponent) and runs its creation
-    // callbacks when the object is active.
-    void AddComponent(SceneObject& object, std::unique_ptr<Component> component);
+    // callbacks when the object is active. `frameCallbacks`: the per-frame
+    // callbacks its type overrides (detail::CallbackProbe).
+    void AddComponent(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t frameCallbacks);
     // Moves an object to the end of a new parent's children, or of the
     // active scene's roots when `parent` is null, optionally keeping its
     // world pose (Transform::SetParent).
@@ -91,15 +94,20 @@ public:
     void ReleaseDestroyed();
 
     // --- frame --------------------------------------------------------------------
+    // The components each frame callback goes to, and what a renderer draws.
+    const FrameLists& Lists() const { return lists_; }
     // One physics step's OnPhysicsStep calls, in hierarchy order.
-    void RunPhysicsStepCallbacks(const SceneManager& scenes);
+    void RunPhysicsStepCallbacks();
     // The update phase: OnStart for components not yet started, then OnUpdate.
-    void RunStartAndUpdate(const SceneManager& scenes);
+    void RunStartAndUpdate();
 
 private:
     void Attach(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
-    static void SetSceneOfSubtree(SceneObject& object, Scene& scene);
+    // Sets the scene of a subtree that moved; its enabled components take
+    // their new place in the frame lists.
+    void SetSceneOfSubtree(SceneObject& object, Scene& scene);
+    void SetEnableNotified(Component& component, bool notified);
     void SyncTree(SceneObject& object);
     void SyncComponent(Component& component);
     void DestroyComponentNow(Component& component);
@@ -108,9 +116,6 @@ private:
     void RunDestroyCallbacks(SceneObject& object);
     void MarkSubtreeDead(SceneObject& object);
     void CloseBatch();
-    // Fills frameComponents_ with the enabled components, in call order.
-    void CollectFrameComponents(const SceneManager& scenes);
-    void CollectEnabled(SceneObject& object);
 
     Host& host_;
     CallbackGuard& callbacks_;
@@ -120,7 +125,10 @@ private:
     std::vector<Ref<SceneObject>> batchObjects_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<std::unique_ptr<Object>> destroyed_;
-    std::vector<Component*> frameComponents_;
+    FrameLists lists_;
+    std::uint64_t nextOrder_ = 0;
+    // What this frame's phases walk, copied as each phase begins.
+    std::vector<Component*> starting_, updating_, stepping_;
 };
 
 }  // namespace host
