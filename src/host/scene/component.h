@@ -51,11 +51,17 @@ private:
 
 inline constexpr int kFrameListCount = 7;
 
+// Facts of a component type the frame lists use, the same for every
+// component of the type.
+struct FrameTraits {
+    std::uint8_t callbacks = 0;  // FrameCallback bits
+    std::uint8_t lists = 0;      // the lists its components belong on while enabled
+};
+
 // What the frame lists (frame_lists.h) keep on each component.
 struct FrameListEntry {
     std::uint64_t order = 0;          // attach order: the order within its object
-    std::uint8_t callbacks = 0;       // FrameCallback bits of its type
-    std::uint8_t lists = 0;           // the lists it belongs on while enabled
+    FrameTraits traits;               // of its type
     std::uint8_t listed = 0;          // the lists it is on now
     std::uint8_t pending = 0;         // of those, where it waits to be put in order
     std::uint32_t slot[kFrameListCount] = {};

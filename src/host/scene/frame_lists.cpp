@@ -11,23 +11,21 @@
 
 namespace host {
 
-void FrameLists::Classify(Component& component, std::uint8_t frameCallbacks) {
-    detail::FrameListEntry& entry = component.frame_;
-    entry.callbacks = frameCallbacks;
+detail::FrameTraits FrameLists::MakeTraits(const Component& component, std::uint8_t frameCallbacks) {
     std::uint8_t lists = Bit(List::Starting);
     if (frameCallbacks & detail::kTakesUpdate) lists |= Bit(List::Updating);
     if (frameCallbacks & detail::kTakesPhysicsStep) lists |= Bit(List::PhysicsStepping);
-    if (dynamic_cast<MeshRenderer*>(&component)) lists |= Bit(List::Renderers);
-    if (dynamic_cast<Canvas*>(&component)) lists |= Bit(List::Canvases);
-    if (dynamic_cast<Graphic*>(&component)) lists |= Bit(List::Graphics);
-    if (dynamic_cast<TextLabel*>(&component)) lists |= Bit(List::TextLabels);
-    entry.lists = lists;
+    if (dynamic_cast<const MeshRenderer*>(&component)) lists |= Bit(List::Renderers);
+    if (dynamic_cast<const Canvas*>(&component)) lists |= Bit(List::Canvases);
+    if (dynamic_cast<const Graphic*>(&component)) lists |= Bit(List::Graphics);
+    if (dynamic_cast<const TextLabel*>(&component)) lists |= Bit(List::TextLabels);
+    return {frameCallbacks, lists};
 }
 
 void FrameLists::Enabled(Component& component) {
     for (std::size_t i = 0; i < kCount; ++i) {
         const List list = static_cast<List>(i);
-        if (!(component.frame_.lists & Bit(list))) continue;
+        if (!(component.frame_.traits.lists & Bit(list))) continue;
         if (list == List::Starting && component.started_) continue;
         Add(list, component);
     }

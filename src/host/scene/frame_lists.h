@@ -54,8 +54,14 @@ public:
     ComponentView<TextLabel> TextLabels() const { return View<TextLabel>(List::TextLabels); }
 
     // --- for the scene tree ---------------------------------------------------------
-    // A component was attached: which lists it belongs on while enabled.
-    void Classify(Component& component, std::uint8_t frameCallbacks);
+    // What the lists need to know of type T, found once per type.
+    template <class T>
+    static detail::FrameTraits TraitsOf(const T& component) {
+        static const detail::FrameTraits traits = MakeTraits(component, detail::CallbackProbe::FrameCallbacksOf<T>());
+        return traits;
+    }
+    // A component was attached.
+    static void Classify(Component& component, detail::FrameTraits traits) { component.frame_.traits = traits; }
     // OnEnable is about to run / OnDisable is about to run or it is dying.
     void Enabled(Component& component);
     void Disabled(Component& component);
@@ -81,6 +87,7 @@ private:
         Flush(list);
         return ComponentView<T>(lists_[Index(list)].items);
     }
+    static detail::FrameTraits MakeTraits(const Component& component, std::uint8_t frameCallbacks);
     static constexpr std::size_t Index(List list) { return static_cast<std::size_t>(list); }
     static constexpr std::uint8_t Bit(List list) { return static_cast<std::uint8_t>(1u << Index(list)); }
     void Add(List list, Component& component);

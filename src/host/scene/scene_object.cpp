@@ -23,8 +23,8 @@ void SceneObject::SetActive(bool active) {
     host_->Tree().SyncActivity(*this);
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t frameCallbacks) {
-    host_->Tree().AddComponent(*this, std::move(component), frameCallbacks);
+void SceneObject::Attach(std::unique_ptr<Component> component, detail::FrameTraits traits) {
+    host_->Tree().AddComponent(*this, std::move(component), traits);
 }
 
 }  // namespace host

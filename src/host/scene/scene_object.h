@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/scene/component.h"
+#include "host/scene/frame_lists.h"
 #include "host/scene/layers.h"
 #include "host/scene/transform.h"
 
@@ -48,7 +49,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component), detail::CallbackProbe::FrameCallbacksOf<T>());
+        Attach(std::move(component), FrameLists::TraitsOf<T>(ref));
         return ref;
     }
 
@@ -101,7 +102,7 @@ private:
     friend class SceneTree;
     friend class FrameLists;
 
-    void Attach(std::unique_ptr<Component> component, std::uint8_t frameCallbacks);
+    void Attach(std::unique_ptr<Component> component, detail::FrameTraits traits);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

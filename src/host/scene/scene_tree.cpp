@@ -41,13 +41,13 @@ SceneObject& SceneTree::CreateChild(std::string name, SceneObject& parent) {
 }
 
 void SceneTree::AddComponent(SceneObject& object, std::unique_ptr<Component> component,
-                             std::uint8_t frameCallbacks) {
+                             detail::FrameTraits traits) {
     if (!object.IsAlive())
         throw HostError(fmt::format("AddComponent: the object '{}' has been destroyed", object.Name()));
     component->owner_ = &object;
     component->destroying_ = object.destroying_;
     component->frame_.order = ++nextOrder_;
-    lists_.Classify(*component, frameCallbacks);
+    FrameLists::Classify(*component, traits);
     Component& added = *component;
     object.components_.push_back(std::move(component));
     SyncComponent(added);
@@ -320,7 +320,7 @@ void SceneTree::RunStartAndUpdate() {
         if (!c->IsAlive() || !c->enableNotified_ || c->started_) continue;
         c->started_ = true;
         lists_.Started(*c);
-        if (c->frame_.callbacks & detail::kTakesStart) callbacks_.Invoke(*c, "OnStart", [&] { c->OnStart(); });
+        if (c->frame_.traits.callbacks & detail::kTakesStart) callbacks_.Invoke(*c, "OnStart", [&] { c->OnStart(); });
     }
     for (Component* c : updating_)
         if (c->IsAlive() && c->enableNotified_ && c->started_)

@@ -43,9 +43,9 @@ public:
     SceneObject& CreateRoot(std::string name, Scene& scene);
     SceneObject& CreateChild(std::string name, SceneObject& parent);
     // Adds a component (SceneObject::AddComponent) and runs its creation
-    // callbacks when the object is active. `frameCallbacks`: the per-frame
-    // callbacks its type overrides (detail::CallbackProbe).
-    void AddComponent(SceneObject& object, std::unique_ptr<Component> component, std::uint8_t frameCallbacks);
+    // callbacks when the object is active. `traits`: FrameLists::TraitsOf
+    // its type.
+    void AddComponent(SceneObject& object, std::unique_ptr<Component> component, detail::FrameTraits traits);
     // Moves an object to the end of a new parent's children, or of the
     // active scene's roots when `parent` is null, optionally keeping its
     // world pose (Transform::SetParent).
