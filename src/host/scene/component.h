@@ -94,6 +94,10 @@ struct FrameListEntry {
 //                 component.
 //   OnDestroy     once, at destruction, if OnCreate ran.
 //
+// The per-frame callbacks (OnStart, OnUpdate, OnPhysicsStep) go only to the
+// components whose type overrides them; the host keeps lists of those, so a
+// frame never walks the scenes (scene/frame_lists.h).
+//
 // Within one object components are called in the order they were added;
 // objects are visited depth first, parents before children, roots in scene
 // order, scenes in load order and the persistent scene last.
