@@ -6,8 +6,12 @@
 
 #include "app_options.h"
 #include "framework/core/bootstrapper.h"
+#include "framework/framework_types.h"
+#include "framework/presentation/debug_menu_secret_trigger.h"
+#include "game/game_types.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
+#include "host/host_types.h"
 
 #ifdef NC_HAVE_FRONTEND
 #include "platform/sdl/window.h"
@@ -20,6 +24,8 @@ void RequestStop(int) { g_stopRequested = 1; }
 
 host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     host::HostOptions hostOptions;
+    hostOptions.registerTypes = {host::RegisterHostTypes, Lumfield::Ostrel::Common::RegisterFrameworkTypes,
+                                 NumberCubes::RegisterGameTypes};
     hostOptions.preferencesFile =
         options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
     hostOptions.consoleLog = !options.quiet;
@@ -55,6 +61,16 @@ bool BootModules(host::Host& host) {
         host.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
         std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
         return false;
+    }
+}
+
+// After the first scene is there: the debug menu's trigger, in development
+// builds only. A faulty trigger asset is reported; the game goes on without it.
+void CreateDebugMenuTrigger(host::Host& host) {
+    try {
+        Lumfield::Ostrel::Common::DebugMenuSecretTrigger::CreateAtStartup(host);
+    } catch (const std::exception& e) {
+        host.GetLog().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
     }
 }
 
@@ -108,6 +124,7 @@ int main(int argc, char** argv) {
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
         if (!BootModules(host)) return 1;
+        CreateDebugMenuTrigger(host);
         return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";

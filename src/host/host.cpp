@@ -29,7 +29,8 @@ Host::Host(HostOptions options)
       physics_(callbacks_),
       input_(*this),
       tweens_(log_, time_),
-      assets_(scenes_) {
+      assets_(scenes_, types_) {
+    for (TypeRegistration registerTypes : options_.registerTypes) registerTypes(types_);
     platform_.SetId(options_.platform);
     platform_.SetAuthoringTool(options_.authoringTool);
     if (options_.developmentBuild) platform_.SetDevelopmentBuild(*options_.developmentBuild);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/assets/asset_database.h"
+#include "host/assets/type_registry.h"
 #include "host/core/ref.h"
 #include "host/frame_phase.h"
 #include "host/input/input_system.h"
@@ -29,7 +30,13 @@
 
 namespace host {
 
+// Adds one layer's component and asset kinds (host::RegisterHostTypes, ...).
+using TypeRegistration = void (*)(TypeRegistry& types);
+
 struct HostOptions {
+    // The layers' registration functions, lower layers first; the host calls
+    // them in order when it is made, so its assets can name those kinds.
+    std::vector<TypeRegistration> registerTypes;
     // Empty: preferences stay in memory.
     std::filesystem::path preferencesFile;
     bool consoleLog = true;
@@ -85,6 +92,9 @@ public:
     TaskScheduler& Tasks() { return tasks_; }
     TweenManager& Tweens() { return tweens_; }
     AssetDatabase& Assets() { return assets_; }
+    // The kinds this run's assets can name (see HostOptions::registerTypes).
+    TypeRegistry& Types() { return types_; }
+    const TypeRegistry& Types() const { return types_; }
 
     // --- objects ---------------------------------------------------------
     // A new, active, empty object: a root of the active scene, or a child.
@@ -183,6 +193,7 @@ private:
     PhysicsWorld physics_;
     InputSystem input_;
     TweenManager tweens_;
+    TypeRegistry types_;
     AssetDatabase assets_;
     FrameRenderer* renderer_ = nullptr;
 

@@ -52,6 +52,3 @@ const host::TypeDescription& StartupConfigurationPreset::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::Configuration
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Configuration::StartupConfigurator)
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Configuration::StartupConfigurationPreset)

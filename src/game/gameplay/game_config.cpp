@@ -15,5 +15,3 @@ const host::TypeDescription& GameConfig::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::GameConfig)

@@ -9,11 +9,13 @@
 #include "host/assets/build_list.h"
 #include "host/assets/codecs.h"
 #include "host/assets/template.h"
+#include "host/assets/type_registry.h"
 #include "host/scene/scene_manager.h"
 
 namespace host {
 
-AssetDatabase::AssetDatabase(SceneManager& scenes) : scenes_(scenes), loader_(std::make_unique<detail::AssetLoader>(*this)) {}
+AssetDatabase::AssetDatabase(SceneManager& scenes, const TypeRegistry& types)
+    : scenes_(scenes), types_(types), loader_(std::make_unique<detail::AssetLoader>(*this)) {}
 
 AssetDatabase::~AssetDatabase() = default;
 
@@ -36,9 +38,9 @@ void AssetDatabase::ApplyBuildList(std::string_view path) {
     scenes_.SetBuildList(LoadAsset<BuildListAsset>(path).Entries());
 }
 
-AssetError AssetDatabase::WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted) {
+AssetError AssetDatabase::WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted) const {
     return AssetError(asset.AssetPath().empty() ? std::string(path) : asset.AssetPath(), "", "kind",
-                      fmt::format("expected a {} asset, this is a {}", SimpleTypeName(wanted), detail::KindOf(asset)));
+                      fmt::format("expected a {} asset, this is a {}", SimpleTypeName(wanted), types_.KindOf(asset)));
 }
 
 void AssetDatabase::AddAsset(std::string resourcePath, std::unique_ptr<Asset> asset) {

@@ -13,6 +13,7 @@
 namespace host {
 
 class SceneManager;
+class TypeRegistry;
 
 namespace detail {
 class AssetLoader;
@@ -28,9 +29,9 @@ class AssetLoader;
 // load leaves nothing behind. Assets are read, never written.
 class AssetDatabase {
 public:
-    // Build lists and scene contents go to `scenes`; templates create their
-    // objects in its tree.
-    explicit AssetDatabase(SceneManager& scenes);
+    // Build lists and scene contents go to `scenes`, and templates create
+    // their objects in its tree; `types`: the kinds asset files can name.
+    AssetDatabase(SceneManager& scenes, const TypeRegistry& types);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -92,19 +93,21 @@ public:
     void Unload(Asset& asset);
 
     SceneManager& Scenes() const { return scenes_; }
+    const TypeRegistry& Types() const { return types_; }
     // For the asset readers.
     detail::AssetLoader& Loader() const { return *loader_; }
 
 private:
     void AddAsset(std::string resourcePath, std::unique_ptr<Asset> asset);
     std::vector<Asset*> FindAll(std::string_view resourcePath);
-    static AssetError WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted);
+    AssetError WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted) const;
 
     struct Entry {
         std::string resourcePath;
         std::unique_ptr<Asset> asset;
     };
     SceneManager& scenes_;
+    const TypeRegistry& types_;
     std::vector<Entry> entries_;
     std::unique_ptr<detail::AssetLoader> loader_;
 };

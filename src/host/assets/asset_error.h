@@ -8,7 +8,7 @@ namespace host {
 
 // A malformed or missing asset. The message names the asset file (relative
 // to the asset folder), the object path inside it and the field, when known:
-//   Levels/Level01.json: object 'Level01/Board', field 'board.rows[2]': column 4 ('Q3'): unknown symbol 'Q'
+//   Templates/Menu.json: object 'Menu/Title', field 'TextLabel.fontSize': expected a number, got "big"
 //   Levels/Broken.json:3:14: invalid JSON: syntax error while parsing object key
 class AssetError : public HostError {
 public:

@@ -11,13 +11,12 @@
 #include "host/assets/asset_database.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_paths.h"
-#include "host/assets/board.h"
 #include "host/assets/build_list.h"
 #include "host/assets/codecs.h"
 #include "host/assets/object_reader.h"
 #include "host/assets/prototype.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/core/errors.h"
 
 namespace host::detail {
@@ -34,6 +33,7 @@ public:
     std::optional<LocalTarget> FindLocal(std::string_view) override { return std::nullopt; }
     bool HasLocalScope() const override { return false; }
     Asset* ResolveAsset(std::string_view path, std::string& problem) override { return loader_.TryResolve(path, problem); }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     AssetLoader& loader_;
@@ -77,12 +77,25 @@ void ReadConfiguration(Asset& asset, const TypeDescription& type, const json& do
     AssetOnlyResolver resolver(loader);
     DecodeContext context(resolver, false, relative);
     void* self = type.Self(asset);
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() == "kind") continue;
-        DecodeContext::Segment segment(context, it.key());
-        const FieldDescription* field = type.FindField(it.key());
-        if (!field) context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
-        field->decode(JsonValue(&it.value()), self, context);
+    if (type.HasReader()) {
+        type.Read(JsonValue(&document), self, context);
+    } else {
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            if (it.key() == "kind") continue;
+            DecodeContext::Segment segment(context, it.key());
+            const FieldDescription* field = type.FindField(it.key());
+            if (!field)
+                context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
+            field->decode(JsonValue(&it.value()), self, context);
+        }
+    }
+    // Fields with rules hold them when left unset too.
+    for (const FieldDescription& field : type.Fields()) {
+        if (!field.check) continue;
+        if (std::string problem = field.check(self); !problem.empty()) {
+            DecodeContext::Segment segment(context, field.name);
+            context.Fail(problem + (document.contains(field.name) ? "" : " (the field is not set)"));
+        }
     }
     try {
         asset.OnLoaded();
@@ -215,7 +228,7 @@ const Template& AssetLoader::Include(std::string_view authored, DecodeContext& c
     Asset* asset = TryResolve(authored, problem);
     if (!asset) context.Fail(problem);
     auto* found = dynamic_cast<Template*>(asset);
-    if (!found) context.Fail(fmt::format("'{}' is a {} asset, not a Template", relative, KindOf(*asset)));
+    if (!found) context.Fail(fmt::format("'{}' is a {} asset, not a Template", relative, database_.Types().KindOf(*asset)));
     if (!found->IsComplete()) context.Fail(fmt::format("include cycle: '{}' is still being read", relative));
     return *found;
 }
@@ -241,9 +254,8 @@ Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) 
     std::unique_ptr<Asset> asset;
     if (kind == "Template") asset = std::make_unique<Template>(database_);
     else if (kind == "Scene") asset = std::make_unique<SceneAsset>(database_);
-    else if (kind == "BoardLegend") asset = std::make_unique<BoardLegend>();
     else if (kind == "BuildList") asset = std::make_unique<BuildListAsset>();
-    else if (const TypeDescription* type = TypeRegistry::Global().Find(kind)) {
+    else if (const TypeDescription* type = database_.Types().Find(kind)) {
         if (type->Category() != TypeCategory::Asset)
             throw AssetError(relative, "", "kind", fmt::format("'{}' is a component kind; an asset file needs an asset kind", kind));
         if (!type->CanCreate())
@@ -295,12 +307,10 @@ void AssetLoader::Fill(Asset& asset, const void* documentNode, const std::string
         // references are checked.
         objects->complete_ = true;
         reader.Validate();
-    } else if (auto* legend = dynamic_cast<BoardLegend*>(&asset)) {
-        ReadLegend(*legend, document, *this, relative, "", "");
     } else if (auto* buildList = dynamic_cast<BuildListAsset*>(&asset)) {
         ReadBuildList(*buildList, document, relative, folder_);
     } else {
-        const TypeDescription* type = TypeRegistry::Global().DescriptionOf(asset);
+        const TypeDescription* type = database_.Types().DescriptionOf(asset);
         if (!type) throw AssetError(relative, "", "kind", "internal: the asset's kind has no description");
         ReadConfiguration(asset, *type, document, relative, *this);
     }

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "host/assets/asset_database.h"
+#include "host/assets/asset_error.h"
 #include "host/assets/asset_loader.h"
 #include "host/assets/decode_context.h"
 #include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/scene/scene_manager.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/scene_tree.h"
@@ -34,9 +36,9 @@ int Prototype::Append(const Prototype& source, int parent, const std::string& sc
     }
     for (const auto& [key, entry] : source.ids)
         ids[scope + key] = {entry.isObject, entry.index + (entry.isObject ? objectOffset : componentOffset)};
-    for (std::size_t b = 0; b < source.boards.size(); ++b) {
-        boards.push_back(source.boards[b]);
-        boardObjects.push_back(source.boardObjects[b] + objectOffset);
+    for (std::size_t r = 0; r < source.records.size(); ++r) {
+        records.push_back(source.records[r]);
+        recordObjects.push_back(source.recordObjects[r] + objectOffset);
     }
     RefreshPaths(objectOffset);
     return objectOffset;
@@ -48,11 +50,17 @@ void Prototype::RefreshPaths(int from) {
         object.path = object.parent < 0 ? object.name
                                         : objects[static_cast<std::size_t>(object.parent)].path + "/" + object.name;
     }
-    for (std::size_t b = 0; b < boards.size(); ++b)
-        boards[b].objectPath = objects[static_cast<std::size_t>(boardObjects[b])].path;
+    for (std::size_t r = 0; r < records.size(); ++r)
+        records[r].objectPath = objects[static_cast<std::size_t>(recordObjects[r])].path;
 }
 
 namespace {
+bool HasValueFor(const ComponentPrototype& component, const FieldDescription& field) {
+    for (const FieldValue& value : component.values)
+        if (value.field == &field) return true;
+    return false;
+}
+
 // In-file references of one value resolve to the new objects.
 class InstanceResolver final : public ReferenceResolver {
 public:
@@ -73,6 +81,7 @@ public:
     Asset* ResolveAsset(std::string_view path, std::string& problem) override {
         return loader_.TryResolve(path, problem);
     }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     const Prototype& prototype_;
@@ -81,6 +90,17 @@ private:
     AssetLoader& loader_;
     const std::string& scope_;
 };
+
+// The rules of a new component's fields hold for the values it ended up
+// with, unset fields included (authored values were checked when read).
+void CheckFieldRules(const ComponentPrototype& component, const void* self, const ObjectPrototype& object) {
+    for (const FieldDescription& field : component.type->Fields()) {
+        if (!field.check) continue;
+        if (std::string problem = field.check(self); !problem.empty())
+            throw AssetError(object.file, object.path, component.type->Kind() + "." + field.name,
+                             problem + (HasValueFor(component, field) ? "" : " (the field is not set)"));
+    }
+}
 }  // namespace
 
 std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase& database, SceneObject* parent) {
@@ -130,6 +150,7 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
                 DecodeContext::Segment segment(context, value.label);
                 value.field->decode(JsonValue(&value.value), self, context);
             }
+            CheckFieldRules(component, self, prototype.objects[static_cast<std::size_t>(component.object)]);
         }
     } catch (...) {
         for (const auto& root : rootRefs)

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/assets/board.h"
+#include "host/assets/source_record.h"
 #include "host/math.h"
 #include "host/scene/layers.h"
 
@@ -29,7 +29,7 @@ struct FieldValue {
     nlohmann::json value;
     std::string scope;  // prefix of the in-file ids this value names
     std::string file;   // where it was authored, for messages
-    std::string label;  // "NumberHolder.number"
+    std::string label;  // "Label.text"
 };
 
 struct ComponentPrototype {
@@ -62,8 +62,8 @@ struct Prototype {
     std::vector<ObjectPrototype> objects;  // parents before children
     std::vector<ComponentPrototype> components;
     std::unordered_map<std::string, LocalEntry> ids;  // scoped ids ("shell/runner")
-    std::vector<PlacedBoard> boards;
-    std::vector<int> boardObjects;  // the object each board stands under
+    std::vector<SourceRecord> records;  // what object sources kept
+    std::vector<int> recordObjects;     // the object that carried each one's block
 
     std::vector<int> Roots() const;
     // Copies `source` below `parent` (or as a root); its ids and the scopes of

@@ -120,7 +120,7 @@ bool ToLocal(const Transform& transform, Vec3& origin, Vec3& direction) {
 
 std::optional<float> BoxCollider::RayEntry(const Ray& ray, float maxDistance) const {
     const Vec3 half = glm::abs(size_) * 0.5f;
-    // Unrotated boxes (the board's cubes): a slab test in world space.
+    // Unrotated boxes (the common case): a slab test in world space.
     Vec3 lo, hi;
     if (UnrotatedWorldBox(GetTransform(), center_, half, lo, hi))
         return SlabEntry(ray.origin, ray.direction, lo, hi, maxDistance);
@@ -146,6 +146,3 @@ const TypeDescription& BoxCollider::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Collider)
-HOST_REGISTER_TYPE(host::BoxCollider)

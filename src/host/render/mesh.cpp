@@ -132,5 +132,3 @@ const TypeDescription& Mesh::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Mesh)

@@ -21,6 +21,7 @@
 #include "game/gameplay/player_number_observer.h"
 #include "game/gameplay/player_presenter.h"
 #include "game/jelly/jelly_mesh.h"
+#include "game/levels/board_source.h"
 #include "host/assets/template.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
@@ -99,8 +100,9 @@ TEST_F(ShippedLevelTest, StartUpBootsTheRegistrysModules) {
 }
 
 TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponents) {
-    ASSERT_EQ(level_->Boards().size(), 1u);
-    const host::PlacedBoard& placed = level_->Boards()[0];
+    const std::vector<PlacedBoard> boards = PlacedBoards(*level_);
+    ASSERT_EQ(boards.size(), 1u);
+    const PlacedBoard& placed = boards[0];
     const host::Mesh& cubeMesh = host_->Assets().LoadAsset<host::Mesh>("Meshes/Cube");
     const auto unitCube = host::MakeUnitCubeMesh();
     EXPECT_EQ(cubeMesh.Vertices(), unitCube->Vertices());
@@ -109,8 +111,8 @@ TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponent
     EXPECT_EQ(cubeMesh.GetBounds(), unitCube->GetBounds());
 
     std::size_t cubes = 0;
-    for (const host::BoardCell& cell : placed.grid.cells) {
-        if (cell.kind == host::BoardCellKind::Empty) continue;
+    for (const BoardCell& cell : placed.grid.cells) {
+        if (cell.kind == BoardCellKind::Empty) continue;
         ++cubes;
         static const char* const kNames[] = {"", "Wall", "Player", "Adder", "Multiplier", "Divider"};
         const std::string name =
@@ -124,7 +126,7 @@ TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponent
         EXPECT_EQ(cube->GetComponent<host::MeshRenderer>()->WorldBounds().Size(), Vec3(1.0f));
         EXPECT_NE(cube->GetComponent<host::MeshRenderer>()->SharedMaterial(), nullptr);
 
-        if (cell.kind == host::BoardCellKind::Wall) {
+        if (cell.kind == BoardCellKind::Wall) {
             EXPECT_EQ(cube->Tag(), "Wall");
             EXPECT_EQ(cube->GetComponent<host::MeshHolder>()->SharedMesh(), &cubeMesh);
             EXPECT_EQ(cube->GetComponent<NumberHolder>(), nullptr);
@@ -141,27 +143,27 @@ TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponent
         EXPECT_TRUE(cube->GetComponent<host::MeshHolder>()->HasOwnMesh()) << "the jelly deforms a copy";
         const std::string number = std::to_string(cell.number);
         switch (cell.kind) {
-            case host::BoardCellKind::Player:
+            case BoardCellKind::Player:
                 EXPECT_EQ(cube->Tag(), "Player");
                 EXPECT_NE(dynamic_cast<const PlayerNumberHolder*>(holder), nullptr);
                 EXPECT_EQ(cube->GetComponent<Player>()->NumberHolder(), holder);
                 EXPECT_GT(cube->GetComponent<Player>()->Speed(), 0.0f);
                 EXPECT_EQ(holder->NumberLabel()->Text(), number);
                 break;
-            case host::BoardCellKind::Adder:
+            case BoardCellKind::Adder:
                 EXPECT_EQ(cube->Tag(), "NumberOperator");
                 EXPECT_NE(cube->GetComponent<NumberAdder>(), nullptr);
                 EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
                 EXPECT_NE(cube->GetComponent<PlayerNumberObserver>(), nullptr);
                 EXPECT_EQ(holder->NumberLabel()->Text(), "+" + number);
                 break;
-            case host::BoardCellKind::Multiplier:
+            case BoardCellKind::Multiplier:
                 EXPECT_EQ(cube->Tag(), "NumberOperator");
                 EXPECT_NE(cube->GetComponent<NumberMultiplier>(), nullptr);
                 EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
                 EXPECT_EQ(holder->NumberLabel()->Text(), "x" + number);
                 break;
-            case host::BoardCellKind::Divider:
+            case BoardCellKind::Divider:
                 EXPECT_EQ(cube->Tag(), "NumberOperator");
                 EXPECT_NE(cube->GetComponent<NumberDivider>(), nullptr);
                 EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
@@ -180,7 +182,7 @@ TEST_F(ShippedLevelTest, SwipesPlayTheLevelToAWin) {
     host::Ref<host::SceneObject> player(Cell("Player (1,3)"));
     ASSERT_TRUE(player);
     const NumberHolder& number = *player->GetComponent<NumberHolder>();
-    const host::Vec2 origin = level_->Boards()[0].origin;
+    const host::Vec2 origin = PlacedBoards(*level_)[0].origin;
     auto cellAt = [&](int x, int y) { return Vec3(origin.x + static_cast<float>(x), origin.y + static_cast<float>(y), 0); };
     auto materialOf = [&](const char* cube) {
         return Cell(cube)->GetComponent<host::MeshRenderer>()->SharedMaterial()->Name();

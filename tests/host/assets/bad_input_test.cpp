@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "asset_test_support.h"
+#include "support/asset_fixtures.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_paths.h"
 #include "support/temp_dir.h"
@@ -15,21 +15,10 @@ namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 std::string Template(const std::string& root) { return R"({"kind": "Template", "root": )" + root + "}"; }
-std::string Board(const std::vector<std::string>& rows, const std::string& legend = R"("Board/Legend")") {
-    std::string list;
-    for (const auto& row : rows) list += (list.empty() ? "\"" : ", \"") + row + "\"";
-    return Template(R"({"name": "Level", "children": [{"name": "Board", "board": {"legend": )" + legend +
-                    R"(, "rows": [)" + list + "]}}]}");
-}
 
 // Files every case can use.
 const std::vector<std::pair<std::string, std::string>> kCommonFiles = {
     {"Templates/Counter.json", Template(R"({"name": "Counter", "components": [{"kind": "Counter", "id": "counter"}]})")},
-    {"Board/Wall.json", Template(R"({"name": "Wall", "tag": "Wall", "components": [{"kind": "Cube"}]})")},
-    {"Board/Player.json", Template(R"({"name": "Player", "components": [{"kind": "NumberCube"}]})")},
-    {"Board/Legend.json", R"({"kind": "BoardLegend", "wall": {"template": "Board/Wall"},
-        "player": {"template": "Board/Player", "number": "NumberCube.number"},
-        "adder": {"template": "Board/Player", "number": "NumberCube.number"}})"},
 };
 
 struct BadAsset {
@@ -145,30 +134,6 @@ const BadAsset kCases[] = {
         {"kind": "EventSource", "onClick": [{"target": "#counter", "operation": "Add"}]}]})")}},
      "Bad",
      {"field 'EventSource.onClick[0].operation': Add(int32) does not fit an event that passes ()"}},
-    {"BoardWithAnUnknownSymbol",
-     {{"Bad.json", Board({"# # #", "# P3 Q3", "# # #"})}},
-     "Bad",
-     {"Bad.json: object 'Level/Board', field 'board.rows[1]': column 2 ('Q3'): unknown symbol 'Q'"}},
-    {"BoardWithoutPlayer",
-     {{"Bad.json", Board({"# # #", "# +3 #"})}},
-     "Bad",
-     {"object 'Level/Board', field 'board.rows': the board has no player cube"}},
-    {"BoardWithTwoPlayers",
-     {{"Bad.json", Board({"P1 # P2"})}},
-     "Bad",
-     {"field 'board.rows': the board has 2 player cubes (row 0 column 0, row 0 column 2); it needs exactly one"}},
-    {"BoardCellMissingFromTheLegend",
-     {{"Bad.json", Board({"P1 /2"})}},
-     "Bad",
-     {"field 'board.legend': the board has divider cells, but the legend has no 'divider' entry"}},
-    {"InlineLegendWithAnUnknownKind",
-     {{"Bad.json", Board({"P1"}, R"({"player": {"template": "Board/Player", "number": "NumberCube.number"}, "robot": {}})")}},
-     "Bad",
-     {"object 'Level/Board', field 'board.legend.robot': unknown board cell kind"}},
-    {"LegendNamingAnUnknownField",
-     {{"Legend2.json", R"({"kind": "BoardLegend", "player": {"template": "Board/Player", "number": "NumberCube.numbr"}})"}},
-     "Legend2",
-     {"Legend2.json: field 'player.number': NumberCube has no field 'numbr'"}},
     {"PathClimbingOut",
      {{"Bad.json", Template(R"({"name": "Root", "components": [{"kind": "NumberCube", "settings": "Resources/../../outside"}]})")}},
      "Bad",
@@ -211,7 +176,7 @@ TEST_P(BadAssets, FailWithOneErrorNamingFileObjectAndField) {
     for (const auto& [path, text] : kCommonFiles) TempDir::WriteFile(folder / path, text);
     for (const auto& [path, text] : c.files) TempDir::WriteFile(folder / path, text);
     if (c.prepare) c.prepare(folder);
-    host::Host h(testing_support::QuietOptions());
+    host::Host h(fixtures::HostOptions());
     h.Assets().Mount(folder);
     try {
         h.Assets().LoadAsset(c.load);
@@ -231,7 +196,7 @@ protected:
 
     TempDir dir;
     fs::path folder = dir / "assets";
-    host::Host h{testing_support::QuietOptions()};
+    host::Host h{fixtures::HostOptions()};
 };
 
 TEST_F(AssetFolder, AFailingInstantiationLeavesNoObjectsBehind) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Component and asset types the asset tests author, each declaring its
-// fields once.
+// Component and asset types the asset tests author (the files of
+// tests/host/assets/fixtures), each declaring its fields once.
 
 #include <cstdint>
 #include <map>
@@ -10,11 +10,19 @@
 #include <vector>
 
 #include "host/assets/describe.h"
+#include "host/assets/field_rules.h"
 #include "host/assets/template.h"
 #include "host/scene/component.h"
 #include "host/ui/host_event.h"
 
+namespace host {
+class TypeRegistry;
+}
+
 namespace fixtures {
+
+// Registers every kind below (after the host's own).
+void RegisterFixtureTypes(host::TypeRegistry& types);
 
 enum class Flavour { Plain = 0, Sweet = 1, Sour = 2 };
 HOST_ENUM_NAMES(Flavour, Plain, Sweet, Sour)
@@ -126,6 +134,26 @@ public:
 
 protected:
     void OnCreate() override { ++created; }
+};
+
+// Fields with a rule (positive), initially breaking it: on an asset, and on
+// a component's base.
+class Pace final : public host::Asset {
+public:
+    static const host::TypeDescription& Describe();
+    float seconds = 0.0f;
+};
+
+class Mover : public host::Component {
+public:
+    static const host::TypeDescription& Describe();
+    float speed = 0.0f;
+};
+
+class Walker final : public Mover {
+public:
+    static const host::TypeDescription& Describe();
+    std::string gait;
 };
 
 }  // namespace fixtures

@@ -1,4 +1,6 @@
-#include "fixture_types.h"
+#include "support/fixture_types.h"
+
+#include "host/assets/type_registry.h"
 
 namespace fixtures {
 
@@ -88,6 +90,24 @@ const host::TypeDescription& Counter::Describe() {
     return type;
 }
 
+const host::TypeDescription& Pace::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<Pace>("FixturePace").Field("seconds", &Pace::seconds, host::MustBePositive).Build();
+    return type;
+}
+
+const host::TypeDescription& Mover::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<Mover>("Mover").Field("speed", &Mover::speed, host::MustBePositive).Build();
+    return type;
+}
+
+const host::TypeDescription& Walker::Describe() {
+    static const host::TypeDescription type =
+        host::DescribeType<Walker>("Walker").Base<Mover>().Field("gait", &Walker::gait).Build();
+    return type;
+}
+
 int FragileHolder::created = 0;
 
 const host::TypeDescription& FragileHolder::Describe() {
@@ -96,13 +116,17 @@ const host::TypeDescription& FragileHolder::Describe() {
     return type;
 }
 
-}  // namespace fixtures
+void RegisterFixtureTypes(host::TypeRegistry& types) {
+    types.Add(Preset::Describe());
+    types.Add(Settings::Describe());
+    types.Add(Label::Describe());
+    types.Add(Cube::Describe());
+    types.Add(NumberCube::Describe());
+    types.Add(Button::Describe());
+    types.Add(Counter::Describe());
+    types.Add(FragileHolder::Describe());
+    types.Add(Pace::Describe());
+    types.Add(Walker::Describe());
+}
 
-HOST_REGISTER_TYPE(fixtures::Preset)
-HOST_REGISTER_TYPE(fixtures::Settings)
-HOST_REGISTER_TYPE(fixtures::Label)
-HOST_REGISTER_TYPE(fixtures::Cube)
-HOST_REGISTER_TYPE(fixtures::NumberCube)
-HOST_REGISTER_TYPE(fixtures::Button)
-HOST_REGISTER_TYPE(fixtures::Counter)
-HOST_REGISTER_TYPE(fixtures::FragileHolder)
+}  // namespace fixtures

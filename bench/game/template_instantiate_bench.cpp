@@ -11,6 +11,7 @@
 #include "support/quiet_host.h"
 #include "host/assets/describe.h"
 #include "host/assets/template.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 
 namespace {
@@ -54,9 +55,11 @@ public:
     host::Ref<BenchLabel> label;
 };
 
-HOST_REGISTER_TYPE(BenchLabel)
-HOST_REGISTER_TYPE(BenchBox)
-HOST_REGISTER_TYPE(BenchHolder)
+void RegisterBenchTypes(host::TypeRegistry& types) {
+    types.Add(BenchLabel::Describe());
+    types.Add(BenchBox::Describe());
+    types.Add(BenchHolder::Describe());
+}
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -112,7 +115,11 @@ struct Assets {
     ~Assets() { fs::remove_all(folder); }
 };
 
-host::HostOptions Quiet() { return testing_support::QuietOptions(); }
+host::HostOptions Quiet() {
+    host::HostOptions options = testing_support::QuietOptions();
+    options.registerTypes.push_back(RegisterBenchTypes);
+    return options;
+}
 
 void BM_InstantiateLevelTemplate(benchmark::State& state) {
     Assets assets;

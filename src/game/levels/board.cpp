@@ -1,12 +1,10 @@
-#include "host/assets/board.h"
+#include "game/levels/board.h"
 
 #include <charconv>
 
 #include <fmt/format.h>
 
-#include "host/assets/template.h"
-
-namespace host {
+namespace NumberCubes {
 
 std::string_view BoardCellKindName(BoardCellKind kind) {
     switch (kind) {
@@ -70,7 +68,7 @@ BoardCell ParseCell(std::string_view text, int row, int column) {
     cell.row = row;
     cell.column = column;
     const auto fail = [&](std::string problem) -> BoardSyntaxError {
-        return BoardSyntaxError(row, fmt::format("column {} ('{}'): {}", column, text, problem));
+        return BoardSyntaxError(row, column, fmt::format("column {} ('{}'): {}", column, text, problem));
     };
     switch (text.front()) {
         case '.': cell.kind = BoardCellKind::Empty; break;
@@ -101,15 +99,15 @@ BoardCell ParseCell(std::string_view text, int row, int column) {
 }  // namespace
 
 BoardGrid ParseBoardRows(const std::vector<std::string>& rows) {
-    if (rows.empty()) throw BoardSyntaxError(-1, "the board has no rows");
+    if (rows.empty()) throw BoardSyntaxError(-1, -1, "the board has no rows");
     BoardGrid grid;
     grid.height = static_cast<int>(rows.size());
     for (int r = 0; r < grid.height; ++r) {
         const auto texts = SplitCells(rows[static_cast<std::size_t>(r)]);
-        if (texts.empty()) throw BoardSyntaxError(r, "the row is empty; write '.' for an empty cell");
+        if (texts.empty()) throw BoardSyntaxError(r, -1, "the row is empty; write '.' for an empty cell");
         if (r == 0) grid.width = static_cast<int>(texts.size());
         if (static_cast<int>(texts.size()) != grid.width)
-            throw BoardSyntaxError(r, fmt::format("the row has {} cells, the first row {}; every row needs the same "
+            throw BoardSyntaxError(r, -1, fmt::format("the row has {} cells, the first row {}; every row needs the same "
                                                   "number of cells",
                                                   texts.size(), grid.width));
         for (int c = 0; c < grid.width; ++c) {
@@ -121,21 +119,28 @@ BoardGrid ParseBoardRows(const std::vector<std::string>& rows) {
     }
     const auto players = grid.CellsOfKind(BoardCellKind::Player);
     if (players.empty())
-        throw BoardSyntaxError(-1, "the board has no player cube; put one 'P' cell with its starting number, e.g. P3");
+        throw BoardSyntaxError(-1, -1, "the board has no player cube; put one 'P' cell with its starting number, e.g. P3");
     if (players.size() > 1) {
         std::string where;
         for (const BoardCell* p : players) where += fmt::format("{}row {} column {}", where.empty() ? "" : ", ", p->row, p->column);
-        throw BoardSyntaxError(-1, fmt::format("the board has {} player cubes ({}); it needs exactly one",
+        throw BoardSyntaxError(-1, -1, fmt::format("the board has {} player cubes ({}); it needs exactly one",
                                                players.size(), where));
     }
     return grid;
 }
 
-const BoardLegend::Entry* BoardLegend::For(BoardCellKind kind) const {
-    const auto& entry = entries_.at(static_cast<std::size_t>(kind));
-    return entry ? &*entry : nullptr;
+BoardGrid ParseBoardText(std::string_view text) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view row = text.substr(start, end - start);
+        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+        rows.emplace_back(row);
+        start = end + 1;
+    }
+    return ParseBoardRows(rows);
 }
 
-void BoardLegend::Set(BoardCellKind kind, Entry entry) { entries_.at(static_cast<std::size_t>(kind)) = std::move(entry); }
-
-}  // namespace host
+}  // namespace NumberCubes

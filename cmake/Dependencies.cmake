@@ -1,0 +1,71 @@
+# Every system library the build reads is looked for here, at configure time,
+# so a missing one stops the configure step with the Debian package to install
+# rather than surfacing later as a compile or link error. scripts/deps.sh
+# installs the same packages.
+
+# nc_require_package(<debian-package> <find_package arguments...>)
+macro(nc_require_package debian_package name)
+  find_package(${name} ${ARGN} QUIET)
+  if(NOT ${name}_FOUND)
+    message(FATAL_ERROR
+      "${name} was not found: install the Debian package ${debian_package} "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+endmacro()
+
+# nc_require_header(<variable> <header> <debian-package>): sets <variable> to
+# the header's full path (a file, not a shared folder such as /usr/include, so
+# the path names the package that owns it).
+function(nc_require_header variable header debian_package)
+  find_file(${variable} "${header}")
+  if(NOT ${variable})
+    message(FATAL_ERROR
+      "${header} was not found: install the Debian package ${debian_package} "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+endfunction()
+
+# nc_require_target(<target> <debian-package>): for packages whose targets
+# come with another package's CMake file (gmock with GTest).
+function(nc_require_target target debian_package)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR
+      "${target} was not found: install the Debian package ${debian_package} "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+endfunction()
+
+# The host layer.
+nc_require_package(nlohmann-json3-dev nlohmann_json 3.10)
+nc_require_package(libfmt-dev fmt)
+nc_require_package(libspdlog-dev spdlog)
+nc_require_package(libglm-dev glm)
+# tweeny is headers only, with no CMake or pkg-config file.
+nc_require_header(NC_TWEENY_EASING_HEADER tweeny/easing.h libtweeny-dev)
+get_filename_component(nc_tweeny_include_dir "${NC_TWEENY_EASING_HEADER}" DIRECTORY)
+get_filename_component(nc_tweeny_include_dir "${nc_tweeny_include_dir}" DIRECTORY)
+add_library(nc_tweeny INTERFACE)
+target_include_directories(nc_tweeny SYSTEM INTERFACE "${nc_tweeny_include_dir}")
+
+# The command line of the app.
+nc_require_package(libcli11-dev CLI11)
+
+# The desktop front end.
+if(NC_BUILD_FRONTEND)
+  nc_require_package(libsdl2-dev SDL2 CONFIG)
+  nc_require_package(pkg-config PkgConfig)
+  pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+  if(NOT EPOXY_FOUND)
+    message(FATAL_ERROR
+      "epoxy was not found: install the Debian package libepoxy-dev "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+endif()
+
+if(NC_BUILD_TESTS)
+  nc_require_package(libgtest-dev GTest)
+  nc_require_target(GTest::gmock libgmock-dev)
+endif()
+if(NC_BUILD_BENCHMARKS)
+  nc_require_package(libbenchmark-dev benchmark)
+endif()

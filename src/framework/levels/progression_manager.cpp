@@ -1,0 +1,107 @@
+#include "framework/levels/progression_manager.h"
+
+#include <fmt/format.h>
+
+#include "framework/core/event_bus.h"
+#include "framework/core/ostrel_exception.h"
+#include "framework/core/player_prefs_gateway.h"
+#include "framework/levels/i_level_database.h"
+#include "framework/levels/i_level_loader.h"
+#include "framework/levels/level_completed_event.h"
+#include "framework/levels/level_service_locator.h"
+#include "host/assets/describe.h"
+#include "host/host.h"
+
+namespace Lumfield::Ostrel::Common::LevelManagement {
+
+namespace {
+
+using Core::PlayerPrefsGateway;
+using Lumfield::Ostrel::Common::EventBus::EventBus;
+using Lumfield::Ostrel::Common::EventBus::MakeListener;
+
+// The locator's slots are filled at start-up; an empty one is an authoring
+// error of the module registry.
+Loaders::ILevelLoader& ActiveLoader() {
+    if (Loaders::ILevelLoader* loader = LevelServiceLocator::Instance().ActiveLoader()) return *loader;
+    throw Core::OstrelCommonException(
+        "ProgressionManager: No level loader is registered! Add a level loader to the module registry, after the "
+        "LevelServiceLocator.");
+}
+
+Databases::ILevelDatabase& ActiveDatabase() {
+    if (Databases::ILevelDatabase* database = LevelServiceLocator::Instance().ActiveDatabase()) return *database;
+    throw Core::OstrelCommonException(
+        "ProgressionManager: No level database is registered! Add a level database to the module registry.");
+}
+
+}  // namespace
+
+bool ProgressionManager::HasAnyProgressionData() {
+    return PlayerPrefsGateway::LevelManagement::LastSuccessfulLevelIndex().HasValue() ||
+           PlayerPrefsGateway::LevelManagement::DidCompleteAtLeastOnce().HasValue();
+}
+
+void ProgressionManager::Init() {
+    SingletonModule::Init();
+    LevelServiceLocator::Instance().RegisterActiveProgressionManager(*this);
+}
+
+void ProgressionManager::InitSecondPass() {
+    SingletonModule::InitSecondPass();
+    EventBus<Events::LevelLoadCompletedEvent>::AddListener(MakeListener<&ProgressionManager::OnLevelLoadComplete>(this));
+}
+
+void ProgressionManager::OnLevelLoadComplete(host::Object* /*sender*/, Events::LevelLoadCompletedEvent /*e*/) {
+    didHandleCompleteForCurrentLevel_ = false;
+}
+
+void ProgressionManager::HandleLevelComplete(bool isSuccess, std::int32_t score,
+                                             std::optional<std::int32_t> levelIndexOverride,
+                                             std::optional<std::int32_t> virtualLevelIndexOverride,
+                                             std::optional<bool> canPerformSafetyChecks,
+                                             bool canSetDidHandleCompleteForCurrentLevel,
+                                             bool canSetLastSuccessfulLevelIndex,
+                                             bool canSetLastSuccessfulVirtualLevelIndex,
+                                             bool canSetDidCompleteAtLeastOnce, bool canSetWasLatestCompleteASuccess) {
+    host::Host& host = host::Host::Current();
+    Loaders::ILevelLoader& loader = ActiveLoader();
+    const bool safetyChecks = canPerformSafetyChecks.value_or(!host.GetPlatform().IsAuthoringTool());
+    if (safetyChecks) {
+        if (!loader.HasFirstLevelOfTheSessionLoaded()) {
+            host.GetLog().Error("ProgressionManager: Cannot handle level complete, no levels are loaded yet!");
+            return;
+        }
+        if (didHandleCompleteForCurrentLevel_) {
+            host.GetLog().Warning(fmt::format("{0}: Complete of level {1} already handled! Ignoring.",
+                                              "ProgressionManager", loader.CurrentLevelIndex()));
+            return;
+        }
+    }
+
+    if (canSetWasLatestCompleteASuccess) wasLatestCompleteASuccess_ = isSuccess;
+    const std::int32_t levelIndex = levelIndexOverride.value_or(loader.CurrentLevelIndex());
+    const std::int32_t virtualLevelIndex = virtualLevelIndexOverride.value_or(loader.VirtualCurrentLevelIndex());
+    // A completion reported for another level does not mark the current one.
+    if (canSetDidHandleCompleteForCurrentLevel && levelIndex == loader.CurrentLevelIndex())
+        didHandleCompleteForCurrentLevel_ = true;
+
+    if (isSuccess) {
+        if (canSetLastSuccessfulLevelIndex)
+            PlayerPrefsGateway::LevelManagement::LastSuccessfulLevelIndex().SetValue(levelIndex);
+        if (canSetLastSuccessfulVirtualLevelIndex)
+            PlayerPrefsGateway::LevelManagement::LastSuccessfulVirtualLevelIndex().SetValue(virtualLevelIndex);
+        if (canSetDidCompleteAtLeastOnce && levelIndex == ActiveDatabase().LevelCount() - 1)
+            PlayerPrefsGateway::LevelManagement::DidCompleteAtLeastOnce().SetValue(true);
+    }
+
+    EventBus<Events::LevelCompletedEvent>::Emit(this,
+                                                Events::LevelCompletedEvent(levelIndex, virtualLevelIndex, isSuccess, score));
+}
+
+const host::TypeDescription& ProgressionManager::Describe() {
+    static const host::TypeDescription type = host::DescribeType<ProgressionManager>("ProgressionManager").Build();
+    return type;
+}
+
+}  // namespace Lumfield::Ostrel::Common::LevelManagement

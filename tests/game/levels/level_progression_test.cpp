@@ -1,0 +1,220 @@
+// The game's own assets with the level services: the first level started by
+// LoadFirstLevelOnInit, played to a win whose completion comes from the eaten
+// cube's destroy notifier (as the play state declares it), progress persisted
+// across a restart of the whole host, and a level replaced in the middle of a
+// slide.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/bootstrapper.h"
+#include "framework/core/static_state.h"
+#include "framework/levels/load_first_level_on_init.h"
+#include "framework/levels/prefab_level_loader.h"
+#include "framework/levels/progression_manager.h"
+#include "game/gameplay/game_config.h"
+#include "game/gameplay/on_destroy_notifier.h"
+#include "game/gameplay/player.h"
+#include "game/gameplay/player_number_holder.h"
+#include "game/gameplay/player_presenter.h"
+#include "host/host.h"
+#include "support/quiet_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace LM = Lumfield::Ostrel::Common::LevelManagement;
+using host::Vec2;
+using host::Vec3;
+using LM::Loaders::PrefabLevelLoader;
+using LM::ProgressionManager;
+using NumberCubes::PlayerPresenter;
+using testing_support::TempDir;
+
+constexpr float kFrame = 1.0f / 60.0f;
+const char* const kDensityWarning = "SwipeInputHandler: the screen reports no usable density (0 dpi); assuming 160 dpi";
+
+std::filesystem::path ShippedAssets() {
+    if (const char* source = std::getenv("NC_SOURCE_DIR")) return std::filesystem::path(source) / "assets";
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
+}
+
+// The swipes that win the shipped first level (see shipped_level_test.cpp).
+const Vec2 kLevel01Solution[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+
+class LevelProgressionTest : public ::testing::Test {
+protected:
+    ~LevelProgressionTest() override { Stop(); }
+
+    // A new host on the asset folder and the preference file, booted, with
+    // the game scene's starter object.
+    void Start(const std::filesystem::path& assets) {
+        Stop();
+        host_ = std::make_unique<host::Host>(testing_support::QuietOptions(temp_ / "preferences.json"));
+        log_ = host_->GetLog().StartCapture();
+        host_->Assets().Mount(assets);
+        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
+        host_->CreateObject("Game").AddComponent<LM::LoadFirstLevelOnInit>();
+        host_->RunFrame(kFrame);
+        WatchOperators();
+    }
+    void Stop() {
+        host_.reset();
+        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+    }
+
+    PrefabLevelLoader& Loader() { return PrefabLevelLoader::Instance(); }
+    PlayerPresenter* Presenter() { return host_->FindComponent<PlayerPresenter>(); }
+
+    // Stands in for the play state: the destroy notifier of the last operator
+    // cube declares the win (it runs in the end-of-frame destruction phase).
+    void WatchOperators() {
+        const std::string& tag = NumberCubes::GameConfig::Instance().NumberOperatorTag;
+        for (host::SceneObject* cube : host_->FindAllWithTag(tag)) {
+            cube->GetComponent<NumberCubes::OnDestroyNotifier>()->onDestroy.AddListener([this, cube, tag] {
+                // Eaten cubes are destroyed on their own; a level's unload destroys its root.
+                if (!cube->IsPendingDestroy()) return;
+                for (host::SceneObject* other : host_->FindAllWithTag(tag))
+                    if (!other->IsPendingDestroy()) return;
+                completionPhase_ = host_->Phase();
+                ProgressionManager::Instance().HandleLevelComplete(true);
+            });
+        }
+    }
+
+    void Press(Vec2 direction) {
+        const Vec2 centre(360.0f, 640.0f);
+        host_->Input().PressPointer(0, centre);
+        host_->RunFrame(kFrame);
+        for (int step = 1; step <= 8; ++step) {
+            host_->Input().MovePointer(0, centre + direction * (8.0f * static_cast<float>(step)));
+            host_->RunFrame(kFrame);
+        }
+        host_->Input().ReleasePointer(0, centre + direction * 64.0f);
+        host_->RunFrame(kFrame);
+    }
+    // A whole swipe, its slide played out.
+    void Swipe(Vec2 direction) {
+        Press(direction);
+        for (int i = 0; i < 600 && Presenter() && Presenter()->GetInvoker().Executing(); ++i) host_->RunFrame(kFrame);
+        host_->RunFrame(kFrame);
+    }
+    void Settle() {
+        for (int i = 0; i < 20 && Loader().IsLoading(); ++i) host_->RunFrame(kFrame);
+    }
+
+    std::optional<std::int32_t> Stored(const char* key) const {
+        if (!host_->Preferences().HasKey(key)) return std::nullopt;
+        return host_->Preferences().GetInt(key);
+    }
+    std::vector<std::string> Errors() const { return log_->Texts(host::LogLevel::Error); }
+
+    TempDir temp_;
+    std::unique_ptr<host::Host> host_;
+    std::shared_ptr<host::LogCapture> log_;
+    std::optional<host::FramePhase> completionPhase_;
+};
+
+TEST_F(LevelProgressionTest, TheShippedRegistryStartsLevelOneAndAWinIsPersisted) {
+    Start(ShippedAssets());
+    ASSERT_EQ(Loader().CurrentLevelIndex(), 0);
+    EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 0);
+    ASSERT_NE(Presenter(), nullptr);
+    EXPECT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level01");
+
+    for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
+    ASSERT_EQ(completionPhase_, host::FramePhase::EndOfFrame);
+    EXPECT_EQ(Stored("Lumfield.Ostrel.Common__LastSuccessfulLevelIndex"), 0);
+    EXPECT_EQ(Stored("Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex"), 0);
+    EXPECT_EQ(Stored("Lumfield.Ostrel.Common__DidCompleteAtLeastOnce"), 1) << "the only level is the last one";
+    EXPECT_FALSE(Presenter()->Enabled()) << "the presenter heard LevelCompletedEvent";
+    EXPECT_TRUE(Loader().IsInRandomLevelMode());
+
+    // One level: random mode falls back to the linear choice.
+    Loader().LoadNextLevel();
+    Settle();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
+    EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 1);
+    ASSERT_NE(Presenter(), nullptr);
+    EXPECT_TRUE(Presenter()->Enabled());
+    EXPECT_EQ(host_->FindAllWithTag("NumberOperator").size(), 5u);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+// The shipped assets plus a small second level (test content).
+TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
+    const std::filesystem::path assets = temp_ / "assets";
+    std::filesystem::copy(ShippedAssets(), assets, std::filesystem::copy_options::recursive);
+    TempDir::WriteFile(assets / "Levels/Level02.json", R"({"kind": "Template", "root": {"name": "Level02", "children": [
+        {"name": "Board", "id": "board", "board": {"legend": "Board/Legend", "origin": [-2, -1],
+         "rows": ["#  #  #  #  #", "#  P1 +1 .  #", "#  #  #  #  #"]}},
+        {"include": "Templates/SwipeSurface", "set": {"PlayerPresenter.player": "#board/player"}}]}})");
+    TempDir::WriteFile(assets / "Modules/PrefabLevelDatabase.json", R"({"kind": "PrefabLevelDatabase", "levels": [
+        {"prefab": "Levels/Level01"}, {"prefab": "Levels/Level02"}]})");
+
+    Start(assets);
+    ASSERT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level01");
+    for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
+    ASSERT_TRUE(completionPhase_.has_value());
+
+    // Drop the whole host; a new one on the same preference file.
+    Start(assets);
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1);
+    EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 1);
+    EXPECT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level02");
+    EXPECT_FALSE(Loader().IsInRandomLevelMode()) << "the last level is not completed yet";
+
+    completionPhase_.reset();
+    Swipe({1, 0});
+    ASSERT_TRUE(completionPhase_.has_value());
+    Start(assets);
+    // The whole database completed: random mode, the shipped table [0].
+    EXPECT_TRUE(Loader().IsInRandomLevelMode());
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
+    EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 2);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+// A reload asked for some frames into a slide (moving, eating, or with the
+// eaten cube just gone): the old presenter's queued commands run out against
+// destroyed objects, nothing reaches them, and the new level starts clean.
+class ReplacedMidSlideTest : public LevelProgressionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReplacedMidSlideTest, EndsCleanly) {
+    Start(ShippedAssets());
+    Press({1, 0});  // eats +1 and x3 on its way to the wall
+    for (int i = 0; i < GetParam(); ++i) host_->RunFrame(kFrame);
+    host::Ref<PlayerPresenter> old(Presenter());
+    ASSERT_TRUE(old);
+    const bool wasSliding = old->GetInvoker().Executing();
+    Loader().ReloadCurrentLevel();
+    Settle();
+    for (int i = 0; i < 60; ++i) host_->RunFrame(kFrame);
+
+    EXPECT_FALSE(old);
+    EXPECT_EQ(host_->FindComponents<PlayerPresenter>().size(), 1u);
+    ASSERT_NE(Presenter(), nullptr);
+    EXPECT_FALSE(Presenter()->GetInvoker().Executing());
+    host::SceneObject* player = host_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetTransform().Position(), Vec3(-2, 1, 0)) << "the fresh level's start cell";
+    EXPECT_EQ(host_->FindAllWithTag("NumberOperator").size(), 5u);
+    EXPECT_TRUE(Errors().empty()) << (wasSliding ? "mid-slide: " : "after the slide: ")
+                                  << ::testing::PrintToString(Errors());
+    const std::vector<std::string> warnings = log_->Texts(host::LogLevel::Warning);
+    for (const std::string& warning : warnings) EXPECT_EQ(warning, kDensityWarning);
+
+    // The new level plays.
+    WatchOperators();
+    for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
+    EXPECT_TRUE(completionPhase_.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesIntoTheSlide, ReplacedMidSlideTest, ::testing::Values(0, 2, 5, 9, 14, 20, 30, 45));
+
+}  // namespace
