@@ -17,6 +17,8 @@
 #include "framework/presentation/menu_manager.h"
 #include "framework/presentation/splash_screen_config_module.h"
 #include "framework/presentation/splash_screen_controller.h"
+#include "framework/state_machine/state.h"
+#include "framework/state_machine/state_machine.h"
 #include "framework/utility/component_surrogates.h"
 #include "framework/utility/destroy_on_init.h"
 #include "framework/utility/trigger_event_adapter.h"
@@ -37,6 +39,8 @@ void RegisterFrameworkTypes(host::TypeRegistry& types) {
     types.Add(LevelManagement::LevelServiceLocator::Describe());
     types.Add(LevelManagement::ProgressionManager::Describe());
     types.Add(LevelManagement::LoadFirstLevelOnInit::Describe());
+    types.Add(::Lumfield::Ostrel::StateMachine::State::Describe());
+    types.Add(::Lumfield::Ostrel::StateMachine::StateMachine::Describe());
     types.Add(Utility::GlobalComponentSurrogate::Describe());
     types.Add(Utility::SceneComponentSurrogate::Describe());
     types.Add(Utility::DestroyOnInit::Describe());
