@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "host/host.h"
+#include "host/scene/frame_lists.h"
 #include "host/render/camera.h"
 #include "host/render/light.h"
-#include "host/render/mesh_holder.h"
 #include "host/render/mesh_renderer.h"
 #include "host/ui/canvas.h"
 #include "host/ui/dropdown.h"
@@ -21,61 +21,45 @@ void FrameContents::Clear() {
     canvases.clear();
 }
 
-namespace {
-
-// A walk of the scene tree. Canvas index -1: outside any canvas; -2: under
-// a disabled canvas (nothing of it is drawn).
-class Gatherer {
-public:
-    explicit Gatherer(FrameContents& out) : out_(out) {}
-
-    void Visit(const host::SceneObject& object, int canvas) {
-        if (!object.ActiveInHierarchy()) return;
-        if (const host::Canvas* own = object.GetComponent<host::Canvas>()) {
-            if (own->Enabled()) {
-                canvas = static_cast<int>(out_.canvases.size());
-                out_.canvases.push_back({own, {}, {}});
-            } else {
-                canvas = kHidden;
-            }
-        }
-        const host::Dropdown* openList = nullptr;
-        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            const host::Component& c = object.ComponentAt(i);
-            if (!c.IsAlive() || !c.Enabled()) continue;
-            if (const auto* renderer = dynamic_cast<const host::MeshRenderer*>(&c)) {
-                out_.meshRenderers.push_back(renderer);
-            } else if (const auto* graphic = dynamic_cast<const host::Graphic*>(&c)) {
-                if (canvas >= 0) out_.canvases[static_cast<std::size_t>(canvas)].graphics.push_back(graphic);
-                else if (canvas == kWorld)
-                    if (const auto* label = dynamic_cast<const host::TextLabel*>(graphic))
-                        out_.worldLabels.push_back(label);
-            } else if (const auto* dropdown = dynamic_cast<const host::Dropdown*>(&c)) {
-                if (dropdown->IsExpanded()) openList = dropdown;
-            } else if (const auto* light = dynamic_cast<const host::Light*>(&c)) {
-                if (!out_.light) out_.light = light;
-            }
-        }
-        for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.ChildAt(i), canvas);
-        if (openList && canvas >= 0) out_.canvases[static_cast<std::size_t>(canvas)].openLists.push_back(openList);
-    }
-
-    static constexpr int kWorld = -1;
-    static constexpr int kHidden = -2;
-
-private:
-    FrameContents& out_;
-};
-
-}  // namespace
-
 void GatherFrame(host::Host& host, FrameContents& out) {
     out.Clear();
     out.camera = host::Camera::Main(host);
-    Gatherer gatherer(out);
-    host.Scenes().ForEachScene([&](const host::Scene& scene) {
-        for (std::size_t i = 0; i < scene.RootCount(); ++i) gatherer.Visit(scene.RootAt(i), Gatherer::kWorld);
-    });
+    const host::FrameLists& lists = host.Frame();
+    if (!lists.Lights().empty()) out.light = lists.Lights()[0];
+    for (const host::MeshRenderer* renderer : lists.Renderers()) out.meshRenderers.push_back(renderer);
+
+    // Enabled canvases on active objects, in hierarchy order for now.
+    for (const host::Canvas* canvas : lists.Canvases()) out.canvases.push_back({canvas, {}, {}});
+    auto canvasIndex = [&](const host::Canvas* canvas) -> int {
+        for (std::size_t i = 0; i < out.canvases.size(); ++i)
+            if (out.canvases[i].canvas == canvas) return static_cast<int>(i);
+        return -1;  // disabled: nothing of it is drawn
+    };
+    // Each graphic belongs to the nearest canvas at or above its object (a
+    // canvas below another is one of its own); none makes it a world label.
+    const host::Canvas* lastCanvas = nullptr;
+    int lastIndex = -1;
+    for (const host::Graphic* graphic : lists.Graphics()) {
+        const host::SceneObject& object = graphic->GetSceneObject();
+        const host::Canvas* canvas = object.GetComponentInParent<host::Canvas>(true);
+        if (!canvas) {
+            if (const auto* label = dynamic_cast<const host::TextLabel*>(graphic)) out.worldLabels.push_back(label);
+            continue;
+        }
+        if (canvas != lastCanvas) {
+            lastCanvas = canvas;
+            lastIndex = canvasIndex(canvas);
+        }
+        if (lastIndex < 0) continue;
+        CanvasContents& contents = out.canvases[static_cast<std::size_t>(lastIndex)];
+        contents.graphics.push_back(graphic);
+        // A drop-down list takes clicks through a graphic on its object; its
+        // shown options go over the rest of its canvas.
+        if (const host::Dropdown* dropdown = object.GetComponent<host::Dropdown>();
+            dropdown && dropdown->IsActiveAndEnabled() && dropdown->IsExpanded() &&
+            std::find(contents.openLists.begin(), contents.openLists.end(), dropdown) == contents.openLists.end())
+            contents.openLists.push_back(dropdown);
+    }
     std::stable_sort(out.canvases.begin(), out.canvases.end(), [](const CanvasContents& a, const CanvasContents& b) {
         return a.canvas->SortingOrder() < b.canvas->SortingOrder();
     });

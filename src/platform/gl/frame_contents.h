@@ -41,7 +41,8 @@ struct FrameContents {
     void Clear();
 };
 
-// Collects what to draw: enabled renderers, labels and widgets on active
+// Collects what to draw from the lists the host keeps (Host::Frame()), not
+// from a walk of the scenes: enabled renderers, labels and widgets on active
 // objects, enabled canvases, the main camera and the first enabled light.
 // Reuses the storage of `out`.
 void GatherFrame(host::Host& host, FrameContents& out);
