@@ -12,8 +12,12 @@
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
 #include "host/host_types.h"
+#include "first_level.h"
+#include "level_outcome.h"
 
 #ifdef NC_HAVE_FRONTEND
+#include "platform/gl/scene_renderer.h"
+#include "platform/sdl/game_loop.h"
 #include "platform/sdl/window.h"
 #endif
 
@@ -74,28 +78,45 @@ void CreateDebugMenuTrigger(host::Host& host) {
     }
 }
 
-int RunHeadless(host::Host& host, const app::AppOptions& options) {
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !g_stopRequested; ++frame)
-        host.RunFrame(options.frameDuration);
-    return 0;
+// With --exit-on-level-end, a decided level ends the run a second later
+// (the last eat plays out first).
+constexpr float kSecondsShownAfterLevelEnd = 1.0f;
+
+bool LevelRunGoesOn(const app::AppOptions& options, const app::LevelOutcomeWatcher& watcher) {
+    return !options.exitOnLevelEnd || watcher.Outcome() == app::LevelOutcome::Playing ||
+           watcher.SecondsSinceEnd() < kSecondsShownAfterLevelEnd;
 }
 
-int RunWindowed(host::Host& host, const app::AppOptions& options) {
+int ExitStatus(const app::AppOptions& options, const app::LevelOutcomeWatcher& watcher) {
+    return options.exitOnLevelEnd && watcher.Outcome() == app::LevelOutcome::Lost ? app::kLevelLostExitCode : 0;
+}
+
+int RunHeadless(host::Host& host, const app::AppOptions& options, app::LevelOutcomeWatcher& watcher) {
+    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !g_stopRequested; ++frame) {
+        host.RunFrame(options.frameDuration);
+        if (!LevelRunGoesOn(options, watcher)) break;
+    }
+    return ExitStatus(options, watcher);
+}
+
+int RunWindowed(host::Host& host, const app::AppOptions& options, app::LevelOutcomeWatcher& watcher) {
 #ifdef NC_HAVE_FRONTEND
     try {
-        platform::sdl::Window window("Number Cubes", 540, 960);
-        struct Presenter : host::FrameRenderer {
-            platform::sdl::Window& window;
-            explicit Presenter(platform::sdl::Window& w) : window(w) {}
-            void Render(host::Host&) override { window.Present(); }
-        } presenter(window);
-        host.SetRenderer(&presenter);
-        int frame = 0;
-        host.RunRealTime([&] {
-            return !g_stopRequested && window.PollEvents() && (options.frames < 0 || frame++ < options.frames);
-        });
-        host.SetRenderer(nullptr);
-        return 0;
+        platform::sdl::Window window("Number Cubes", options.width, options.height);
+#ifdef NC_GLES
+        constexpr auto dialect = platform::gl::GlslDialect::Es300;
+#else
+        constexpr auto dialect = platform::gl::GlslDialect::Desktop330;
+#endif
+        platform::gl::SceneRenderer renderer(dialect, NC_DEFAULT_FONT);
+        platform::sdl::LoopSettings settings;
+        settings.frames = options.frames;
+        settings.screenshot = options.screenshot;
+        settings.keepRunning = [&] { return !g_stopRequested && LevelRunGoesOn(options, watcher); };
+        platform::sdl::RunGameLoop(host, window, renderer, settings);
+        if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))
+            host.GetLog().Info("numbercubes: saved the screenshot " + options.screenshot.string());
+        return ExitStatus(options, watcher);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
         return 1;
@@ -103,6 +124,7 @@ int RunWindowed(host::Host& host, const app::AppOptions& options) {
 #else
     (void)host;
     (void)options;
+    (void)watcher;
     std::cerr << "numbercubes: this build has no window front end; use --headless\n";
     return 1;
 #endif
@@ -124,8 +146,16 @@ int main(int argc, char** argv) {
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
         if (!BootModules(host)) return 1;
+        app::LevelOutcomeWatcher watcher(host);
+        try {
+            app::StartFirstLevel(host);
+        } catch (const std::exception& e) {
+            host.GetLog().Error(std::string("numbercubes: cannot start the first level: ") + e.what());
+            std::cerr << "numbercubes: cannot start the first level: " << e.what() << "\n";
+            return 1;
+        }
         CreateDebugMenuTrigger(host);
-        return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
+        return options.headless ? RunHeadless(host, options, watcher) : RunWindowed(host, options, watcher);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";
         return 1;
