@@ -1,6 +1,7 @@
 // The font atlas and text layout, without a GL context.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +65,43 @@ TEST(FontAtlas, AFileThatIsNoFontFailsNamingIt) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
         }
+    }
+}
+
+// The default font with its line height (the 'hhea' table's ascender and
+// descender) cut to a third: glyphs baked at the atlas's size come out three
+// times as large, too many to pack.
+std::string FontWithGlyphsTooLargeToPack() {
+    std::string font = testing_support::TempDir::ReadFile(NC_DEFAULT_FONT);
+    auto read16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(font.at(at)) << 8 |
+                                          static_cast<std::uint8_t>(font.at(at + 1)));
+    };
+    auto write16 = [&](std::size_t at, std::uint16_t value) {
+        font.at(at) = static_cast<char>(value >> 8);
+        font.at(at + 1) = static_cast<char>(value & 0xff);
+    };
+    const std::size_t tables = read16(4);
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        if (font.compare(entry, 4, "hhea") != 0) continue;
+        const std::size_t hhea = static_cast<std::size_t>(read16(entry + 8)) << 16 | read16(entry + 10);
+        for (std::size_t field : {hhea + 4, hhea + 6})
+            write16(field, static_cast<std::uint16_t>(static_cast<std::int16_t>(read16(field)) / 3));
+        return font;
+    }
+    ADD_FAILURE() << "no hhea table in " << NC_DEFAULT_FONT;
+    return font;
+}
+
+TEST(FontAtlas, AFontWhoseGlyphsDoNotFitTheAtlasFailsNamingIt) {
+    testing_support::TempDir dir;
+    testing_support::TempDir::WriteFile(dir / "large.ttf", FontWithGlyphsTooLargeToPack());
+    try {
+        FontAtlas font(dir / "large.ttf");
+        ADD_FAILURE() << "the glyphs fitted after all";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "the glyphs of " + (dir / "large.ttf").string() + " do not fit the text atlas");
     }
 }
 
