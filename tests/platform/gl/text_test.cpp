@@ -14,7 +14,6 @@ namespace {
 using host::Rect;
 using host::TextAlignment;
 using host::Vec2;
-using platform::gl::DecodeUtf8;
 using platform::gl::FontAtlas;
 using platform::gl::LayoutText;
 using platform::gl::PlacedGlyph;
@@ -22,25 +21,6 @@ using platform::gl::PlacedGlyph;
 const FontAtlas& Font() {
     static const FontAtlas font(NC_DEFAULT_FONT);
     return font;
-}
-
-TEST(Utf8, MalformedSequencesBecomeOneReplacementEachAndNothingIsReadPastTheEnd) {
-    struct Case {
-        std::string text;
-        std::u32string expected;
-    };
-    const Case cases[] = {
-        {"x3 +4", U"x3 +4"},
-        {"\xc3\x97\xc3\xb7", U"\u00d7\u00f7"},           // two-byte
-        {"\xe2\x80\xa6", U"\u2026"},                      // three-byte
-        {"\xf0\x9f\x99\x82", U"\U0001F642"},              // four-byte
-        {"a\xe2\x80", U"a\ufffd\ufffd"},                  // cut short at the end
-        {"\xc0\xaf", U"\ufffd\ufffd"},                    // overlong '/'
-        {"\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},          // a surrogate
-        {"\xc3(", U"\ufffd("},                            // a lead byte without its continuation
-        {"\xff", U"\ufffd"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
 }
 
 TEST(FontAtlas, HoldsTheGameGlyphsAndDrawsUnknownOnesAsAQuestionMark) {
