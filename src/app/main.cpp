@@ -7,6 +7,7 @@
 #include "app_options.h"
 #include "framework/core/bootstrapper.h"
 #include "framework/framework_types.h"
+#include "framework/presentation/debug_menu_secret_trigger.h"
 #include "game/game_types.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
@@ -63,6 +64,16 @@ bool BootModules(host::Host& host) {
     }
 }
 
+// After the first scene is there: the debug menu's trigger, in development
+// builds only. A faulty trigger asset is reported; the game goes on without it.
+void CreateDebugMenuTrigger(host::Host& host) {
+    try {
+        Lumfield::Ostrel::Common::DebugMenuSecretTrigger::CreateAtStartup(host);
+    } catch (const std::exception& e) {
+        host.GetLog().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
+    }
+}
+
 int RunHeadless(host::Host& host, const app::AppOptions& options) {
     for (int frame = 0; (options.frames < 0 || frame < options.frames) && !g_stopRequested; ++frame)
         host.RunFrame(options.frameDuration);
@@ -113,6 +124,7 @@ int main(int argc, char** argv) {
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
         if (!BootModules(host)) return 1;
+        CreateDebugMenuTrigger(host);
         return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";

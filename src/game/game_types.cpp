@@ -17,6 +17,18 @@
 #include "game/jelly/old_jelly_mesh.h"
 #include "game/levels/board_legend.h"
 #include "game/levels/board_source.h"
+#include "game/menus/animated_menu.h"
+#include "game/menus/animated_menu_manager.h"
+#include "game/menus/game_menus.h"
+#include "game/panels/end_game_panel_view.h"
+#include "game/panels/fail_panel_view.h"
+#include "game/panels/success_panel_view.h"
+#include "game/panels/tutorial_game_play_panel.h"
+#include "game/panels/ui_finger.h"
+#include "game/states/end_game_states.h"
+#include "game/states/game_play_state.h"
+#include "game/states/game_runner.h"
+#include "game/states/tutorial_game_play_state.h"
 
 namespace NumberCubes {
 
@@ -36,6 +48,22 @@ void RegisterGameTypes(host::TypeRegistry& types) {
     types.Add(SwipeInputHandler::Describe());
     types.Add(JellyMesh::Describe());
     types.Add(OldJellyMesh::Describe());
+    types.Add(MenuSystem::AnimatedMenu::Describe());
+    types.Add(MenuSystem::AnimatedMenuManager::Describe());
+    types.Add(GamePlayMenu::Describe());
+    types.Add(FailMenu::Describe());
+    types.Add(SuccessMenu::Describe());
+    types.Add(TutorialGamePlayMenu::Describe());
+    types.Add(EndGamePanelView::Describe());
+    types.Add(FailPanelView::Describe());
+    types.Add(SuccessPanelView::Describe());
+    types.Add(TutorialGamePlayPanel::Describe());
+    types.Add(UIFinger::Describe());
+    types.Add(GamePlayState::Describe());
+    types.Add(TutorialGamePlayState::Describe());
+    types.Add(FailState::Describe());
+    types.Add(SuccessState::Describe());
+    types.Add(GameRunner::Describe());
     types.Add(BoardLegend::Describe());
     types.AddObjectSource(std::string(kBoardBlockKey), ReadBoardBlock);
 }

@@ -84,8 +84,10 @@ void AddCube(const BoardCell& cell, const BoardLegend& legend, host::Vec2 origin
     cube.SetLocalPosition(
         host::Vec3(origin.x + static_cast<float>(cell.x), origin.y + static_cast<float>(cell.y), position.z));
     if (entry->tag) cube.SetTag(*entry->tag);
-    // The level's other objects (the presenter's "player") reach the player's
-    // cube as "#<board id>/player".
+    // The level's other objects reach each cube by its cell, "#<board id>/x,y"
+    // (the tutorial's cubes), and the player's cube also as "#<board id>/player"
+    // (the presenter's).
+    node.NameForReferences(cube, fmt::format("{},{}", cell.x, cell.y));
     if (cell.kind == BoardCellKind::Player) node.NameForReferences(cube, "player");
     if (BoardCellHasNumber(cell.kind)) cube.SetField(entry->numberKind + "." + entry->numberField, cell.number);
 }

@@ -1,8 +1,7 @@
 // The game's own assets with the level services: the first level started by
-// LoadFirstLevelOnInit, played to a win whose completion comes from the eaten
-// cube's destroy notifier (as the play state declares it), progress persisted
-// across a restart of the whole host, and a level replaced in the middle of a
-// slide.
+// LoadFirstLevelOnInit, played to a win that the level's play state declares
+// from the eaten cube's destroy notifier, progress persisted across a restart
+// of the whole host, and a level replaced in the middle of a slide.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,12 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/bootstrapper.h"
+#include "framework/core/event_bus.h"
 #include "framework/core/static_state.h"
 #include "framework/levels/load_first_level_on_init.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "framework/levels/progression_manager.h"
-#include "game/gameplay/game_config.h"
-#include "game/gameplay/on_destroy_notifier.h"
 #include "game/gameplay/player.h"
 #include "game/gameplay/player_number_holder.h"
 #include "game/gameplay/player_presenter.h"
@@ -39,6 +37,15 @@ using testing_support::TempDir;
 
 constexpr float kFrame = 1.0f / 60.0f;
 const char* const kDensityWarning = "SwipeInputHandler: the screen reports no usable density (0 dpi); assuming 160 dpi";
+
+// The phase of the frame in which the latest LevelCompletedEvent came.
+std::optional<host::FramePhase>& CompletionPhase() {
+    static std::optional<host::FramePhase> phase;
+    return phase;
+}
+void RecordCompletionPhase(host::Object*, LM::Events::LevelCompletedEvent) {
+    CompletionPhase() = host::Host::Current().Phase();
+}
 
 // The swipes that win the sample level (see shipped_level_test.cpp).
 const Vec2 kLevel01Solution[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
@@ -62,25 +69,20 @@ protected:
     void Stop() {
         host_.reset();
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+        CompletionPhase().reset();
     }
 
     PrefabLevelLoader& Loader() { return PrefabLevelLoader::Instance(); }
     PlayerPresenter* Presenter() { return host_->FindComponent<PlayerPresenter>(); }
 
-    // Stands in for the play state: the destroy notifier of the last operator
-    // cube declares the win (it runs in the end-of-frame destruction phase).
+    // The play state declares the win when the last operator cube's destroy
+    // notifier fires, in the end-of-frame destruction phase.
     void WatchOperators() {
-        const std::string& tag = NumberCubes::GameConfig::Instance().NumberOperatorTag;
-        for (host::SceneObject* cube : host_->FindAllWithTag(tag)) {
-            cube->GetComponent<NumberCubes::OnDestroyNotifier>()->onDestroy.AddListener([this, cube, tag] {
-                // Eaten cubes are destroyed on their own; a level's unload destroys its root.
-                if (!cube->IsPendingDestroy()) return;
-                for (host::SceneObject* other : host_->FindAllWithTag(tag))
-                    if (!other->IsPendingDestroy()) return;
-                completionPhase_ = host_->Phase();
-                ProgressionManager::Instance().HandleLevelComplete(true);
-            });
-        }
+        using Lumfield::Ostrel::Common::EventBus::EventBus;
+        using Lumfield::Ostrel::Common::EventBus::EventListener;
+        using LM::Events::LevelCompletedEvent;
+        EventBus<LevelCompletedEvent>::RemoveListener(EventListener<LevelCompletedEvent>::Bind<&RecordCompletionPhase>());
+        EventBus<LevelCompletedEvent>::AddListener(EventListener<LevelCompletedEvent>::Bind<&RecordCompletionPhase>());
     }
 
     void Press(Vec2 direction) {
@@ -113,7 +115,6 @@ protected:
     TempDir temp_;
     std::unique_ptr<host::Host> host_;
     std::shared_ptr<host::LogCapture> log_;
-    std::optional<host::FramePhase> completionPhase_;
 };
 
 TEST_F(LevelProgressionTest, TheShippedRegistryStartsLevelOneAndAWinIsPersisted) {
@@ -124,7 +125,7 @@ TEST_F(LevelProgressionTest, TheShippedRegistryStartsLevelOneAndAWinIsPersisted)
     EXPECT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level01");
 
     for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
-    ASSERT_EQ(completionPhase_, host::FramePhase::EndOfFrame);
+    ASSERT_EQ(CompletionPhase(), host::FramePhase::EndOfFrame);
     EXPECT_EQ(Stored("Lumfield.Ostrel.Common__LastSuccessfulLevelIndex"), 0);
     EXPECT_EQ(Stored("Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex"), 0);
     EXPECT_EQ(Stored("Lumfield.Ostrel.Common__DidCompleteAtLeastOnce"), 1) << "the only level is the last one";
@@ -148,14 +149,15 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
     TempDir::WriteFile(assets / "Levels/Level02.json", R"({"kind": "Template", "root": {"name": "Level02", "children": [
         {"name": "Board", "id": "board", "board": {"legend": "Board/Legend", "origin": [-2, -1],
          "rows": ["#  #  #  #  #", "#  P1 +1 .  #", "#  #  #  #  #"]}},
-        {"include": "Templates/SwipeSurface", "set": {"PlayerPresenter.player": "#board/player"}}]}})");
+        {"include": "Templates/SwipeSurface", "set": {"PlayerPresenter.player": "#board/player"}},
+        {"include": "Templates/LevelShell"}]}})");
     TempDir::WriteFile(assets / "Modules/PrefabLevelDatabase.json", R"({"kind": "PrefabLevelDatabase", "levels": [
         {"prefab": "Levels/Level01"}, {"prefab": "Levels/Level02"}]})");
 
     Start(assets);
     ASSERT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level01");
     for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
-    ASSERT_TRUE(completionPhase_.has_value());
+    ASSERT_TRUE(CompletionPhase().has_value());
 
     // Drop the whole host; a new one on the same preference file.
     Start(assets);
@@ -164,9 +166,9 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
     EXPECT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level02");
     EXPECT_FALSE(Loader().IsInRandomLevelMode()) << "the last level is not completed yet";
 
-    completionPhase_.reset();
+    CompletionPhase().reset();
     Swipe({1, 0});
-    ASSERT_TRUE(completionPhase_.has_value());
+    ASSERT_TRUE(CompletionPhase().has_value());
     Start(assets);
     // The whole database completed: random mode, the sample copy's table [0].
     EXPECT_TRUE(Loader().IsInRandomLevelMode());
@@ -207,7 +209,7 @@ TEST_P(ReplacedMidSlideTest, EndsCleanly) {
     // The new level plays.
     WatchOperators();
     for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
-    EXPECT_TRUE(completionPhase_.has_value());
+    EXPECT_TRUE(CompletionPhase().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesIntoTheSlide, ReplacedMidSlideTest, ::testing::Values(0, 2, 5, 9, 14, 20, 30, 45));

@@ -1,6 +1,7 @@
 // The game's own asset folder: start-up from its module registry, then a
-// level imported from its board (the sample level, in a copy of the folder)
-// and played to a win through pointer presses and drags, frame by frame.
+// level (the sample level, in a copy of the folder) loaded by the level
+// loader, imported from its board and played to a win through pointer
+// presses and drags, frame by frame.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "framework/core/bootstrapper.h"
 #include "framework/core/static_state.h"
+#include "framework/levels/i_level_loader.h"
+#include "framework/levels/level_service_locator.h"
 #include "game/gameplay/game_config.h"
 #include "game/gameplay/number_holder.h"
 #include "game/gameplay/number_operator.h"
@@ -48,7 +51,8 @@ protected:
         host_->Assets().Mount(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         level_ = &host_->Assets().LoadAsset<host::Template>("Levels/Level01");
-        root_ = &level_->Instantiate();
+        Lumfield::Ostrel::Common::LevelManagement::LevelServiceLocator::Instance().ActiveLoader()->LoadFirstLevel();
+        root_ = FindRoot("Level01");
         host_->RunFrame(kFrame);
     }
     ~ShippedLevelTest() override {
@@ -56,6 +60,13 @@ protected:
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
 
+    host::SceneObject* FindRoot(const std::string& name) {
+        const host::Scene& scene = host_->Scenes().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            if (scene.RootAt(i).Name() == name) return &scene.RootAt(i);
+        ADD_FAILURE() << "no root object " << name;
+        return nullptr;
+    }
     host::SceneObject& Board() { return root_->GetTransform().Find("Board")->Owner(); }
     host::SceneObject* Cell(const std::string& name) {
         host::Transform* found = Board().GetTransform().Find(name);
@@ -126,16 +137,18 @@ TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponent
             EXPECT_EQ(cube->Tag(), "Wall");
             EXPECT_EQ(cube->GetComponent<host::MeshHolder>()->SharedMesh(), &cubeMesh);
             EXPECT_EQ(cube->GetComponent<NumberHolder>(), nullptr);
+            EXPECT_EQ(cube->GetComponent<OnDestroyNotifier>(), nullptr);
             continue;
         }
-        // Numbered cubes: their number, its label, the jelly and the notifier.
+        // Numbered cubes: their number, its label, the jelly and the one
+        // notifier, which the play state adds.
         const NumberHolder* holder = cube->GetComponent<NumberHolder>();
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->Number(), cell.number);
         ASSERT_NE(holder->NumberLabel(), nullptr);
         EXPECT_TRUE(holder->NumberLabel()->IsWorldSpace());
         EXPECT_NE(cube->GetComponent<JellyMesh>(), nullptr);
-        EXPECT_NE(cube->GetComponent<OnDestroyNotifier>(), nullptr);
+        EXPECT_EQ(cube->GetComponents<OnDestroyNotifier>().size(), 1u);
         EXPECT_TRUE(cube->GetComponent<host::MeshHolder>()->HasOwnMesh()) << "the jelly deforms a copy";
         const std::string number = std::to_string(cell.number);
         switch (cell.kind) {
