@@ -17,6 +17,13 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;
     std::optional<bool> development;
     bool quiet = false;
+    // Scripted play, through the pointer path as a finger would swipe.
+    bool autoplay = false;              // each level with the checker's moves, on through the success panel
+    std::optional<std::string> moves;   // letters R, L, U, D on the first level, then one outcome line
+    std::optional<int> level;           // the first level's database index
+    std::optional<int> levels;          // exit 0 once this many levels are won
+    std::filesystem::path record;       // write every pointer event to this file
+    std::filesystem::path replay;       // play a recording's pointer events back
 };
 
 struct ParseResult {

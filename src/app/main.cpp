@@ -1,17 +1,19 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app_options.h"
-#include "framework/core/bootstrapper.h"
 #include "framework/framework_types.h"
-#include "framework/presentation/debug_menu_secret_trigger.h"
 #include "game/game_types.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
 #include "host/host_types.h"
+#include "input_recording.h"
+#include "session.h"
 
 #ifdef NC_HAVE_FRONTEND
 #include "platform/sdl/window.h"
@@ -29,6 +31,8 @@ host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     hostOptions.preferencesFile =
         options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
     hostOptions.consoleLog = !options.quiet;
+    // Headless runs are scripts' and tests': their log goes with their output.
+    hostOptions.consoleStream = options.headless ? host::ConsoleStream::StandardOutput : host::ConsoleStream::StandardError;
     hostOptions.randomSeed = options.seed;
     hostOptions.developmentBuild = options.development;
     return hostOptions;
@@ -50,37 +54,18 @@ void MountAssets(host::Host& host, const app::AppOptions& options, const std::fi
     }
 }
 
-// Start-up proper: the module registry's modules, once per launch, before
-// the first scene loads. False, with the failure logged and printed, when
-// the registry is missing or faulty.
-bool BootModules(host::Host& host) {
-    try {
-        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
-        return true;
-    } catch (const std::exception& e) {
-        host.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
-        std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
-        return false;
+bool FramesLeft(const app::AppOptions& options, int framesRun) { return options.frames < 0 || framesRun < options.frames; }
+
+int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& session) {
+    for (int frame = 0; FramesLeft(options, frame) && !g_stopRequested && session.BetweenFrames(); ++frame) {
+        const float seconds = session.NextFrameDuration(options.frameDuration);
+        host.RunFrame(seconds);
+        session.FrameRan(seconds);
     }
+    return session.Finish();
 }
 
-// After the first scene is there: the debug menu's trigger, in development
-// builds only. A faulty trigger asset is reported; the game goes on without it.
-void CreateDebugMenuTrigger(host::Host& host) {
-    try {
-        Lumfield::Ostrel::Common::DebugMenuSecretTrigger::CreateAtStartup(host);
-    } catch (const std::exception& e) {
-        host.GetLog().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
-    }
-}
-
-int RunHeadless(host::Host& host, const app::AppOptions& options) {
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !g_stopRequested; ++frame)
-        host.RunFrame(options.frameDuration);
-    return 0;
-}
-
-int RunWindowed(host::Host& host, const app::AppOptions& options) {
+int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& session) {
 #ifdef NC_HAVE_FRONTEND
     try {
         platform::sdl::Window window("Number Cubes", 540, 960);
@@ -92,10 +77,10 @@ int RunWindowed(host::Host& host, const app::AppOptions& options) {
         host.SetRenderer(&presenter);
         int frame = 0;
         host.RunRealTime([&] {
-            return !g_stopRequested && window.PollEvents() && (options.frames < 0 || frame++ < options.frames);
+            return !g_stopRequested && window.PollEvents() && FramesLeft(options, frame++) && session.BetweenFrames();
         });
         host.SetRenderer(nullptr);
-        return 0;
+        return session.Finish();
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
         return 1;
@@ -103,6 +88,7 @@ int RunWindowed(host::Host& host, const app::AppOptions& options) {
 #else
     (void)host;
     (void)options;
+    (void)session;
     std::cerr << "numbercubes: this build has no window front end; use --headless\n";
     return 1;
 #endif
@@ -117,15 +103,24 @@ int main(int argc, char** argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;
         return parsed.exitCode;
     }
-    const app::AppOptions& options = *parsed.options;
+    app::AppOptions options = *parsed.options;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     try {
+        std::optional<app::InputRecording> replay;
+        if (!options.replay.empty()) {
+            replay = app::ReadRecording(options.replay);
+            options.seed = replay->header.seed;
+            options.frameDuration = replay->header.frameDuration;
+            options.development = replay->header.development;
+        } else if (!options.record.empty() && !options.seed) {
+            options.seed = std::random_device{}();  // recorded, so a replay draws the same numbers
+        }
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
-        if (!BootModules(host)) return 1;
-        CreateDebugMenuTrigger(host);
-        return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
+        app::Session session(host, options, std::move(replay));
+        if (!session.Start()) return 1;
+        return options.headless ? RunHeadless(host, options, session) : RunWindowed(host, options, session);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";
         return 1;
