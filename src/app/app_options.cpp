@@ -21,6 +21,25 @@ void Describe(CLI::App& parser, AppOptions& options) {
         "--development,!--release", [&options](std::int64_t count) { options.development = count > 0; },
         "Force a development build (developer menu) or a release build");
     parser.add_flag("--quiet", options.quiet, "Do not print the log to the console");
+    parser
+        .add_option_function<std::string>(
+            "--size",
+            [&options](const std::string& text) {
+                const auto size = ParseWindowSize(text);
+                if (!size) throw CLI::ValidationError("--size", "expected WxH, for example 540x960, got '" + text + "'");
+                options.width = size->first;
+                options.height = size->second;
+            },
+            "Window size in screen points, WxH (default 540x960)")
+        ->type_name("WxH");
+    auto* frames = parser.get_option("--frames");
+    auto* headless = parser.get_option("--headless");
+    parser.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file when the run ends (needs --frames)")
+        ->type_name("FILE")
+        ->needs(frames)
+        ->excludes(headless);
+    parser.add_flag("--exit-on-level-end", options.exitOnLevelEnd,
+                    "End the run a second after the level is won (status 0) or lost (status 3)");
 
     auto* autoplay = parser.add_flag("--autoplay", options.autoplay,
                                      "Play every level with its shortest solution, on through the success panel");
@@ -68,6 +87,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return {std::nullopt, kUsageExitCode, std::string(e.what()) + "\n\n" + parser.help()};
     }
     return {options, 0, {}};
+}
+
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    constexpr int kLargest = 16384;
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto number = [](const std::string& digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const int value = std::stoi(digits);
+        if (value < 1 || value > kLargest) return std::nullopt;
+        return value;
+    };
+    const auto width = number(text.substr(0, x)), height = number(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
 }
 
 std::filesystem::path DefaultPreferencesFile() {

@@ -16,6 +16,8 @@
 #include "session.h"
 
 #ifdef NC_HAVE_FRONTEND
+#include "platform/gl/scene_renderer.h"
+#include "platform/sdl/game_loop.h"
 #include "platform/sdl/window.h"
 #endif
 
@@ -31,8 +33,9 @@ host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     hostOptions.preferencesFile =
         options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
     hostOptions.consoleLog = !options.quiet;
-    // Headless runs are scripts' and tests': their log goes with their output.
-    hostOptions.consoleStream = options.headless ? host::ConsoleStream::StandardOutput : host::ConsoleStream::StandardError;
+    // Headless runs are for scripts and tests: their log goes with their output.
+    hostOptions.consoleStream =
+        options.headless ? host::ConsoleStream::StandardOutput : host::ConsoleStream::StandardError;
     hostOptions.randomSeed = options.seed;
     hostOptions.developmentBuild = options.development;
     return hostOptions;
@@ -54,7 +57,25 @@ void MountAssets(host::Host& host, const app::AppOptions& options, const std::fi
     }
 }
 
-bool FramesLeft(const app::AppOptions& options, int framesRun) { return options.frames < 0 || framesRun < options.frames; }
+// A replay runs as its recording ran: the same seed, frame duration and
+// build kind (and, windowed, a window of the recorded size unless --size says
+// otherwise).
+void ApplyRecording(const app::InputRecording& recording, const std::vector<std::string>& arguments,
+                    app::AppOptions& options) {
+    options.seed = recording.header.seed;
+    options.frameDuration = recording.header.frameDuration;
+    options.development = recording.header.development;
+    bool sizeGiven = false;
+    for (const std::string& argument : arguments) sizeGiven = sizeGiven || argument.rfind("--size", 0) == 0;
+    if (!options.headless && !sizeGiven) {
+        options.width = recording.header.screenWidth;
+        options.height = recording.header.screenHeight;
+    }
+}
+
+bool FramesLeft(const app::AppOptions& options, int framesRun) {
+    return options.frames < 0 || framesRun < options.frames;
+}
 
 int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& session) {
     for (int frame = 0; FramesLeft(options, frame) && !g_stopRequested && session.BetweenFrames(); ++frame) {
@@ -68,18 +89,27 @@ int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& 
 int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& session) {
 #ifdef NC_HAVE_FRONTEND
     try {
-        platform::sdl::Window window("Number Cubes", 540, 960);
-        struct Presenter : host::FrameRenderer {
-            platform::sdl::Window& window;
-            explicit Presenter(platform::sdl::Window& w) : window(w) {}
-            void Render(host::Host&) override { window.Present(); }
-        } presenter(window);
-        host.SetRenderer(&presenter);
-        int frame = 0;
-        host.RunRealTime([&] {
-            return !g_stopRequested && window.PollEvents() && FramesLeft(options, frame++) && session.BetweenFrames();
-        });
-        host.SetRenderer(nullptr);
+        platform::sdl::Window window("Number Cubes", options.width, options.height);
+#ifdef NC_GLES
+        constexpr auto dialect = platform::gl::GlslDialect::Es300;
+#else
+        constexpr auto dialect = platform::gl::GlslDialect::Desktop330;
+#endif
+        platform::gl::SceneRenderer renderer(dialect, NC_DEFAULT_FONT);
+        platform::sdl::LoopSettings settings;
+        settings.frames = options.frames;
+        settings.screenshot = options.screenshot;
+        // A replay's pointer events are the recording's alone.
+        settings.ignoreUserInput = !options.replay.empty();
+        settings.frameDuration = [&session](float measured) {
+            const float seconds = session.NextFrameDuration(measured);
+            session.FrameRan(seconds);
+            return seconds;
+        };
+        settings.keepRunning = [&session] { return !g_stopRequested && session.BetweenFrames(); };
+        if (session.BetweenFrames()) platform::sdl::RunGameLoop(host, window, renderer, settings);
+        if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))
+            host.GetLog().Info("numbercubes: saved the screenshot " + options.screenshot.string());
         return session.Finish();
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
@@ -110,11 +140,9 @@ int main(int argc, char** argv) {
         std::optional<app::InputRecording> replay;
         if (!options.replay.empty()) {
             replay = app::ReadRecording(options.replay);
-            options.seed = replay->header.seed;
-            options.frameDuration = replay->header.frameDuration;
-            options.development = replay->header.development;
+            ApplyRecording(*replay, arguments, options);
         } else if (!options.record.empty() && !options.seed) {
-            options.seed = std::random_device{}();  // recorded, so a replay draws the same numbers
+            options.seed = std::random_device{}();  // recorded, so that a replay draws the same numbers
         }
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));

@@ -15,6 +15,9 @@ using Lumfield::Ostrel::Common::Core::PlayerPrefsGateway;
 
 // Frames a replay runs past its last event when its recording has no end.
 constexpr std::int64_t kFramesAfterAnUnendedRecording = 600;
+// With --exit-on-level-end, a decided level ends the run a second later (the
+// last eat plays out first).
+constexpr float kSecondsShownAfterLevelEnd = 1.0f;
 
 const char* VerdictWord(LevelVerdict verdict) {
     switch (verdict) {
@@ -89,6 +92,7 @@ bool Session::Start() {
     }
     if (!startUp_.Begin()) return false;
     watch_ = std::make_unique<LevelWatch>(host_);
+    outcome_ = std::make_unique<LevelOutcomeWatcher>(host_);
     if (options_.moves)
         script_ = std::make_unique<MoveScript>(host_, *watch_, *NumberCubes::ParseDirectionLetters(*options_.moves));
     else if (options_.autoplay)
@@ -100,6 +104,9 @@ bool Session::BetweenFrames() {
     if (!watch_) return false;
     watch_->Update();
     startUp_.BetweenFrames();
+    if (options_.exitOnLevelEnd && outcome_->Outcome() != LevelOutcome::Playing &&
+        outcome_->SecondsSinceEnd() >= kSecondsShownAfterLevelEnd)
+        return false;
     const std::int64_t frame = host_.GetTime().FrameCount();
     if (replay_) {
         if (frame >= replayEnd_) return false;
@@ -151,7 +158,8 @@ int Session::Finish() {
         std::cerr << "numbercubes: " << *failure_ << "\n";
         return 1;
     }
-    if (options_.moves && watch_ && watch_->Verdict() == LevelVerdict::Lost) return kMovesLostExitCode;
+    if (options_.moves && watch_ && watch_->Verdict() == LevelVerdict::Lost) return kLevelLostExitCode;
+    if (options_.exitOnLevelEnd && outcome_ && outcome_->Outcome() == LevelOutcome::Lost) return kLevelLostExitCode;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app_options.h"
 #include "input_recording.h"
+#include "level_outcome.h"
 #include "level_watch.h"
 #include "scripted_play.h"
 #include "startup.h"
@@ -17,12 +18,10 @@ class Host;
 
 namespace app {
 
-// Exit status of a --moves run whose level was lost.
-inline constexpr int kMovesLostExitCode = 3;
-
 // One run of the game between start-up and exit, for the headless loop and
 // the window alike: start-up, the scripted play of --moves or --autoplay,
-// --levels, and recording or replaying pointer events. The loop calls
+// --levels and --exit-on-level-end, and recording or replaying pointer
+// events. The loop calls
 // BetweenFrames before every frame (it queues what that frame routes) and
 // FrameRan after it, and ends the run when BetweenFrames says so; Finish
 // prints the outcome line and gives the exit status.
@@ -43,7 +42,9 @@ public:
     void FrameRan(float seconds);
 
     // The outcome line ("won 15 (level 3, 2 levels won)"), printed on
-    // standard output, and the exit status.
+    // standard output, and the exit status: 1 when a script could not go on,
+    // kLevelLostExitCode when the level of --moves or --exit-on-level-end was
+    // lost, else 0.
     int Finish();
     std::string OutcomeLine() const;
 
@@ -55,6 +56,7 @@ private:
     const AppOptions& options_;
     StartUp startUp_;
     std::unique_ptr<LevelWatch> watch_;
+    std::unique_ptr<LevelOutcomeWatcher> outcome_;
     std::unique_ptr<ScriptedPlay> script_;
     std::optional<InputRecording> replay_;
     std::size_t nextReplayed_ = 0;

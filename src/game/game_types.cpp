@@ -29,6 +29,7 @@
 #include "game/states/game_play_state.h"
 #include "game/states/game_runner.h"
 #include "game/states/tutorial_game_play_state.h"
+#include "game/view/board_camera.h"
 
 namespace NumberCubes {
 
@@ -65,6 +66,7 @@ void RegisterGameTypes(host::TypeRegistry& types) {
     types.Add(SuccessState::Describe());
     types.Add(GameRunner::Describe());
     types.Add(BoardLegend::Describe());
+    types.Add(BoardCamera::Describe());
     types.AddObjectSource(std::string(kBoardBlockKey), ReadBoardBlock);
 }
 

@@ -12,7 +12,7 @@
 
 namespace host {
 
-class Host;
+class SceneManager;
 class TypeRegistry;
 
 namespace detail {
@@ -29,8 +29,9 @@ class AssetLoader;
 // load leaves nothing behind. Assets are read, never written.
 class AssetDatabase {
 public:
-    // `types`: the kinds asset files can name.
-    AssetDatabase(Host& host, const TypeRegistry& types);
+    // Build lists and scene contents go to `scenes`, and templates create
+    // their objects in its tree; `types`: the kinds asset files can name.
+    AssetDatabase(SceneManager& scenes, const TypeRegistry& types);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -91,7 +92,7 @@ public:
     // asked for again is read afresh.
     void Unload(Asset& asset);
 
-    Host& GetHost() const { return host_; }
+    SceneManager& Scenes() const { return scenes_; }
     const TypeRegistry& Types() const { return types_; }
     // For the asset readers.
     detail::AssetLoader& Loader() const { return *loader_; }
@@ -105,7 +106,7 @@ private:
         std::string resourcePath;
         std::unique_ptr<Asset> asset;
     };
-    Host& host_;
+    SceneManager& scenes_;
     const TypeRegistry& types_;
     std::vector<Entry> entries_;
     std::unique_ptr<detail::AssetLoader> loader_;

@@ -6,8 +6,11 @@
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_loader.h"
 #include "host/assets/decode_context.h"
+#include "host/assets/type_description.h"
 #include "host/assets/type_registry.h"
-#include "host/host.h"
+#include "host/scene/scene_manager.h"
+#include "host/scene/scene_object.h"
+#include "host/scene/scene_tree.h"
 
 namespace host::detail {
 
@@ -101,7 +104,8 @@ void CheckFieldRules(const ComponentPrototype& component, const void* self, cons
 }  // namespace
 
 std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase& database, SceneObject* parent) {
-    Host& host = database.GetHost();
+    SceneManager& scenes = database.Scenes();
+    SceneTree& tree = scenes.Tree();
     if (parent && !parent->IsAlive()) throw HostError("Instantiate: the parent has been destroyed");
     std::vector<SceneObject*> objects(prototype.objects.size(), nullptr);
     std::vector<Component*> components(prototype.components.size(), nullptr);
@@ -109,12 +113,13 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
     std::vector<Ref<SceneObject>> rootRefs;
     // Creation steps wait until the batch closes: after every object,
     // component and reference is in place.
-    Host::ConstructionBatch batch(host);
+    SceneTree::ConstructionBatch batch(tree);
     try {
         for (std::size_t i = 0; i < prototype.objects.size(); ++i) {
             const ObjectPrototype& source = prototype.objects[i];
             SceneObject* under = source.parent < 0 ? parent : objects[static_cast<std::size_t>(source.parent)];
-            SceneObject& object = host.CreateObject(source.name, under);
+            SceneObject& object =
+                under ? tree.CreateChild(source.name, *under) : tree.CreateRoot(source.name, scenes.SceneForNewObjects());
             if (source.parent < 0) {
                 roots.push_back(&object);
                 rootRefs.emplace_back(&object);
@@ -149,7 +154,7 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
         }
     } catch (...) {
         for (const auto& root : rootRefs)
-            if (SceneObject* object = root.Get()) host.DestroyImmediate(*object);
+            if (SceneObject* object = root.Get()) tree.DestroyImmediate(*object);
         throw;
     }
     return roots;

@@ -14,9 +14,9 @@
 
 namespace host {
 
+class CallbackGuard;
 class Collider;
 class Component;
-class Host;
 class SceneObject;
 
 // Colliders, ray casts and trigger contacts.
@@ -37,7 +37,8 @@ class SceneObject;
 // destroyed, disabled or deactivated ends quietly, without Exit.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Host& host);
+    // Trigger callbacks are called through `callbacks`.
+    explicit PhysicsWorld(CallbackGuard& callbacks);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -70,8 +71,6 @@ public:
     std::size_t ColliderCount() const { return colliders_.size(); }
     std::size_t ContactCount() const { return contacts_.size(); }
 
-    Host& GetHost() const { return host_; }
-
 private:
     friend class Collider;
     void Register(Collider& collider);
@@ -95,7 +94,7 @@ private:
     void Deliver(ContactEvent type, Collider& self, Collider& other);
     void DeliverToObject(ContactEvent type, SceneObject& object, Collider& other);
 
-    Host& host_;
+    CallbackGuard& callbacks_;
     bool queriesHitTriggers_ = true;
     std::vector<Collider*> colliders_;  // registration order changes on removal
     std::vector<Contact> contacts_;     // sorted by (first, second) identity

@@ -8,7 +8,8 @@
 #include <fmt/format.h>
 
 #include "host/core/errors.h"
-#include "host/host.h"
+#include "host/log/log.h"
+#include "host/time/time.h"
 #include "host/tweens/tween_core.h"
 
 namespace host {
@@ -17,7 +18,7 @@ using detail::SequenceCore;
 using detail::TweenCore;
 using detail::VectorChannel;
 
-TweenManager::TweenManager(Host& host) : host_(host) {}
+TweenManager::TweenManager(Log& log, const Time& time) : log_(log), time_(time) {}
 
 TweenManager::~TweenManager() { Shutdown(); }
 
@@ -34,7 +35,7 @@ float TweenManager::CheckDuration(float duration, const char* operation) {
 }
 
 TweenHandle TweenManager::Add(std::unique_ptr<TweenCore> core) {
-    core->bornFrame_ = host_.GetTime().FrameCount();
+    core->bornFrame_ = time_.FrameCount();
     TweenHandle handle(core->link_);
     tweens_.push_back(std::move(core));
     return handle;
@@ -141,7 +142,7 @@ std::size_t TweenManager::ActiveCount() const {
 // --- failures ---------------------------------------------------------------------------
 
 void TweenManager::LogFailure(const char* what, const char* error) {
-    host_.GetLog().Error(fmt::format("TweenManager: {} threw: {}", what, error));
+    log_.Error(fmt::format("TweenManager: {} threw: {}", what, error));
 }
 
 template <class Step>
@@ -177,7 +178,7 @@ void TweenManager::SafeComplete(TweenCore& core) {
 void TweenManager::Advance(float deltaTime) {
     if (shutDown_ || advancing_) return;
     advancing_ = true;
-    const std::int64_t frame = host_.GetTime().FrameCount();
+    const std::int64_t frame = time_.FrameCount();
     // Tweens made during this advance wait for the next one.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {

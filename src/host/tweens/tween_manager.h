@@ -12,7 +12,8 @@
 
 namespace host {
 
-class Host;
+class Log;
+class Time;
 class Transform;
 
 namespace detail {
@@ -44,12 +45,11 @@ class TweenManager {
 public:
     static constexpr Ease kDefaultEase = Ease::OutQuad;
 
-    explicit TweenManager(Host& host);
+    // Failures go to `log`; a tween's first frame is read from `time`.
+    TweenManager(Log& log, const Time& time);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
-
-    Host& GetHost() const { return host_; }
 
     // A negative duration counts as 0; a target that was never set, or a
     // duration that is not a number, throws HostError. A destroyed target
@@ -95,7 +95,8 @@ private:
     static float CheckDuration(float duration, const char* operation);
     void RemoveEnded();
 
-    Host& host_;
+    Log& log_;
+    const Time& time_;
     std::vector<std::unique_ptr<detail::TweenCore>> tweens_;
     std::vector<std::unique_ptr<detail::TweenCore>> dying_;
     bool advancing_ = false;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/math.h"
+#include "host/ui/graphic.h"
+#include "host/ui/rect.h"
+
+namespace platform::gl {
+
+class FontAtlas;
+
+// The characters of UTF-8 text; a malformed sequence becomes U+FFFD (drawn
+// as '?'), never a read past the end.
+std::u32string DecodeUtf8(std::string_view text);
+
+// One glyph placed in the plane (y up), with its texture corners: `uvTop` is
+// the texture coordinate of the quad's top edge.
+struct PlacedGlyph {
+    host::Rect rect;
+    host::Vec2 uvTopLeft{0.0f};
+    host::Vec2 uvBottomRight{0.0f};
+};
+
+// Lays text out in lines ('\n' breaks) at a size (the height of a line's
+// ascent to descent, in the caller's units), aligned inside a rectangle:
+// left, centre or right; top, middle or bottom. Text too large for the
+// rectangle overflows it about the alignment point, as labels do. Appends
+// to `out`; returns the size of the text block.
+host::Vec2 LayoutText(const FontAtlas& font, std::string_view text, float size, host::TextAlignment alignment,
+                      const host::Rect& area, std::vector<PlacedGlyph>& out);
+
+}  // namespace platform::gl
