@@ -59,6 +59,15 @@ private:
     int line_;
 };
 
+ScreenState ReadScreen(const json& screen, const LineReader& reader) {
+    if (!screen.is_array() || screen.size() != 3) reader.Fail("screen must be [width, height, dots per inch]");
+    return {static_cast<int>(reader.Integer(screen[0], "the screen's width", 1, 1000000)),
+            static_cast<int>(reader.Integer(screen[1], "the screen's height", 1, 1000000)),
+            reader.Number(screen[2], "the screen's density", 0.0f)};
+}
+
+json ScreenJson(const ScreenState& screen) { return {screen.width, screen.height, Float(screen.dpi)}; }
+
 RecordingHeader ReadHeader(const json& line, const LineReader& reader) {
     if (!line.contains(kFormatKey)) reader.Fail("not a numbercubes input recording (its first line has no \"numbercubes-input\")");
     if (reader.Integer(line[kFormatKey], "the format version", 0, 1000000) != kFormatVersion)
@@ -72,11 +81,7 @@ RecordingHeader ReadHeader(const json& line, const LineReader& reader) {
     const json& development = reader.Field(line, "development");
     if (!development.is_boolean()) reader.Fail("development must be true or false");
     header.development = development.get<bool>();
-    const json& screen = reader.Field(line, "screen");
-    if (!screen.is_array() || screen.size() != 3) reader.Fail("screen must be [width, height, dots per inch]");
-    header.screenWidth = static_cast<int>(reader.Integer(screen[0], "the screen's width", 1, 1000000));
-    header.screenHeight = static_cast<int>(reader.Integer(screen[1], "the screen's height", 1, 1000000));
-    header.screenDpi = reader.Number(screen[2], "the screen's density", 0.0f);
+    header.screen = ReadScreen(reader.Field(line, "screen"), reader);
     const json& progress = reader.Field(line, "progress");
     if (!progress.is_array() || progress.size() != 3) reader.Fail("progress must hold three stored values");
     auto stored = [&](std::size_t i) {
@@ -94,6 +99,12 @@ void ReadBodyLine(const json& line, const LineReader& reader, InputRecording& re
     }
     const std::int64_t frame =
         reader.Integer(reader.Field(line, "frame"), "frame", 1, std::numeric_limits<std::int64_t>::max());
+    if (line.contains("screen")) {
+        if (!recording.screens.empty() && frame < recording.screens.back().frame)
+            reader.Fail(fmt::format("frame {} comes after frame {}", frame, recording.screens.back().frame));
+        recording.screens.push_back({frame, ReadScreen(line["screen"], reader)});
+        return;
+    }
     if (line.contains("dt")) {
         const float seconds = reader.Number(line["dt"], "dt", 0.0f);
         if (recording.frameDurations.size() < static_cast<std::size_t>(frame))
@@ -110,7 +121,8 @@ void ReadBodyLine(const json& line, const LineReader& reader, InputRecording& re
         recorded.event.type = type;
         recorded.event.pointerId = static_cast<int>(reader.Integer(line[EventKey(type)], "the pointer", -2147483648LL, 2147483647));
     }
-    if (kinds != 1) reader.Fail("a line needs exactly one of \"press\", \"move\", \"release\", \"dt\" or \"end\"");
+    if (kinds != 1)
+        reader.Fail("a line needs exactly one of \"press\", \"move\", \"release\", \"dt\", \"screen\" or \"end\"");
     const json& at = reader.Field(line, "at");
     if (!at.is_array() || at.size() != 2) reader.Fail("at must be [x, y] in pixels");
     recorded.event.position = host::Vec2(reader.Number(at[0], "x", -1e9f), reader.Number(at[1], "y", -1e9f));
@@ -120,6 +132,15 @@ void ReadBodyLine(const json& line, const LineReader& reader, InputRecording& re
 }
 
 }  // namespace
+
+ScreenState ScreenAt(const InputRecording& recording, std::int64_t frame) {
+    ScreenState screen = recording.header.screen;
+    for (const ScreenChange& change : recording.screens) {
+        if (change.frame > frame) break;
+        screen = change.screen;
+    }
+    return screen;
+}
 
 InputRecording ReadRecording(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -157,7 +178,7 @@ RecordingWriter::RecordingWriter(const std::filesystem::path& file, const Record
                  {"frameDuration", Float(header.frameDuration)},
                  {"level", header.level ? json(*header.level) : json(nullptr)},
                  {"development", header.development},
-                 {"screen", {header.screenWidth, header.screenHeight, Float(header.screenDpi)}},
+                 {"screen", ScreenJson(header.screen)},
                  {"progress",
                   {header.progress.lastSuccessfulLevelIndex, header.progress.lastSuccessfulVirtualLevelIndex,
                    header.progress.didCompleteAtLeastOnce}}};
@@ -173,6 +194,10 @@ void RecordingWriter::Event(const RecordedPointerEvent& event) {
 
 void RecordingWriter::FrameDuration(std::int64_t frame, float seconds) {
     Line(json{{"frame", frame}, {"dt", Float(seconds)}}.dump());
+}
+
+void RecordingWriter::Screen(const ScreenChange& change) {
+    Line(json{{"frame", change.frame}, {"screen", ScreenJson(change.screen)}}.dump());
 }
 
 void RecordingWriter::End(std::int64_t frame) { Line(json{{"end", frame}}.dump()); }

@@ -13,6 +13,7 @@
 //   {"frame": 213, "move": 0, "at": [410.2, 640]}
 //   {"frame": 216, "release": 0, "at": [460.5, 640]}
 //   {"frame": 5, "dt": 0.0171}          (windowed runs: each frame's duration)
+//   {"frame": 9, "screen": [540, 960, 96]}   (the screen changed before that frame)
 //   {"end": 830}
 //
 // The header holds what the start depends on: the random seed, the frame
@@ -43,6 +44,19 @@ struct RecordedPointerEvent {
     }
 };
 
+struct ScreenState {
+    int width = 720;
+    int height = 1280;
+    float dpi = 0.0f;
+    bool operator==(const ScreenState&) const = default;
+};
+
+struct ScreenChange {
+    std::int64_t frame = 0;  // the first frame with this screen
+    ScreenState screen;
+    bool operator==(const ScreenChange&) const = default;
+};
+
 struct StoredProgress {
     std::int32_t lastSuccessfulLevelIndex = -1;
     std::int32_t lastSuccessfulVirtualLevelIndex = -1;
@@ -55,9 +69,7 @@ struct RecordingHeader {
     float frameDuration = 1.0f / 60.0f;
     std::optional<int> level;
     bool development = false;
-    int screenWidth = 720;
-    int screenHeight = 1280;
-    float screenDpi = 0.0f;
+    ScreenState screen;
     StoredProgress progress;
     bool operator==(const RecordingHeader&) const = default;
 };
@@ -68,6 +80,8 @@ struct InputRecording {
     // Frame durations of a windowed run, by frame number (from 1); empty for
     // a run at a fixed duration.
     std::vector<float> frameDurations;
+    // Screens that changed during the run, in frame order.
+    std::vector<ScreenChange> screens;
     std::optional<std::int64_t> endFrame;  // absent when the run did not end cleanly
 };
 
@@ -76,6 +90,9 @@ class RecordingError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The recorded screen of a frame: the last change at or before it, else the header's.
+ScreenState ScreenAt(const InputRecording& recording, std::int64_t frame);
 
 // Reads a whole recording; throws RecordingError.
 InputRecording ReadRecording(const std::filesystem::path& file);
@@ -88,6 +105,7 @@ public:
 
     void Event(const RecordedPointerEvent& event);
     void FrameDuration(std::int64_t frame, float seconds);
+    void Screen(const ScreenChange& change);
     void End(std::int64_t frame);
 
 private:

@@ -68,8 +68,9 @@ void ApplyRecording(const app::InputRecording& recording, const std::vector<std:
     bool sizeGiven = false;
     for (const std::string& argument : arguments) sizeGiven = sizeGiven || argument.rfind("--size", 0) == 0;
     if (!options.headless && !sizeGiven) {
-        options.width = recording.header.screenWidth;
-        options.height = recording.header.screenHeight;
+        const app::ScreenState screen = app::ScreenAt(recording, 1);
+        options.width = screen.width;
+        options.height = screen.height;
     }
 }
 
@@ -79,9 +80,7 @@ bool FramesLeft(const app::AppOptions& options, int framesRun) {
 
 int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& session) {
     for (int frame = 0; FramesLeft(options, frame) && !g_stopRequested && session.BetweenFrames(); ++frame) {
-        const float seconds = session.NextFrameDuration(options.frameDuration);
-        host.RunFrame(seconds);
-        session.FrameRan(seconds);
+        host.RunFrame(session.NextFrameDuration(options.frameDuration));
     }
     return session.Finish();
 }
@@ -101,11 +100,7 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& 
         settings.screenshot = options.screenshot;
         // A replay's pointer events are the recording's alone.
         settings.ignoreUserInput = !options.replay.empty();
-        settings.frameDuration = [&session](float measured) {
-            const float seconds = session.NextFrameDuration(measured);
-            session.FrameRan(seconds);
-            return seconds;
-        };
+        settings.frameDuration = [&session](float measured) { return session.NextFrameDuration(measured); };
         settings.keepRunning = [&session] { return !g_stopRequested && session.BetweenFrames(); };
         if (session.BetweenFrames()) platform::sdl::RunGameLoop(host, window, renderer, settings);
         if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))

@@ -11,8 +11,6 @@ namespace app {
 
 namespace {
 
-using Lumfield::Ostrel::Common::Core::PlayerPrefsGateway;
-
 // Frames a replay runs past its last event when its recording has no end.
 constexpr std::int64_t kFramesAfterAnUnendedRecording = 600;
 // With --exit-on-level-end, a decided level ends the run a second later (the
@@ -30,6 +28,19 @@ const char* VerdictWord(LevelVerdict verdict) {
 
 }  // namespace
 
+namespace {
+ScreenState CurrentScreen(host::Host& host) {
+    const host::Screen& screen = host.Input().GetScreen();
+    return {screen.Width(), screen.Height(), screen.Dpi()};
+}
+
+void ApplyScreen(host::Host& host, const ScreenState& state) {
+    host::Screen& screen = host.Input().GetScreen();
+    screen.SetSize(state.width, state.height);
+    screen.SetDpi(state.dpi);
+}
+}  // namespace
+
 StoredProgress ReadStoredProgress(host::Host& host) {
     const host::PreferenceStore& store = host.Preferences();
     auto stored = [&](const char* key) { return store.HasKey(key) ? store.GetInt(key) : -1; };
@@ -44,10 +55,7 @@ RecordingHeader Session::HeaderFor(host::Host& host, const AppOptions& options, 
     header.frameDuration = options.frameDuration;
     header.level = options.level;
     header.development = host.GetPlatform().IsDevelopmentBuild();
-    const host::Screen& screen = host.Input().GetScreen();
-    header.screenWidth = screen.Width();
-    header.screenHeight = screen.Height();
-    header.screenDpi = screen.Dpi();
+    header.screen = CurrentScreen(host);
     header.progress = ReadStoredProgress(host);
     return header;
 }
@@ -63,10 +71,7 @@ Session::~Session() { host_.Input().SetRoutingObserver({}); }
 bool Session::Start() {
     if (replay_) {
         const RecordingHeader& header = replay_->header;
-        if (options_.headless) {
-            host_.Input().GetScreen().SetSize(header.screenWidth, header.screenHeight);
-            host_.Input().GetScreen().SetDpi(header.screenDpi);
-        }
+        ApplyScreen(host_, header.screen);
         if (ReadStoredProgress(host_) != header.progress)
             host_.GetLog().Warning(
                 "numbercubes: the preference file's progress is not the recorded run's; the replay may take another "
@@ -81,8 +86,9 @@ bool Session::Start() {
         }
     }
     if (!options_.record.empty()) {
-        recorder_ = std::make_unique<RecordingWriter>(options_.record,
-                                                      HeaderFor(host_, options_, options_.seed.value_or(0)));
+        const RecordingHeader header = HeaderFor(host_, options_, options_.seed.value_or(0));
+        recorder_ = std::make_unique<RecordingWriter>(options_.record, header);
+        recordedScreen_ = header.screen;
         recordDurations_ = !options_.headless;
         RecordingWriter* recorder = recorder_.get();
         host::Host* host = &host_;
@@ -126,14 +132,23 @@ bool Session::BetweenFrames() {
     return true;
 }
 
-float Session::NextFrameDuration(float fallback) const {
-    if (!replay_) return fallback;
-    const auto next = static_cast<std::size_t>(host_.GetTime().FrameCount());
-    return next < replay_->frameDurations.size() ? replay_->frameDurations[next] : replay_->header.frameDuration;
-}
-
-void Session::FrameRan(float seconds) {
-    if (recorder_ && recordDurations_) recorder_->FrameDuration(host_.GetTime().FrameCount(), seconds);
+float Session::NextFrameDuration(float measured) {
+    const std::int64_t next = host_.GetTime().FrameCount() + 1;
+    if (replay_) {
+        // The window, if any, has just taken its own size: routing follows the recorded screen.
+        ApplyScreen(host_, ScreenAt(*replay_, next));
+        const auto& durations = replay_->frameDurations;
+        return static_cast<std::size_t>(next) <= durations.size() ? durations[static_cast<std::size_t>(next - 1)]
+                                                                  : replay_->header.frameDuration;
+    }
+    if (recorder_) {
+        if (const ScreenState screen = CurrentScreen(host_); screen != recordedScreen_) {
+            recorder_->Screen({next, screen});
+            recordedScreen_ = screen;
+        }
+        if (recordDurations_) recorder_->FrameDuration(next, measured);
+    }
+    return measured;
 }
 
 std::string Session::OutcomeLine() const {

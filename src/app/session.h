@@ -23,8 +23,8 @@ namespace app {
 // --levels and --exit-on-level-end, and recording or replaying pointer
 // events. The loop calls
 // BetweenFrames before every frame (it queues what that frame routes) and
-// FrameRan after it, and ends the run when BetweenFrames says so; Finish
-// prints the outcome line and gives the exit status.
+// NextFrameDuration for its length, and ends the run when BetweenFrames says
+// so; Finish prints the outcome line and gives the exit status.
 class Session {
 public:
     // `replay`: the recording to play back (its header already applied to the
@@ -36,10 +36,10 @@ public:
     bool Start();
     // False once the run should end.
     bool BetweenFrames();
-    // The duration of the next frame: a replay's recorded one, else `fallback`.
-    float NextFrameDuration(float fallback) const;
-    // After each frame, with the duration it ran (windowed recordings keep it).
-    void FrameRan(float seconds);
+    // Just before each frame: the seconds it runs, a replay's recorded ones,
+    // else `measured` (the fixed duration headless, the real time windowed,
+    // which a recording of a windowed run keeps).
+    float NextFrameDuration(float measured);
 
     // The outcome line ("won 15 (level 3, 2 levels won)"), printed on
     // standard output, and the exit status: 1 when a script could not go on,
@@ -63,6 +63,7 @@ private:
     std::int64_t replayEnd_ = 0;
     std::unique_ptr<RecordingWriter> recorder_;
     bool recordDurations_ = false;
+    ScreenState recordedScreen_;
     std::optional<std::string> failure_;
 };
 
