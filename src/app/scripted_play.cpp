@@ -91,7 +91,17 @@ void MoveScript::Decide() {
         started_ = true;
     }
     if (!PlaySwipes()) return;
-    if (watch_.Verdict() == LevelVerdict::Playing || watch_.ShownEndPanelButton()) Finish();
+    if (watch_.Verdict() == LevelVerdict::Playing) {
+        host_.GetLog().Info("MoveScript: every move is played; the level goes on");
+        Finish();
+        return;
+    }
+    if (!watch_.ShownEndPanelButton()) return;
+    if (SwipesLeft() > 0)
+        host_.GetLog().Info(fmt::format("MoveScript: the level was decided with {} moves left", SwipesLeft()));
+    host_.GetLog().Info(watch_.Verdict() == LevelVerdict::Won ? "MoveScript: the success panel is shown"
+                                                              : "MoveScript: the fail panel is shown");
+    Finish();
 }
 
 // --- Autoplay ------------------------------------------------------------------------

@@ -49,6 +49,7 @@ protected:
     // are given and the board is idle or the level decided.
     bool PlaySwipes();
     void BeginSwipes(std::vector<NumberCubes::SlideDirection> moves);
+    std::size_t SwipesLeft() const { return moves_.size() - nextMove_; }
     void Tap(host::Button& button);
     void Finish() { finished_ = true; }
     void Fail(std::string why);
