@@ -98,7 +98,8 @@ bool Session::Start() {
     }
     if (!startUp_.Begin()) return false;
     watch_ = std::make_unique<LevelWatch>(host_);
-    outcome_ = std::make_unique<LevelOutcomeWatcher>(host_);
+    // A headless run's log is on standard output already (unless --quiet).
+    outcome_ = std::make_unique<LevelOutcomeWatcher>(host_, !options_.headless || options_.quiet);
     if (options_.moves)
         script_ = std::make_unique<MoveScript>(host_, *watch_, *NumberCubes::ParseDirectionLetters(*options_.moves));
     else if (options_.autoplay)
