@@ -1,6 +1,9 @@
 #include "app_options.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
 
@@ -85,6 +88,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return {std::nullopt, 0, parser.help()};
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, kUsageExitCode, std::string(e.what()) + "\n\n" + parser.help()};
+    }
+    // Checked as the float it is kept in: "1e39" is positive as text but
+    // infinite as a float, "1e-50" becomes 0, and "nan" passes any comparison.
+    if (!std::isfinite(options.frameDuration) || !(options.frameDuration > 0.0f)) {
+        const std::string text = parser.get_option("--frame-duration")->as<std::string>();
+        return {std::nullopt, kUsageExitCode,
+                fmt::format("--frame-duration: {} is not a positive number of seconds a float can hold (it reads as "
+                            "{})\n\n{}",
+                            text, options.frameDuration, parser.help())};
     }
     return {options, 0, {}};
 }

@@ -80,6 +80,23 @@ TEST(CommandLine, OptionsParse) {
     EXPECT_EQ(app::ParseCommandLine({"--frames", "-3"}).exitCode, app::kUsageExitCode);
 }
 
+// A frame duration is checked as the float it is kept in.
+TEST(CommandLine, AFrameDurationMustBePositiveAndFiniteAsAFloat) {
+    for (const char* refused : {"0", "-1", "inf", "nan", "-nan", "1e39", "1e-50", "abc"}) {
+        SCOPED_TRACE(refused);
+        const auto parsed = app::ParseCommandLine({"--headless", "--frame-duration", refused});
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.exitCode, app::kUsageExitCode);
+        EXPECT_NE(parsed.output.find("--frame-duration"), std::string::npos) << parsed.output;
+    }
+    for (const char* accepted : {"0.5", "1e-30", "3e38"}) {
+        SCOPED_TRACE(accepted);
+        const auto parsed = app::ParseCommandLine({"--frame-duration", accepted});
+        ASSERT_TRUE(parsed.options) << parsed.output;
+        EXPECT_GT(parsed.options->frameDuration, 0.0f);
+    }
+}
+
 TEST(CommandLine, WindowOptionsParseAndBadOnesAreUsageErrors) {
     const auto parsed = app::ParseCommandLine({"--size", "720x1280", "--frames", "3", "--screenshot", "shot.png",
                                                "--exit-on-level-end"});

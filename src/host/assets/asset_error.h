@@ -10,6 +10,8 @@ namespace host {
 // to the asset folder), the object path inside it and the field, when known:
 //   Templates/Menu.json: object 'Menu/Title', field 'TextLabel.fontSize': expected a number, got "big"
 //   Levels/Broken.json:3:14: invalid JSON: syntax error while parsing object key
+// The message is one line: control characters and bytes that are not UTF-8
+// in authored text show as escapes ("\n", "\xc3"); the parts keep them raw.
 class AssetError : public HostError {
 public:
     AssetError(std::string file, std::string objectPath, std::string field, std::string problem);

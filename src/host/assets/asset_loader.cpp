@@ -39,14 +39,42 @@ private:
     AssetLoader& loader_;
 };
 
+// Deeper values would make the readers recurse past the stack; no authored
+// asset comes near.
+constexpr int kMaxJsonDepth = 128;
+// Assets that load the assets they refer to, nested this deep (each level
+// is a file being read while the one that refers to it waits).
+constexpr std::size_t kMaxLoadNesting = 64;
+
+class TooDeep : public std::exception {
+    const char* what() const noexcept override { return "values nest too deep"; }
+};
+
+// The message of a JSON library exception without its "[json.exception.x.n] " tag.
+std::string JsonProblem(const json::exception& e) {
+    std::string detail = e.what();
+    if (auto tag = detail.find("] "); detail.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+        detail = detail.substr(tag + 2);
+    return detail;
+}
+
 json ParseFile(const std::string& relative, const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in && !in.eof()) throw AssetError(relative, "", "", "the file cannot be read");
     const std::string content = text.str();
+    // The parser reports the depth at which each array or object starts.
+    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            throw TooDeep();
+        return true;
+    };
     try {
-        return json::parse(content);
+        return json::parse(content, limitDepth);
+    } catch (const TooDeep&) {
+        throw AssetError(relative, "", "", fmt::format("invalid JSON: values nest more than {} deep", kMaxJsonDepth));
     } catch (const json::parse_error& e) {
         // Position of the character the parser stopped at (e.byte counts from 1).
         const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, content.size());
@@ -57,10 +85,14 @@ json ParseFile(const std::string& relative, const fs::path& file) {
                 ++line;
                 lineStart = i + 1;
             }
-        std::string detail = e.what();
-        if (auto colon = detail.find(": "); detail.rfind("[json.exception", 0) == 0 && colon != std::string::npos)
+        // The position is given as the message's own "line:column".
+        std::string detail = JsonProblem(e);
+        if (auto colon = detail.find(": "); detail.starts_with("parse error") && colon != std::string::npos)
             detail = detail.substr(colon + 2);
         throw AssetError::AtPosition(relative, line, static_cast<int>(at - lineStart) + 1, "invalid JSON: " + detail);
+    } catch (const json::exception& e) {
+        // For example a number beyond the range of a double (1e400).
+        throw AssetError(relative, "", "", "invalid JSON: " + JsonProblem(e));
     }
 }
 
@@ -160,7 +192,9 @@ void AssetLoader::Mount(const fs::path& folder) {
     for (auto it = fs::recursive_directory_iterator(folder_, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->path().filename() == "Resources" && it->is_directory(error))
-            roots_.push_back(fs::relative(it->path(), folder_).generic_string());
+            // Lexically: a linked root keeps its own name (resolving the
+            // link would turn it into a path that climbs out with "..").
+            roots_.push_back(it->path().lexically_relative(folder_).generic_string());
     }
     std::sort(roots_.begin(), roots_.end());
 }
@@ -242,7 +276,30 @@ bool AssetLoader::Forget(const Asset& asset) {
     return false;
 }
 
+// Keeps the chain of files being read.
+struct LoadChainEntry {
+    LoadChainEntry(std::vector<std::string>& chain, const std::string& path) : chain_(chain) { chain_.push_back(path); }
+    ~LoadChainEntry() { chain_.pop_back(); }
+    std::vector<std::string>& chain_;
+};
+
 Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) {
+    if (loadChain_.size() >= kMaxLoadNesting)
+        throw AssetError(relative, "", "",
+                         fmt::format("assets refer to one another more than {} deep ({} -> ... -> {} -> {})",
+                                     kMaxLoadNesting, loadChain_.front(), loadChain_.back(), relative));
+    LoadChainEntry reading(loadChain_, relative);
+    try {
+        return ReadFile(relative, file);
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever went wrong, the message names the file.
+        throw AssetError(relative, "", "", e.what());
+    }
+}
+
+Asset& AssetLoader::ReadFile(const std::string& relative, const fs::path& file) {
     const json document = ParseFile(relative, file);
     if (!document.is_object())
         throw AssetError(relative, "", "", "an asset file holds one JSON object with its \"kind\"");

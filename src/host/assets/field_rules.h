@@ -16,4 +16,10 @@ inline std::string MustBePositive(float value) {
     return fmt::format("must be a positive number, got {}", value);
 }
 
+// A finite number of zero or more (lengths, thresholds).
+inline std::string MustNotBeNegative(float value) {
+    if (value >= 0.0f && std::isfinite(value)) return {};
+    return fmt::format("must not be negative, got {}", value);
+}
+
 }  // namespace host

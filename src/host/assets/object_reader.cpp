@@ -162,7 +162,12 @@ int ObjectReader::ReadInclude(const nlohmann::json& node, int parent, const std:
     auto id = node.find("id");
     const std::string inner = id != node.end() && id->is_string() ? id->get<std::string>()
                                                                    : fmt::format("\x1f{}", ++anonymousScopes_);
-    const int root = prototype_.Append(included.GetPrototype(), parent, scope + inner + "/");
+    int root = -1;
+    try {
+        root = prototype_.Append(included.GetPrototype(), parent, scope + inner + "/");
+    } catch (const PrototypeLimitError& e) {
+        Fail(parent, where + ".include", fmt::format("including '{}': {}", included.AssetPath(), e.what()));
+    }
     if (auto it = node.find("name"); it != node.end()) {
         if (!it->is_string()) Fail(root, "name", fmt::format("expected a string, got {}", Excerpt(*it)));
         prototype_.objects[static_cast<std::size_t>(root)].name = it->get<std::string>();
@@ -287,7 +292,7 @@ void ObjectReader::ReadOverrides(const nlohmann::json& node, int root, const std
 void ObjectReader::AddValue(int component, const FieldDescription& field, nlohmann::json value,
                             const std::string& scope, std::string label) {
     auto& values = prototype_.components[static_cast<std::size_t>(component)].values;
-    values.push_back({&field, std::move(value), scope, file_, std::move(label)});
+    values.push_back({&field, std::make_shared<const nlohmann::json>(std::move(value)), scope, file_, std::move(label)});
     pending_.push_back({component, values.size() - 1});
 }
 
@@ -318,7 +323,7 @@ void ObjectReader::Validate() {
         PrototypeResolver resolver(&prototype_, loader_, value.scope);
         DecodeContext context(resolver, true, value.file, PathOf(component.object));
         DecodeContext::Segment segment(context, value.label);
-        value.field->validate(JsonValue(&value.value), context);
+        value.field->validate(JsonValue(value.value.get()), context);
     }
     pending_.clear();
 }
@@ -333,8 +338,13 @@ const std::string& ObjectSourceNode::ObjectPath() const { return reader_.PathOf(
 
 SourcedObject ObjectSourceNode::AddTemplate(std::string_view path) {
     const Template& source = reader_.loader_.Include(path, context_);
-    const int root = reader_.prototype_.Append(source.GetPrototype(), object_,
-                                               scope_ + fmt::format("\x1f{}/", ++reader_.anonymousScopes_));
+    int root = -1;
+    try {
+        root = reader_.prototype_.Append(source.GetPrototype(), object_,
+                                         scope_ + fmt::format("\x1f{}/", ++reader_.anonymousScopes_));
+    } catch (const detail::PrototypeLimitError& e) {
+        reader_.Fail(object_, source_, fmt::format("adding '{}': {}", source.AssetPath(), e.what()));
+    }
     return SourcedObject(*this, root);
 }
 

@@ -1,5 +1,7 @@
 #include "host/assets/prototype.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "host/assets/asset_database.h"
@@ -22,6 +24,16 @@ std::vector<int> Prototype::Roots() const {
 }
 
 int Prototype::Append(const Prototype& source, int parent, const std::string& scope) {
+    if (objects.size() + source.objects.size() > kMaxPrototypeObjects)
+        throw PrototypeLimitError(fmt::format("with its includes and boards it would hold more than {} objects",
+                                              kMaxPrototypeObjects));
+    if (components.size() + source.components.size() > kMaxPrototypeComponents)
+        throw PrototypeLimitError(fmt::format("with its includes and boards it would hold more than {} components",
+                                              kMaxPrototypeComponents));
+    if (source.includeDepth + 1 > kMaxIncludeDepth)
+        throw PrototypeLimitError(
+            fmt::format("includes nest more than {} templates deep", kMaxIncludeDepth));
+    includeDepth = std::max(includeDepth, source.includeDepth + 1);
     const int objectOffset = static_cast<int>(objects.size());
     const int componentOffset = static_cast<int>(components.size());
     for (const ObjectPrototype& object : source.objects) {
@@ -148,7 +160,7 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
                 InstanceResolver resolver(prototype, objects, components, loader, value.scope);
                 DecodeContext context(resolver, false, value.file, objectPath);
                 DecodeContext::Segment segment(context, value.label);
-                value.field->decode(JsonValue(&value.value), self, context);
+                value.field->decode(JsonValue(value.value.get()), self, context);
             }
             CheckFieldRules(component, self, prototype.objects[static_cast<std::size_t>(component.object)]);
         }

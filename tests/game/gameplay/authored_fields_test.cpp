@@ -48,6 +48,22 @@ TEST(AuthoredFieldsTest, UnknownOrMistypedFieldsNameTheFileAndField) {
     EXPECT_THROW(h.Assets().LoadAsset("Other"), host::AssetError);
 }
 
+TEST(AuthoredFieldsTest, ANegativeSwipeThresholdIsRefusedNamingTheField) {
+    TempDir folder;
+    TempDir::WriteFile(folder / "Zero.json", R"({"kind": "GameConfig", "SwipeThresholdInInch": 0})");
+    TempDir::WriteFile(folder / "Negative.json", R"({"kind": "GameConfig", "SwipeThresholdInInch": -0.25})");
+    host::Host h(testing_support::QuietOptions());
+    h.Assets().Mount(folder.Path());
+    EXPECT_EQ(h.Assets().LoadAsset<NumberCubes::GameConfig>("Zero").SwipeThresholdInInch, 0.0f);
+    try {
+        h.Assets().LoadAsset("Negative");
+        ADD_FAILURE() << "a negative threshold was accepted";
+    } catch (const host::AssetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Negative.json: field 'SwipeThresholdInInch': must not be negative, got -0.25");
+    }
+}
+
 // A speed of zero or below would make a move never end and an eat last for
 // ever: such a player's cube is refused when its template is read (or, left
 // unset, when it is made), naming the field.

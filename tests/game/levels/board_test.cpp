@@ -9,6 +9,7 @@
 #include "game/levels/board.h"
 #include "game/levels/board_source.h"
 #include "host/assets/asset_error.h"
+#include "host/core/message_text.h"
 #include "support/asset_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -220,6 +221,12 @@ const BadBoard kBadBoards[] = {
         "board": {"legend": "Board/Legend", "rows": ["P1 #", 7]}}]})")}},
      "Bad",
      {"Bad.json: object 'Level/Board', field 'board.rows[1]': expected a string of cells, got 7"}},
+    // The symbol is the cell's first byte: shown as an escape, the message
+    // stays valid UTF-8.
+    {"CellWithALoneUtf8Byte",
+     {{"Bad.json", Board({"# # #", "# P3 \u00e93", "# # #"})}},
+     "Bad",
+     {"column 2 ('\xc3\xa9" "3'): unknown symbol '\\xc3'"}},
     {"LegendOfAnotherKind",
      {{"Bad.json", Board({"P1"}, R"("Board/Wall")")}},
      "Bad",
@@ -242,7 +249,9 @@ TEST_P(BadBoards, FailWithOneErrorNamingFileObjectAndField) {
         h.Assets().LoadAsset(c.load);
         ADD_FAILURE() << "the asset loaded";
     } catch (const host::AssetError& e) {
-        for (const auto& part : c.expected) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        const std::string message = e.what();
+        for (const auto& part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
+        EXPECT_EQ(host::EscapeForMessage(message), message) << "one line of valid UTF-8";
     }
     EXPECT_EQ(h.Scenes().ActiveScene().RootCount(), 0u) << "no objects were made";
 }
