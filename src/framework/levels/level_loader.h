@@ -22,6 +22,7 @@
 #include "framework/levels/level_service_locator.h"
 #include "framework/levels/progression_manager.h"
 #include "framework/utility/routine_extensions.h"
+#include "framework/utility/summary_text.h"
 #include "host/assets/describe.h"
 #include "host/core/ref.h"
 #include "host/host.h"
@@ -194,12 +195,6 @@ private:
 // --- implementation ----------------------------------------------------------------------
 
 namespace detail {
-// An enumeration value's name, or its number when it has none.
-template <class E>
-std::string EnumText(E value) {
-    const std::string_view name = DescribeEnum(value).NameOf(value);
-    return name.empty() ? std::to_string(static_cast<int>(value)) : std::string(name);
-}
 // The remainder of num / mod in [0, mod) for a positive mod.
 inline std::int32_t WrapIndex(std::int64_t num, std::int32_t mod) {
     const std::int64_t wide = mod;
@@ -227,7 +222,7 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::Init() {
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::InitializeVirtualLevelIndex() {
-    const std::string persistence = detail::EnumText(virtualLevelIndexPersistence_);
+    const std::string persistence = Utility::SummaryText(virtualLevelIndexPersistence_);
     if (virtualLevelIndexPersistence_ == VirtualLevelIndexPersistence::Persistent) {
         if (LastSuccessfulVirtualLevelIndex().HasValue()) {
             const std::int32_t stored = LastSuccessfulVirtualLevelIndex().Value();
