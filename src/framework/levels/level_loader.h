@@ -22,6 +22,7 @@
 #include "framework/levels/level_service_locator.h"
 #include "framework/levels/progression_manager.h"
 #include "framework/utility/routine_extensions.h"
+#include "framework/utility/sequence_extensions.h"
 #include "framework/utility/summary_text.h"
 #include "host/assets/describe.h"
 #include "host/core/ref.h"
@@ -194,14 +195,6 @@ private:
 
 // --- implementation ----------------------------------------------------------------------
 
-namespace detail {
-// The remainder of num / mod in [0, mod) for a positive mod.
-inline std::int32_t WrapIndex(std::int64_t num, std::int32_t mod) {
-    const std::int64_t wide = mod;
-    return static_cast<std::int32_t>(((num % wide) + wide) % wide);
-}
-}  // namespace detail
-
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 const host::TypeDescription& LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::Describe() {
     static const host::TypeDescription type =
@@ -334,14 +327,14 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadLevel
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::GetLinearNextLevelIndex(
     std::int32_t currLevelIndex) const {
-    const std::int32_t count = LevelCount();
-    if (count <= 0) return 0;
-    const std::int32_t following = detail::WrapIndex(static_cast<std::int64_t>(currLevelIndex) + 1, count);
+    const std::vector<TLevelInDatabase>& levels = LevelDatabase().Levels();
+    if (levels.empty()) return 0;
+    const std::int32_t following = Utility::Extensions::GetNextIndexCircular(levels, currLevelIndex);
     if (!DidCompleteAtLeastOnce().Value()) return following;
     std::int32_t index = following;
-    for (std::int32_t step = 0; step < count; ++step) {
+    for (std::size_t step = 0; step < levels.size(); ++step) {
         if (!IsTutorial(index)) return index;
-        index = detail::WrapIndex(static_cast<std::int64_t>(index) + 1, count);
+        index = Utility::Extensions::GetNextIndexCircular(levels, index);
     }
     return following;
 }
@@ -349,18 +342,18 @@ std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::G
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::GetRandomLevelIndexExceptCurrent()
     const {
-    const std::int32_t count = LevelCount();
     if (RandomIndexArray.empty())
         throw Core::OstrelCommonException(
             FormattedBaseLogPrefix() +
             ": RandomIndexArray is empty! Fill it with the database indices of the levels in the order random mode "
             "plays them.");
-    const auto length = static_cast<std::int32_t>(RandomIndexArray.size());
-    std::int64_t position = virtualCurrentLevelIndex_;
-    for (int attempt = 0; attempt < kRandomAttempts; ++attempt, ++position) {
-        const std::int32_t entry = RandomIndexArray[static_cast<std::size_t>(detail::WrapIndex(position, length))];
-        const std::int32_t candidate = detail::WrapIndex(entry, count);
+    const std::vector<TLevelInDatabase>& levels = LevelDatabase().Levels();
+    std::int32_t position = Utility::Extensions::WrapIndex(RandomIndexArray, virtualCurrentLevelIndex_);
+    for (int attempt = 0; attempt < kRandomAttempts; ++attempt) {
+        const std::int32_t entry = RandomIndexArray[static_cast<std::size_t>(position)];
+        const std::int32_t candidate = Utility::Extensions::WrapIndex(levels, entry);
         if (candidate != currentLevelIndex_ && !IsTutorial(candidate)) return candidate;
+        position = Utility::Extensions::GetNextIndexCircular(RandomIndexArray, position);
     }
     throw std::runtime_error("Possible infinite loop!.");
 }
