@@ -243,18 +243,15 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::SmartLoad
         LoadFirstLevel();
         return;
     }
-    ProgressionManager* progression = LevelServiceLocator::Instance().ActiveProgressionManager();
-    if (!progression)
-        throw Core::OstrelCommonException(
-            prefix + ".SmartLoad: No progression manager is registered! Add a ProgressionManager to the module "
-                     "registry, after the LevelServiceLocator.");
-    if (!progression->DidHandleCompleteForCurrentLevel())
+    const ProgressionManager& progression =
+        LevelServiceLocator::Instance().RequireActiveProgressionManager(prefix + ".SmartLoad");
+    if (!progression.DidHandleCompleteForCurrentLevel())
         throw Core::OstrelCommonException(
             prefix +
             ".SmartLoad: The first level of the session is already loaded, and the current level is not completed yet. "
             "Cannot decide what to do.\nWhen a level is presently loaded, you need to call HandleLevelComplete on the "
             "active ProgressionManager to declare the current level as completed before trying to load a new level.");
-    if (progression->WasLatestCompleteASuccess()) {
+    if (progression.WasLatestCompleteASuccess()) {
         LogInfo(prefix +
                 ".SmartLoad: Calling LoadNextLevel.\nBecause the first level of the session is already loaded before, "
                 "and the current level was completed with a success.");
