@@ -80,6 +80,7 @@ public:
 
     void SmartLoad() override;
     void LoadFirstLevel() override;
+    void LoadFirstLevelWithIndex(std::int32_t levelIndex) override;
     void ReloadCurrentLevel() override { LoadLevelWithIndex(currentLevelIndex_, true); }
     void LoadNextLevel() override;
     void LoadLevelWithIndex(std::int32_t levelIndex, std::optional<bool> isReload = std::nullopt) override;
@@ -276,6 +277,15 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadFirst
         else if (LastSuccessfulLevelIndex().HasValue()) index = GetLinearNextLevelIndex(LastSuccessfulLevelIndex().Value());
     }
     LoadLevelWithIndex(index, false);
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadFirstLevelWithIndex(std::int32_t levelIndex) {
+    if (hasFirstLevelOfTheSessionLoaded_)
+        LogWarning(FormattedBaseLogPrefix() +
+                   ": LoadFirstLevelWithIndex is called, but first level has already loaded. Continuing anyway.");
+    hasFirstLevelOfTheSessionLoaded_ = true;
+    LoadLevelWithIndex(levelIndex, false);
 }
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>

@@ -211,6 +211,26 @@ TEST_F(LoaderTest, LoadFirstLevelTwiceWarnsAndLoadsAgain) {
     EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
 }
 
+// A developer's start at a chosen level: a first load in all but the index.
+TEST_F(LoaderTest, LoadFirstLevelWithIndexStartsTheRunAtThatLevel) {
+    WriteGame(Normal(4));
+    StoreProgress(Progress(0, std::nullopt, 5));
+    Boot();
+    Loader().LoadFirstLevelWithIndex(2);
+    ASSERT_EQ(events_.started.size(), 1u);
+    ExpectStarted(events_.started[0], -1, 2, false, 5, 6);
+    EXPECT_TRUE(Loader().HasFirstLevelOfTheSessionLoaded());
+    Progression().HandleLevelComplete(true);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+    EXPECT_EQ(Progression().WasLatestCompleteASuccess(), true);
+
+    Loader().LoadFirstLevelWithIndex(0);
+    Settle();
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"PrefabLevelLoader (base): LoadFirstLevelWithIndex is called, but "
+                                                    "first level has already loaded. Continuing anyway."});
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
+}
+
 struct TutorialCase {
     const char* what;
     std::vector<const char*> types;
