@@ -60,6 +60,36 @@ if(NC_BUILD_FRONTEND)
       "epoxy was not found: install the Debian package libepoxy-dev "
       "(scripts/deps.sh installs every package the build needs).")
   endif()
+  # stb: the TrueType rasteriser, the rectangle packer and the PNG writer;
+  # libstb.so holds their implementations.
+  pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+  if(NOT STB_FOUND)
+    message(FATAL_ERROR
+      "stb was not found: install the Debian package libstb-dev "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+  nc_require_header(NC_STB_TRUETYPE_HEADER stb/stb_truetype.h libstb-dev)
+  # The font the renderer draws text with.
+  find_file(NC_DEFAULT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+  if(NOT NC_DEFAULT_FONT)
+    message(FATAL_ERROR
+      "DejaVuSans.ttf was not found: install the Debian package fonts-dejavu-core "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+  if(NC_BUILD_TESTS)
+    # The window test runs an X server of its own and drives it with xdotool.
+    foreach(tool IN ITEMS "XVFB;Xvfb;xvfb" "XAUTH;xauth;xauth" "XDOTOOL;xdotool;xdotool")
+      list(GET tool 0 variable)
+      list(GET tool 1 program)
+      list(GET tool 2 debian_package)
+      find_program(NC_${variable} ${program})
+      if(NOT NC_${variable})
+        message(FATAL_ERROR
+          "${program} was not found: install the Debian package ${debian_package} "
+          "(scripts/deps.sh installs every package the build needs).")
+      endif()
+    endforeach()
+  endif()
 endif()
 
 if(NC_BUILD_TESTS)

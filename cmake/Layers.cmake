@@ -4,20 +4,12 @@
 # higher one.
 set(NC_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/layer-include")
 
-# Layers are static libraries whose types register themselves with the asset
-# loader from static initialisers; nothing else refers to those object files,
-# so every link of a layer takes the whole archive. Every link of a layer must
-# go through this function (mixing plain and whole-archive links of one
-# library is an error in CMake).
+# Layers are ordinary static libraries: each registers its component and
+# asset kinds through an explicit function (host::RegisterHostTypes and the
+# like) that the program calls, so the linker may drop whatever nothing uses.
 # nc_link_layers(<target> <PUBLIC|PRIVATE|INTERFACE> <libraries...>)
 function(nc_link_layers target scope)
-  foreach(library IN LISTS ARGN)
-    if(library MATCHES "^nc_(host|framework|game|platform_sdl)$")
-      target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
-    else()
-      target_link_libraries(${target} ${scope} ${library})
-    endif()
-  endforeach()
+  target_link_libraries(${target} ${scope} ${ARGN})
 endfunction()
 
 # nc_add_layer(<target> <include-name> <source-dir> [DEPENDS targets...])

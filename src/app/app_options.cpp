@@ -1,8 +1,13 @@
 #include "app_options.h"
 
+#include <cmath>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+
+#include "game/levels/level_solver.h"
 
 namespace app {
 
@@ -19,6 +24,56 @@ void Describe(CLI::App& parser, AppOptions& options) {
         "--development,!--release", [&options](std::int64_t count) { options.development = count > 0; },
         "Force a development build (developer menu) or a release build");
     parser.add_flag("--quiet", options.quiet, "Do not print the log to the console");
+    parser
+        .add_option_function<std::string>(
+            "--size",
+            [&options](const std::string& text) {
+                const auto size = ParseWindowSize(text);
+                if (!size) throw CLI::ValidationError("--size", "expected WxH, for example 540x960, got '" + text + "'");
+                options.width = size->first;
+                options.height = size->second;
+            },
+            "Window size in screen points, WxH (default 540x960)")
+        ->type_name("WxH");
+    auto* frames = parser.get_option("--frames");
+    auto* headless = parser.get_option("--headless");
+    parser.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file when the run ends (needs --frames)")
+        ->type_name("FILE")
+        ->needs(frames)
+        ->excludes(headless);
+    parser.add_flag("--exit-on-level-end", options.exitOnLevelEnd,
+                    "End the run a second after the level is won (status 0) or lost (status 3)");
+
+    auto* autoplay = parser.add_flag("--autoplay", options.autoplay,
+                                     "Play every level with its shortest solution, on through the success panel");
+    auto* moves = parser
+                      .add_option_function<std::string>(
+                          "--moves",
+                          [&options](const std::string& text) {
+                              std::size_t bad = 0;
+                              if (!NumberCubes::ParseDirectionLetters(text, &bad))
+                                  throw CLI::ValidationError("--moves", "expected letters R, L, U, D, got '" +
+                                                                            text.substr(bad, 1) + "' in '" + text + "'");
+                              options.moves = text;
+                          },
+                          "Swipe these directions on the first level (R, L, U, D), then print won, lost or playing")
+                      ->type_name("SEQ");
+    auto* level = parser.add_option("--level", options.level, "Start at this index of the level database")
+                      ->type_name("I")
+                      ->check(CLI::NonNegativeNumber);
+    parser.add_option("--levels", options.levels, "Exit once this many levels are won")
+        ->type_name("K")
+        ->check(CLI::PositiveNumber);
+    auto* record = parser.add_option("--record", options.record, "Write every pointer event to FILE")->type_name("FILE");
+    auto* replay = parser.add_option("--replay", options.replay, "Play the pointer events of a recording back")
+                       ->type_name("FILE")
+                       ->check(CLI::ExistingFile);
+    autoplay->excludes(moves);
+    replay->excludes(autoplay)->excludes(moves)->excludes(level)->excludes(record);
+    // A replay takes these from its recording.
+    replay->excludes(parser.get_option("--seed"))
+        ->excludes(parser.get_option("--frame-duration"))
+        ->excludes(parser.get_option("--development"));
 }
 }  // namespace
 
@@ -34,7 +89,32 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, kUsageExitCode, std::string(e.what()) + "\n\n" + parser.help()};
     }
+    // Checked as the float it is kept in: "1e39" is positive as text but
+    // infinite as a float, "1e-50" becomes 0, and "nan" passes any comparison.
+    if (!std::isfinite(options.frameDuration) || !(options.frameDuration > 0.0f)) {
+        const std::string text = parser.get_option("--frame-duration")->as<std::string>();
+        return {std::nullopt, kUsageExitCode,
+                fmt::format("--frame-duration: {} is not a positive number of seconds a float can hold (it reads as "
+                            "{})\n\n{}",
+                            text, options.frameDuration, parser.help())};
+    }
     return {options, 0, {}};
+}
+
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    constexpr int kLargest = 16384;
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto number = [](const std::string& digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const int value = std::stoi(digits);
+        if (value < 1 || value > kLargest) return std::nullopt;
+        return value;
+    };
+    const auto width = number(text.substr(0, x)), height = number(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
 }
 
 std::filesystem::path DefaultPreferencesFile() {

@@ -1,15 +1,23 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app_options.h"
-#include "framework/core/bootstrapper.h"
+#include "framework/framework_types.h"
+#include "game/game_types.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
+#include "host/host_types.h"
+#include "input_recording.h"
+#include "session.h"
 
 #ifdef NC_HAVE_FRONTEND
+#include "platform/gl/scene_renderer.h"
+#include "platform/sdl/game_loop.h"
 #include "platform/sdl/window.h"
 #endif
 
@@ -20,9 +28,14 @@ void RequestStop(int) { g_stopRequested = 1; }
 
 host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     host::HostOptions hostOptions;
+    hostOptions.registerTypes = {host::RegisterHostTypes, Lumfield::Ostrel::Common::RegisterFrameworkTypes,
+                                 NumberCubes::RegisterGameTypes};
     hostOptions.preferencesFile =
         options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
     hostOptions.consoleLog = !options.quiet;
+    // Headless runs are for scripts and tests: their log goes with their output.
+    hostOptions.consoleStream =
+        options.headless ? host::ConsoleStream::StandardOutput : host::ConsoleStream::StandardError;
     hostOptions.randomSeed = options.seed;
     hostOptions.developmentBuild = options.development;
     return hostOptions;
@@ -44,42 +57,55 @@ void MountAssets(host::Host& host, const app::AppOptions& options, const std::fi
     }
 }
 
-// Start-up proper: the module registry's modules, once per launch, before
-// the first scene loads. False, with the failure logged and printed, when
-// the registry is missing or faulty.
-bool BootModules(host::Host& host) {
-    try {
-        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
-        return true;
-    } catch (const std::exception& e) {
-        host.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
-        std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
-        return false;
+// A replay runs as its recording ran: the same seed, frame duration and
+// build kind (and, windowed, a window of the recorded size unless --size says
+// otherwise).
+void ApplyRecording(const app::InputRecording& recording, const std::vector<std::string>& arguments,
+                    app::AppOptions& options) {
+    options.seed = recording.header.seed;
+    options.frameDuration = recording.header.frameDuration;
+    options.development = recording.header.development;
+    bool sizeGiven = false;
+    for (const std::string& argument : arguments) sizeGiven = sizeGiven || argument.rfind("--size", 0) == 0;
+    if (!options.headless && !sizeGiven) {
+        const app::ScreenState screen = app::ScreenAt(recording, 1);
+        options.width = screen.width;
+        options.height = screen.height;
     }
 }
 
-int RunHeadless(host::Host& host, const app::AppOptions& options) {
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !g_stopRequested; ++frame)
-        host.RunFrame(options.frameDuration);
-    return 0;
+bool FramesLeft(const app::AppOptions& options, int framesRun) {
+    return options.frames < 0 || framesRun < options.frames;
 }
 
-int RunWindowed(host::Host& host, const app::AppOptions& options) {
+int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& session) {
+    for (int frame = 0; FramesLeft(options, frame) && !g_stopRequested && session.BetweenFrames(); ++frame) {
+        host.RunFrame(session.NextFrameDuration(options.frameDuration));
+    }
+    return session.Finish();
+}
+
+int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& session) {
 #ifdef NC_HAVE_FRONTEND
     try {
-        platform::sdl::Window window("Number Cubes", 540, 960);
-        struct Presenter : host::FrameRenderer {
-            platform::sdl::Window& window;
-            explicit Presenter(platform::sdl::Window& w) : window(w) {}
-            void Render(host::Host&) override { window.Present(); }
-        } presenter(window);
-        host.SetRenderer(&presenter);
-        int frame = 0;
-        host.RunRealTime([&] {
-            return !g_stopRequested && window.PollEvents() && (options.frames < 0 || frame++ < options.frames);
-        });
-        host.SetRenderer(nullptr);
-        return 0;
+        platform::sdl::Window window("Number Cubes", options.width, options.height);
+#ifdef NC_GLES
+        constexpr auto dialect = platform::gl::GlslDialect::Es300;
+#else
+        constexpr auto dialect = platform::gl::GlslDialect::Desktop330;
+#endif
+        platform::gl::SceneRenderer renderer(dialect, NC_DEFAULT_FONT);
+        platform::sdl::LoopSettings settings;
+        settings.frames = options.frames;
+        settings.screenshot = options.screenshot;
+        // A replay's pointer events are the recording's alone.
+        settings.ignoreUserInput = !options.replay.empty();
+        settings.frameDuration = [&session](float measured) { return session.NextFrameDuration(measured); };
+        settings.keepRunning = [&session] { return !g_stopRequested && session.BetweenFrames(); };
+        if (session.BetweenFrames()) platform::sdl::RunGameLoop(host, window, renderer, settings);
+        if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))
+            host.GetLog().Info("numbercubes: saved the screenshot " + options.screenshot.string());
+        return session.Finish();
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
         return 1;
@@ -87,6 +113,7 @@ int RunWindowed(host::Host& host, const app::AppOptions& options) {
 #else
     (void)host;
     (void)options;
+    (void)session;
     std::cerr << "numbercubes: this build has no window front end; use --headless\n";
     return 1;
 #endif
@@ -101,14 +128,22 @@ int main(int argc, char** argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;
         return parsed.exitCode;
     }
-    const app::AppOptions& options = *parsed.options;
+    app::AppOptions options = *parsed.options;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     try {
+        std::optional<app::InputRecording> replay;
+        if (!options.replay.empty()) {
+            replay = app::ReadRecording(options.replay);
+            ApplyRecording(*replay, arguments, options);
+        } else if (!options.record.empty() && !options.seed) {
+            options.seed = std::random_device{}();  // recorded, so that a replay draws the same numbers
+        }
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
-        if (!BootModules(host)) return 1;
-        return options.headless ? RunHeadless(host, options) : RunWindowed(host, options);
+        app::Session session(host, options, std::move(replay));
+        if (!session.Start()) return 1;
+        return options.headless ? RunHeadless(host, options, session) : RunWindowed(host, options, session);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";
         return 1;

@@ -7,16 +7,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/assets/asset_database.h"
+#include "host/assets/type_registry.h"
 #include "host/core/ref.h"
+#include "host/frame_phase.h"
 #include "host/input/input_system.h"
 #include "host/log/log.h"
 #include "host/physics/physics_world.h"
 #include "host/prefs/preference_store.h"
+#include "host/scene/callback_guard.h"
 #include "host/scene/scene_manager.h"
 #include "host/scene/scene_object.h"
+#include "host/scene/scene_tree.h"
 #include "host/system/platform.h"
 #include "host/system/random.h"
 #include "host/tasks/task_scheduler.h"
@@ -25,10 +30,17 @@
 
 namespace host {
 
+// Adds one layer's component and asset kinds (host::RegisterHostTypes, ...).
+using TypeRegistration = void (*)(TypeRegistry& types);
+
 struct HostOptions {
+    // The layers' registration functions, lower layers first; the host calls
+    // them in order when it is made, so its assets can name those kinds.
+    std::vector<TypeRegistration> registerTypes;
     // Empty: preferences stay in memory.
     std::filesystem::path preferencesFile;
     bool consoleLog = true;
+    ConsoleStream consoleStream = ConsoleStream::StandardError;
     std::optional<std::uint32_t> randomSeed;
     PlatformId platform = PlatformId::LinuxPlayer;
     bool authoringTool = false;
@@ -42,10 +54,10 @@ public:
     virtual void Render(Host& host) = 0;
 };
 
-enum class FramePhase { Idle, Time, Physics, Input, Update, Tasks, Tweens, Render, EndOfFrame };
-
-// One run of the game: owns scenes, the frame loop, time, physics, input,
-// tasks, tweens, preferences, the log and platform facts.
+// One run of the game, and the place where its parts are put together: it
+// owns scenes and their object tree, the frame loop, time, physics, input,
+// tasks, tweens, assets, preferences, the log and platform facts, and hands
+// each part the few others it uses.
 //
 // One frame, in order:
 //   1. time advances (clamped, scaled);
@@ -81,6 +93,9 @@ public:
     TaskScheduler& Tasks() { return tasks_; }
     TweenManager& Tweens() { return tweens_; }
     AssetDatabase& Assets() { return assets_; }
+    // The kinds this run's assets can name (see HostOptions::registerTypes).
+    TypeRegistry& Types() { return types_; }
+    const TypeRegistry& Types() const { return types_; }
 
     // --- objects ---------------------------------------------------------
     // A new, active, empty object: a root of the active scene, or a child.
@@ -97,13 +112,10 @@ public:
     // the whole new hierarchy with its references wired.
     class ConstructionBatch {
     public:
-        explicit ConstructionBatch(Host& host);
-        ~ConstructionBatch();
-        ConstructionBatch(const ConstructionBatch&) = delete;
-        ConstructionBatch& operator=(const ConstructionBatch&) = delete;
+        explicit ConstructionBatch(Host& host) : batch_(host.tree_) {}
 
     private:
-        Host& host_;
+        SceneTree::ConstructionBatch batch_;
     };
 
     // --- queries (loaded scenes in load order, persistent scene last;
@@ -129,6 +141,14 @@ public:
         return found;
     }
 
+    // --- what acts in a frame ------------------------------------------------
+    // The components each frame callback goes to, and what there is to draw:
+    // Frame().Renderers() (MeshRenderers), Canvases(), Graphics() (Images and
+    // TextLabels) and TextLabels(), each holding only the components enabled
+    // on active objects, in hierarchy order (see FrameLists). A frame costs
+    // in proportion to the components that act, not to the size of the scenes.
+    const FrameLists& Frame() const { return tree_.Lists(); }
+
     // --- frame loop -------------------------------------------------------
     // Runs one frame of the given raw duration in seconds.
     void RunFrame(float seconds);
@@ -144,75 +164,42 @@ public:
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
 
     // --- for the host's own parts ------------------------------------------
-    // Calls a component callback, logging anything it throws.
+    // Attaching, re-parenting, activity and destruction of scene objects.
+    SceneTree& Tree() { return tree_; }
+    // Calls component callbacks, logging anything they throw.
+    CallbackGuard& Callbacks() { return callbacks_; }
     template <class F>
-    void InvokeCallback(Component& component, const char* callbackName, F&& call);
+    void InvokeCallback(Component& component, const char* callbackName, F&& call) {
+        callbacks_.Invoke(component, callbackName, std::forward<F>(call));
+    }
     // Frees destroyed objects if no callback can still be using them.
-    void ReleaseDestroyed();
+    void ReleaseDestroyed() { tree_.ReleaseDestroyed(); }
 
 private:
-    friend class SceneObject;
-    friend class Component;
-    friend class Transform;
-    friend class SceneManager;
-
-    void SyncTree(SceneObject& object);
-    void SyncComponent(Component& component);
-    // Scene objects and components; false for any other object.
-    bool DestroyNow(Object& object);
-    void DestroyObjectNow(SceneObject& object);
-    void DestroyComponentNow(Component& component);
-    void MarkSubtreeDestroying(SceneObject& object);
-    void RunDisableCallbacks(SceneObject& object);
-    void RunDestroyCallbacks(SceneObject& object);
-    void MarkSubtreeDead(SceneObject& object);
-    std::unique_ptr<SceneObject> DetachObject(SceneObject& object);
-    void AttachRoot(std::unique_ptr<SceneObject> object, Scene& scene);
-    void AttachChild(std::unique_ptr<SceneObject> object, SceneObject& parent);
     void RunPhysicsSteps();
-    void RunUpdatePhase();
     void RunEndOfFrame();
-    // Fills frameComponents_ with the enabled components, in call order.
-    void CollectFrameComponents();
-    void CollectEnabled(SceneObject& object, std::vector<Component*>& out) const;
-    void LogCallbackFailure(Component& component, const char* callbackName, const char* what);
 
+    // Declared in the order the parts need each other.
     HostOptions options_;
     Log log_;
     Platform platform_;
     Random random_;
     Time time_;
     PreferenceStore preferences_;
+    FramePhase phase_ = FramePhase::Idle;
+    CallbackGuard callbacks_;
+    TaskScheduler tasks_;
+    SceneTree tree_;
     SceneManager scenes_;
     PhysicsWorld physics_;
     InputSystem input_;
-    TaskScheduler tasks_;
     TweenManager tweens_;
+    TypeRegistry types_;
     AssetDatabase assets_;
     FrameRenderer* renderer_ = nullptr;
 
-    FramePhase phase_ = FramePhase::Idle;
     bool shuttingDown_ = false;
-    int callbackDepth_ = 0;
-    int batchDepth_ = 0;
-    std::vector<Ref<SceneObject>> batchObjects_;
-    std::vector<Ref<Object>> pendingDestroy_;
-    std::vector<std::unique_ptr<Object>> destroyed_;
-    std::vector<Component*> frameComponents_;
     Host* previousCurrent_ = nullptr;
 };
-
-template <class F>
-void Host::InvokeCallback(Component& component, const char* callbackName, F&& call) {
-    ++callbackDepth_;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        LogCallbackFailure(component, callbackName, e.what());
-    } catch (...) {
-        LogCallbackFailure(component, callbackName, "unknown exception");
-    }
-    --callbackDepth_;
-}
 
 }  // namespace host

@@ -17,8 +17,8 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(NC_APP_BINARY) + " " + arguments + " 2>&1";
+RunResult RunGame(const std::string& arguments, const std::string& environment = {}) {
+    const std::string command = environment + std::string(NC_APP_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -78,6 +78,61 @@ TEST(CommandLine, OptionsParse) {
     EXPECT_EQ(parsed.options->seed, 9u);
     EXPECT_EQ(parsed.options->development, false);
     EXPECT_EQ(app::ParseCommandLine({"--frames", "-3"}).exitCode, app::kUsageExitCode);
+}
+
+// A frame duration is checked as the float it is kept in.
+TEST(CommandLine, AFrameDurationMustBePositiveAndFiniteAsAFloat) {
+    for (const char* refused : {"0", "-1", "inf", "nan", "-nan", "1e39", "1e-50", "abc"}) {
+        SCOPED_TRACE(refused);
+        const auto parsed = app::ParseCommandLine({"--headless", "--frame-duration", refused});
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.exitCode, app::kUsageExitCode);
+        EXPECT_NE(parsed.output.find("--frame-duration"), std::string::npos) << parsed.output;
+    }
+    for (const char* accepted : {"0.5", "1e-30", "3e38"}) {
+        SCOPED_TRACE(accepted);
+        const auto parsed = app::ParseCommandLine({"--frame-duration", accepted});
+        ASSERT_TRUE(parsed.options) << parsed.output;
+        EXPECT_GT(parsed.options->frameDuration, 0.0f);
+    }
+}
+
+TEST(CommandLine, WindowOptionsParseAndBadOnesAreUsageErrors) {
+    const auto parsed = app::ParseCommandLine({"--size", "720x1280", "--frames", "3", "--screenshot", "shot.png",
+                                               "--exit-on-level-end"});
+    ASSERT_TRUE(parsed.options) << parsed.output;
+    EXPECT_EQ(parsed.options->width, 720);
+    EXPECT_EQ(parsed.options->height, 1280);
+    EXPECT_EQ(parsed.options->screenshot, "shot.png");
+    EXPECT_TRUE(parsed.options->exitOnLevelEnd);
+    EXPECT_EQ(app::ParseCommandLine({}).options->width, 540) << "portrait by default";
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size", "0x5"},         {"--size", "540"},      {"--size", "99999x10"},
+        {"--size", "ax960"},       {"--size", "540x-9"},   {"--size", "540x960x2"},
+        {"--screenshot", "a.png"},                                  // needs --frames
+        {"--headless", "--frames", "3", "--screenshot", "a.png"},  // nothing is drawn headless
+    };
+    for (const auto& arguments : bad) {
+        const auto result = app::ParseCommandLine(arguments);
+        EXPECT_FALSE(result.options) << arguments.back();
+        EXPECT_EQ(result.exitCode, app::kUsageExitCode) << arguments.back();
+    }
+}
+
+// A windowed run with SDL's offscreen driver (GL programs run without the
+// leak check: Mesa's driver keeps allocations past its unloading).
+TEST(CommandLine, AWindowedRunSavesItsLastFrameOrSaysWhyItCannot) {
+    testing_support::TempDir dir;
+    const std::string env = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string common = " --quiet --size 90x160 --frames 3 --prefs " + (dir / "p.json").string();
+    RunResult result = RunGame("--screenshot " + (dir / "shot.png").string() + common, env);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+    result = RunGame("--screenshot " + (dir / "missing/shot.png").string() + common, env);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("numbercubes: cannot write the screenshot " + (dir / "missing/shot.png").string()),
+              std::string::npos)
+        << result.output;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -12,14 +13,23 @@
 #include "framework/core/static_state.h"
 #include "framework/utility/formatted_name.h"
 #include "framework/utility/object_summary.h"
+#include "host/core/connection.h"
 #include "host/host.h"
 
 namespace Lumfield::Ostrel::Common::EventBus {
 
 // One bus per event record type, with a process-wide listener list.
 // Emission is synchronous and runs the listeners from the last added to the
-// first. Every operation reads EventBusConfigModule::Instance() first, so
-// the bus needs that module registered.
+// first. Every operation but a connection's disconnect reads
+// EventBusConfigModule::Instance() first, so the bus needs that module
+// registered.
+//
+// A listener stays until RemoveListener takes it out, or, added with
+// Connect, for as long as its connection lives (host/core/connection.h).
+// Listeners are told apart by their target object and operation: a listener
+// of a destroyed host object never matches one of a live object, even one
+// made at the same address. A listener whose target has been destroyed is
+// never called: Emit drops it with an error line.
 //
 // A listener may add, remove or emit during an emission:
 //  - a listener added during an emission is not called in it;
@@ -43,16 +53,13 @@ public:
 
     // Appends the listener; adding one twice makes it run twice per emission.
     // An empty listener (bound to nothing) is not added, with a warning.
-    static void AddListener(Listener listener) {
-        const EventBusConfigModule& config = Config();
-        static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
-        (void)resetRegistered;
-        if (config.LogAddListener()) host::Host::Current().GetLog().Info(TypeName() + ": Adding listener");
-        if (listener.IsEmpty()) {
-            host::Host::Current().GetLog().Warning(TypeName() + ": ignored an empty listener");
-            return;
-        }
-        Listeners.push_back(std::move(listener));
+    static void AddListener(Listener listener) { Add(std::move(listener)); }
+
+    // AddListener, and the entry stays for as long as the returned connection
+    // (which holds nothing when the listener was empty).
+    static host::Connection Connect(Listener listener) {
+        const EntryId id = Add(std::move(listener));
+        return id == 0 ? host::Connection() : Connections().Connect(id);
     }
 
     // Removes the first entry equal to the listener (same target and
@@ -61,12 +68,7 @@ public:
         const EventBusConfigModule& config = Config();
         if (config.LogRemoveListener()) host::Host::Current().GetLog().Info(TypeName() + ": Removing listener");
         const auto it = std::find(Listeners.begin(), Listeners.end(), listener);
-        if (it == Listeners.end()) return;
-        const auto removed = it - Listeners.begin();
-        Listeners.erase(it);
-        // Entries below the next one to call moved down by one: follow them.
-        for (Emission* emission = activeEmissions_; emission; emission = emission->outer)
-            if (removed <= emission->next) --emission->next;
+        if (it != Listeners.end()) EraseAt(it - Listeners.begin());
     }
 
     static void Emit(host::Object* sender, TEvent e) {
@@ -76,10 +78,10 @@ public:
         activeEmissions_ = &emission;
         const EmissionScope scope{emission};
         while (emission.next >= 0) {
-            const Listener& listener = Listeners[static_cast<std::size_t>(emission.next--)];
-            if (!listener.IsTargetAlive()) {
-                host::Host::Current().GetLog().Error(TypeName() +
-                                                     ": skipped a listener whose target has been destroyed");
+            const std::ptrdiff_t index = emission.next--;
+            const Listener& listener = Listeners[static_cast<std::size_t>(index)];
+            if (!listener.IsTargetAlive()) [[unlikely]] {
+                DropDeadListener(index);
                 continue;
             }
             // The call may add or remove listeners; the entry is not touched after it.
@@ -90,6 +92,8 @@ public:
     static std::size_t ListenerCount() { return Listeners.size(); }
 
 private:
+    using EntryId = host::Connection::EntryId;
+
     // One running emission: the index of the next listener to call.
     struct Emission {
         std::ptrdiff_t next;
@@ -100,7 +104,68 @@ private:
         ~EmissionScope() { activeEmissions_ = emission.outer; }
     };
 
+    // Where the bus's connections lead.
+    struct Source final : host::ConnectionSource {
+        void DisconnectEntry(EntryId id) noexcept override { Disconnect(id); }
+        bool HoldsEntry(EntryId id) const noexcept override { return FindEntry(id) != EntryIds.end(); }
+    };
+
     static const EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
+
+    // The new entry's identity, or 0 when the listener was empty.
+    static EntryId Add(Listener listener) {
+        const EventBusConfigModule& config = Config();
+        static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
+        (void)resetRegistered;
+        if (config.LogAddListener()) host::Host::Current().GetLog().Info(TypeName() + ": Adding listener");
+        if (listener.IsEmpty()) {
+            host::Host::Current().GetLog().Warning(TypeName() + ": ignored an empty listener");
+            return 0;
+        }
+        const EntryId id = ++lastEntryId_;
+        EntryIds.push_back(id);
+        try {
+            Listeners.push_back(std::move(listener));
+        } catch (...) {
+            EntryIds.pop_back();  // the two lists stay in step
+            throw;
+        }
+        return id;
+    }
+
+    static auto FindEntry(EntryId id) noexcept { return std::find(EntryIds.begin(), EntryIds.end(), id); }
+
+    // A connection going: traced like RemoveListener when the configuration
+    // can be read, but it never fails (it may run while things are torn down).
+    static void Disconnect(EntryId id) noexcept {
+        try {
+            if (host::Host::HasCurrent() && Config().LogRemoveListener())
+                host::Host::Current().GetLog().Info(TypeName() + ": Removing listener");
+        } catch (...) {
+            // No configuration or no log to trace to: remove quietly.
+        }
+        if (const auto it = FindEntry(id); it != EntryIds.end()) EraseAt(it - EntryIds.begin());
+    }
+
+    // Kept out of Emit's loop.
+    [[gnu::noinline]] static void DropDeadListener(std::ptrdiff_t index) {
+        host::Host::Current().GetLog().Error(TypeName() + ": skipped a listener whose target has been destroyed");
+        EraseAt(index);
+    }
+
+    static void EraseAt(std::ptrdiff_t removed) noexcept {
+        Listeners.erase(Listeners.begin() + removed);
+        EntryIds.erase(EntryIds.begin() + removed);
+        // Entries below the next one to call moved down by one: follow them.
+        for (Emission* emission = activeEmissions_; emission; emission = emission->outer)
+            if (removed <= emission->next) --emission->next;
+    }
+
+    static host::ConnectionPoint& Connections() {
+        static Source source;
+        static host::ConnectionPoint point(source);
+        return point;
+    }
 
     static void LogEmission(const EventBusConfigModule& config, const TEvent& e) {
         std::string text = fmt::format("{}: Emitting to {} listeners\n", TypeName(), Listeners.size());
@@ -111,10 +176,19 @@ private:
         host::Host::Current().GetLog().Info(text);
     }
 
-    static void ResetStaticState() { Listeners.clear(); }
+    // Connections made before the reset reach nothing afterwards.
+    static void ResetStaticState() {
+        Listeners.clear();
+        EntryIds.clear();
+        Connections().CutAll();
+    }
 
     inline static std::vector<Listener> Listeners;
+    // The identity of each entry of Listeners, at the same index (kept apart
+    // so that Emit walks the listeners alone).
+    inline static std::vector<EntryId> EntryIds;
     inline static Emission* activeEmissions_ = nullptr;
+    inline static EntryId lastEntryId_ = 0;
 };
 
 }  // namespace Lumfield::Ostrel::Common::EventBus

@@ -15,5 +15,3 @@ const host::TypeDescription& EventBusConfigModule::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::EventBus
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::EventBus::EventBusConfigModule)

@@ -15,7 +15,9 @@ namespace Lumfield::Ostrel::Common::EventBus {
 //   EventBus<LevelCompletedEvent>::RemoveListener(MakeListener<&GameRunner::OnLevelCompleted>(this));
 //
 // A listener on a host object (component, module) remembers the object's
-// liveness, and the bus never calls into one that has been destroyed.
+// liveness, and the bus never calls into one that has been destroyed. Its
+// target is that object itself, not its address: a listener of a destroyed
+// object never equals one of a new object made at the same address.
 template <class TEvent>
 class EventListener {
 public:
@@ -50,7 +52,7 @@ public:
     }
 
     bool operator==(const EventListener& other) const {
-        return target_ == other.target_ && invoke_ == other.invoke_;
+        return target_ == other.target_ && invoke_ == other.invoke_ && liveness_ == other.liveness_;
     }
 
 private:

@@ -29,5 +29,3 @@ const host::TypeDescription& ModuleRegistry::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::ModuleManagement
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::ModuleManagement::ModuleRegistry)

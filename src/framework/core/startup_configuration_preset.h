@@ -19,7 +19,8 @@ public:
 
     explicit StartupConfigurationPreset(int targetFrameRate = -1) : targetFrameRate_(targetFrameRate) {}
 
-    // Frame rate requested from the host.
+    // Frame rate requested from the host: 1 or more, or -1 to leave it to
+    // the platform.
     int TargetFrameRate() const { return targetFrameRate_; }
 
 private:

@@ -44,14 +44,21 @@ const host::TypeDescription& StartupConfigurator::Describe() {
     return type;
 }
 
+namespace {
+// -1 leaves the frame rate to the platform; other values below 1 make no sense.
+std::string FrameRateRule(int framesPerSecond) {
+    if (framesPerSecond >= 1 || framesPerSecond == -1) return {};
+    return fmt::format("must be 1 or more frames per second, or -1 for the platform's default, got {}",
+                       framesPerSecond);
+}
+}  // namespace
+
 const host::TypeDescription& StartupConfigurationPreset::Describe() {
     static const host::TypeDescription type = host::DescribeType<StartupConfigurationPreset>("StartupConfigurationPreset")
-                                                  .Field("TargetFrameRate", &StartupConfigurationPreset::targetFrameRate_)
+                                                  .Field("TargetFrameRate", &StartupConfigurationPreset::targetFrameRate_,
+                                                         FrameRateRule)
                                                   .Build();
     return type;
 }
 
 }  // namespace Lumfield::Ostrel::Common::Configuration
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Configuration::StartupConfigurator)
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Configuration::StartupConfigurationPreset)

@@ -29,6 +29,11 @@ void SinglePointerInputHandler::OnDisable() {
     if (_pointerId == NullPointerID) return;
     host::PointerEventData release = GetHost().Input().NewPointerEventData();
     release.pointerId = _pointerId;
+    _releasingOnDisable = true;
+    struct ResetFlag {
+        bool& flag;
+        ~ResetFlag() { flag = false; }
+    } reset{_releasingOnDisable};
     OnPointerUp(release);
 }
 

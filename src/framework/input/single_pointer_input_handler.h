@@ -38,6 +38,10 @@ protected:
     // Subclasses that override it call this one too.
     void OnDisable() override;
 
+    // True inside OnSinglePointerUp for the release that disabling makes,
+    // whose record has no positions.
+    bool ReleasedByDisable() const { return _releasingOnDisable; }
+
     // The screen's density in dots per inch. When the screen cannot tell
     // (it reports 0), kFallbackScreenDensity (screen_density.h), with one
     // warning per handler.
@@ -46,6 +50,7 @@ protected:
 private:
     std::int32_t _pointerId = NullPointerID;
     bool _warnedAboutDensity = false;
+    bool _releasingOnDisable = false;
 };
 
 }  // namespace Lumfield::Ostrel::Common::Input

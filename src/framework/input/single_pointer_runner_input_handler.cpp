@@ -13,21 +13,29 @@ void SinglePointerRunnerInputHandler::RemoveListener(ISinglePointerRunnerInputLi
     _listeners.Remove(listener);
 }
 
+host::Connection SinglePointerRunnerInputHandler::Connect(ISinglePointerRunnerInputListener* listener) {
+    if (Input() && listener) listener->OnInputStart();
+    return _listeners.Connect(listener);
+}
+
 host::Vec2 SinglePointerRunnerInputHandler::CalculateCumulativeDrag(const host::PointerEventData& eventData) {
     return (eventData.position - eventData.pressPosition) / ScreenDensity();
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerDown(const host::PointerEventData& /*eventData*/) {
+    _lastDrag = host::Vec2(0.0f);
     _listeners.ForEachLastToFirst([](ISinglePointerRunnerInputListener& l) { l.OnInputStart(); });
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerDrag(const host::PointerEventData& eventData) {
     const host::Vec2 drag = CalculateCumulativeDrag(eventData);
+    _lastDrag = drag;
     _listeners.ForEachLastToFirst([drag](ISinglePointerRunnerInputListener& l) { l.OnDrag(drag); });
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerUp(const host::PointerEventData& eventData) {
-    const host::Vec2 drag = CalculateCumulativeDrag(eventData);
+    // The release made when the handler is disabled has no position.
+    const host::Vec2 drag = ReleasedByDisable() ? _lastDrag : CalculateCumulativeDrag(eventData);
     _listeners.ForEachLastToFirst([drag](ISinglePointerRunnerInputListener& l) {
         l.OnDrag(drag);
         l.OnInputEnd();
@@ -41,5 +49,3 @@ const host::TypeDescription& SinglePointerRunnerInputHandler::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::Input
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Input::SinglePointerRunnerInputHandler)

@@ -11,14 +11,19 @@ class TypeDescription;
 namespace Lumfield::Ostrel::Common::Input {
 
 // Reports one pointer's drag continuously, as the distance from the press in
-// inches of screen. Listeners are told from the last added to the first; a
-// listener joining or leaving during a touch is told of its start or end.
-// Listeners remove themselves before they go.
+// inches of screen. Listeners are told from the last added to the first (see
+// ListenerList); a listener joining or leaving during a touch through
+// AddListener or RemoveListener is told of its start or end, one leaving
+// through its connection is told nothing (it is going away). A touch ended
+// by disabling the handler reports the last drag again: it moves nothing.
 class SinglePointerRunnerInputHandler : public SinglePointerInputHandler {
 public:
     static const host::TypeDescription& Describe();
     void AddListener(ISinglePointerRunnerInputListener* listener);
     void RemoveListener(ISinglePointerRunnerInputListener* listener);
+    // AddListener, and the listener stays for as long as the connection does.
+    host::Connection Connect(ISinglePointerRunnerInputListener* listener);
+    std::size_t ListenerCount() const { return _listeners.Count(); }
 
 protected:
     void OnSinglePointerDown(const host::PointerEventData& eventData) override;
@@ -28,6 +33,8 @@ protected:
 private:
     host::Vec2 CalculateCumulativeDrag(const host::PointerEventData& eventData);
     ListenerList<ISinglePointerRunnerInputListener> _listeners;
+    // The drag last reported in this touch.
+    host::Vec2 _lastDrag{0.0f};
 };
 
 }  // namespace Lumfield::Ostrel::Common::Input

@@ -19,6 +19,3 @@ const host::TypeDescription& SceneLevelDatabase::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::LevelManagement::Databases
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::LevelManagement::Databases::PrefabLevelDatabase)
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::LevelManagement::Databases::SceneLevelDatabase)

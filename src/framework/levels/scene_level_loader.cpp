@@ -70,5 +70,3 @@ const host::TypeDescription& SceneLevelLoader::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::LevelManagement::Loaders
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::LevelManagement::Loaders::SceneLevelLoader)

@@ -68,6 +68,3 @@ const host::TypeDescription& SceneComponentSurrogate::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::Utility
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Utility::GlobalComponentSurrogate)
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Utility::SceneComponentSurrogate)

@@ -27,5 +27,3 @@ const host::TypeDescription& DestroyOnInit::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::Utility
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Utility::DestroyOnInit)

@@ -15,5 +15,3 @@ const host::TypeDescription& TriggerEventAdapter::Describe() {
 }
 
 }  // namespace Lumfield::Ostrel::Common::Utility
-
-HOST_REGISTER_TYPE(Lumfield::Ostrel::Common::Utility::TriggerEventAdapter)

@@ -1,6 +1,7 @@
 #include "game/gameplay/game_config.h"
 
 #include "host/assets/describe.h"
+#include "host/assets/field_rules.h"
 
 namespace NumberCubes {
 
@@ -9,11 +10,10 @@ const host::TypeDescription& GameConfig::Describe() {
                                                   .Field("NumberOperatorTag", &GameConfig::NumberOperatorTag)
                                                   .Field("WallTag", &GameConfig::WallTag)
                                                   .Field("PlayerTag", &GameConfig::PlayerTag)
-                                                  .Field("SwipeThresholdInInch", &GameConfig::SwipeThresholdInInch)
+                                                  .Field("SwipeThresholdInInch", &GameConfig::SwipeThresholdInInch,
+                                                         host::MustNotBeNegative)
                                                   .Build();
     return type;
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::GameConfig)

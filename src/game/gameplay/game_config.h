@@ -30,7 +30,7 @@ public:
     std::string WallTag;
     std::string PlayerTag;
     // Input: how far, in inches of screen, a drag must go along its main
-    // axis to count as a swipe.
+    // axis to count as a swipe; never negative.
     float SwipeThresholdInInch = 0.0f;
 
 private:

@@ -45,5 +45,3 @@ const host::TypeDescription& NumberHolder::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::NumberHolder)

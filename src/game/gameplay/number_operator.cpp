@@ -52,8 +52,3 @@ const host::TypeDescription& NumberDivider::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::NumberOperator)
-HOST_REGISTER_TYPE(NumberCubes::NumberAdder)
-HOST_REGISTER_TYPE(NumberCubes::NumberMultiplier)
-HOST_REGISTER_TYPE(NumberCubes::NumberDivider)

@@ -16,5 +16,3 @@ const host::TypeDescription& OnDestroyNotifier::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::OnDestroyNotifier)

@@ -18,5 +18,3 @@ const host::TypeDescription& PlayerNumberHolder::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::PlayerNumberHolder)

@@ -13,26 +13,32 @@ using Lumfield::Ostrel::Common::EventBus::MakeListener;
 }  // namespace
 
 void PlayerNumberObserver::OnEnable() {
-    EventBus<PlayerNumberChangedEvent>::AddListener(MakeListener<&PlayerNumberObserver::OnPLayerNumberChanged>(this));
+    _numberChanged =
+        EventBus<PlayerNumberChangedEvent>::Connect(MakeListener<&PlayerNumberObserver::OnPLayerNumberChanged>(this));
 }
 
-void PlayerNumberObserver::OnDisable() {
-    EventBus<PlayerNumberChangedEvent>::RemoveListener(
-        MakeListener<&PlayerNumberObserver::OnPLayerNumberChanged>(this));
-}
+void PlayerNumberObserver::OnDisable() { _numberChanged.Disconnect(); }
 
 void PlayerNumberObserver::OnPLayerNumberChanged(host::Object* /*sender*/, PlayerNumberChangedEvent e) {
-    auto* renderer = GetComponent<host::MeshRenderer>();
-    if (materials.size() < 2 || !renderer) {
-        // Invalid content: say so once instead of failing on every change.
-        if (!_reportedBadContent)
-            GetHost().GetLog().Error("PlayerNumberObserver: " + ObjectName() +
-                                     " needs two materials and a MeshRenderer");
-        _reportedBadContent = true;
+    // Invalid content is said once and the observer then does nothing: a
+    // failure here would leave the emission and skip every later observer.
+    const NumberCubes::NumberHolder* holder = _numberHolder.Get();
+    if (!holder) {
+        ReportBadContentOnce("has no NumberHolder to compare with");
         return;
     }
-    const std::uint32_t held = _numberHolder->Number();
-    renderer->SetSharedMaterial(materials[held > e.PlayerNumber() ? 0 : 1].Get());
+    auto* renderer = GetComponent<host::MeshRenderer>();
+    if (materials.size() < 2 || !renderer) {
+        ReportBadContentOnce("needs two materials and a MeshRenderer");
+        return;
+    }
+    renderer->SetSharedMaterial(materials[holder->Number() > e.PlayerNumber() ? 0 : 1].Get());
+}
+
+void PlayerNumberObserver::ReportBadContentOnce(const std::string& problem) {
+    if (_reportedBadContent) return;
+    _reportedBadContent = true;
+    GetHost().GetLog().Error("PlayerNumberObserver: " + ObjectName() + " " + problem);
 }
 
 const host::TypeDescription& PlayerNumberObserver::Describe() {
@@ -44,5 +50,3 @@ const host::TypeDescription& PlayerNumberObserver::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::PlayerNumberObserver)

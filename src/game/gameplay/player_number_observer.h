@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/gameplay/number_holder.h"
 #include "game/gameplay/player_number_changed_event.h"
+#include "host/core/connection.h"
 #include "host/core/ref.h"
 #include "host/render/material.h"
 #include "host/scene/component.h"
@@ -33,9 +35,12 @@ protected:
     void OnDisable() override;
 
 private:
+    void ReportBadContentOnce(const std::string& problem);
+
     std::vector<host::Ref<host::Material>> materials;
     host::Ref<NumberCubes::NumberHolder> _numberHolder;
     bool _reportedBadContent = false;
+    host::Connection _numberChanged;  // held while enabled
 };
 
 }  // namespace NumberCubes

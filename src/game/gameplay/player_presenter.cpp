@@ -33,13 +33,13 @@ bool CompareHitDistance(const host::RaycastHit& a, const host::RaycastHit& b) { 
 }  // namespace
 
 void PlayerPresenter::OnEnable() {
-    inputHandler->AddListener(this);
-    EventBus<LevelCompletedEvent>::AddListener(MakeListener<&PlayerPresenter::OnLevelCompleted>(this));
+    _swipes = inputHandler->Connect(this);
+    _levelCompleted = EventBus<LevelCompletedEvent>::Connect(MakeListener<&PlayerPresenter::OnLevelCompleted>(this));
 }
 
 void PlayerPresenter::OnDisable() {
-    if (SwipeInputHandler* handler = inputHandler.Get()) handler->RemoveListener(this);
-    EventBus<LevelCompletedEvent>::RemoveListener(MakeListener<&PlayerPresenter::OnLevelCompleted>(this));
+    _swipes.Disconnect();
+    _levelCompleted.Disconnect();
 }
 
 void PlayerPresenter::OnLevelCompleted(host::Object* /*sender*/, LevelCompletedEvent /*e*/) { SetEnabled(false); }
@@ -121,5 +121,3 @@ const host::TypeDescription& PlayerPresenter::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::PlayerPresenter)

@@ -7,6 +7,7 @@
 #include "game/gameplay/player.h"
 #include "game/input/i_swipe_input_listener.h"
 #include "game/input/swipe_input_handler.h"
+#include "host/core/connection.h"
 #include "host/core/ref.h"
 #include "host/physics/raycast_hit.h"
 #include "host/scene/component.h"
@@ -56,6 +57,9 @@ private:
     float _slideMemoryTimer = 0.0f;
     // Kept between slides so that resolving one allocates nothing.
     std::vector<host::RaycastHit> _hits;
+    // Held while enabled.
+    host::Connection _swipes;
+    host::Connection _levelCompleted;
 };
 
 }  // namespace NumberCubes

@@ -10,12 +10,10 @@ namespace NumberCubes {
 
 void RunnerController::OnCreate() {
     _targetPosX = GetTransform().Position().x;
-    if (Handler* handler = singlePointerRunnerInputHandler.Get()) handler->AddListener(this);
+    if (Handler* handler = singlePointerRunnerInputHandler.Get()) _handlerConnection = handler->Connect(this);
 }
 
-void RunnerController::OnDestroy() {
-    if (Handler* handler = singlePointerRunnerInputHandler.Get()) handler->RemoveListener(this);
-}
+void RunnerController::OnDestroy() { _handlerConnection.Disconnect(); }
 
 void RunnerController::OnUpdate() {
     host::Transform& transform = GetTransform();
@@ -58,5 +56,3 @@ const host::TypeDescription& RunnerController::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::RunnerController)

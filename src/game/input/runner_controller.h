@@ -2,6 +2,7 @@
 
 #include "framework/input/i_single_pointer_runner_input_listener.h"
 #include "framework/input/single_pointer_runner_input_handler.h"
+#include "host/core/connection.h"
 #include "host/core/ref.h"
 #include "host/scene/component.h"
 
@@ -42,7 +43,7 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
-    // Leaves the handler, which would otherwise call into a freed listener.
+    // Leaves the handler at once: nothing reaches a destroyed controller.
     void OnDestroy() override;
 
 private:
@@ -52,6 +53,7 @@ private:
     float _pivotPosX = 0.0f;
     float _pivotDragX = 0.0f;
     float _targetPosX = 0.0f;
+    host::Connection _handlerConnection;
 };
 
 }  // namespace NumberCubes

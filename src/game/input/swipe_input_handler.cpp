@@ -10,6 +10,8 @@ void SwipeInputHandler::AddListener(ISwipeInputListener* listener) { _listeners.
 
 void SwipeInputHandler::RemoveListener(ISwipeInputListener* listener) { _listeners.Remove(listener); }
 
+host::Connection SwipeInputHandler::Connect(ISwipeInputListener* listener) { return _listeners.Connect(listener); }
+
 float SwipeInputHandler::minSwipeInInch() const { return GameConfig::Instance().SwipeThresholdInInch; }
 
 void SwipeInputHandler::OnSinglePointerDown(const host::PointerEventData& eventData) {
@@ -33,5 +35,3 @@ const host::TypeDescription& SwipeInputHandler::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::SwipeInputHandler)

@@ -13,7 +13,8 @@ namespace NumberCubes {
 // Turns a drag into at most one swipe per touch: a unit step along the
 // screen's horizontal or vertical axis, as soon as the drag from the press
 // point passes GameConfig's SwipeThresholdInInch. Listeners hear it from the
-// last added to the first; they remove themselves before they go.
+// last added to the first (see ListenerList); a destroyed listener is never
+// called.
 class SwipeInputHandler : public Lumfield::Ostrel::Common::Input::SinglePointerInputHandler {
 public:
     static const host::TypeDescription& Describe();
@@ -21,6 +22,9 @@ public:
     void AddListener(ISwipeInputListener* listener);
     // Removes the first occurrence.
     void RemoveListener(ISwipeInputListener* listener);
+    // AddListener, and the listener stays for as long as the connection does.
+    host::Connection Connect(ISwipeInputListener* listener);
+    std::size_t ListenerCount() const { return _listeners.Count(); }
 
 protected:
     void OnSinglePointerDown(const host::PointerEventData& eventData) override;

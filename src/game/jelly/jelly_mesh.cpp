@@ -60,5 +60,3 @@ const host::TypeDescription& JellyMesh::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::JellyMesh)

@@ -81,5 +81,3 @@ const host::TypeDescription& OldJellyMesh::Describe() {
 }
 
 }  // namespace NumberCubes
-
-HOST_REGISTER_TYPE(NumberCubes::OldJellyMesh)

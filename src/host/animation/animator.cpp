@@ -208,5 +208,3 @@ const TypeDescription& Animator::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Animator)

@@ -294,5 +294,3 @@ const TypeDescription& AnimatorController::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::AnimatorController)

@@ -9,17 +9,19 @@
 #include "host/assets/build_list.h"
 #include "host/assets/codecs.h"
 #include "host/assets/template.h"
-#include "host/host.h"
+#include "host/assets/type_registry.h"
+#include "host/scene/scene_manager.h"
 
 namespace host {
 
-AssetDatabase::AssetDatabase(Host& host) : host_(host), loader_(std::make_unique<detail::AssetLoader>(*this)) {}
+AssetDatabase::AssetDatabase(SceneManager& scenes, const TypeRegistry& types)
+    : scenes_(scenes), types_(types), loader_(std::make_unique<detail::AssetLoader>(*this)) {}
 
 AssetDatabase::~AssetDatabase() = default;
 
 void AssetDatabase::Mount(const std::filesystem::path& folder) {
     loader_->Mount(folder);
-    host_.Scenes().SetFallbackContent([this](Host&, Scene& scene) { LoadAsset<SceneAsset>(scene.Path()).Instantiate(); });
+    scenes_.SetFallbackContent([this](Host&, Scene& scene) { LoadAsset<SceneAsset>(scene.Path()).Instantiate(); });
     std::error_code error;
     if (std::filesystem::is_regular_file(loader_->Folder() / "BuildList.json", error)) ApplyBuildList("BuildList");
 }
@@ -33,12 +35,12 @@ const std::vector<std::string>& AssetDatabase::ResourceRoots() const { return lo
 Asset& AssetDatabase::LoadAsset(std::string_view path) { return loader_->Load(path); }
 
 void AssetDatabase::ApplyBuildList(std::string_view path) {
-    host_.Scenes().SetBuildList(LoadAsset<BuildListAsset>(path).Entries());
+    scenes_.SetBuildList(LoadAsset<BuildListAsset>(path).Entries());
 }
 
-AssetError AssetDatabase::WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted) {
+AssetError AssetDatabase::WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted) const {
     return AssetError(asset.AssetPath().empty() ? std::string(path) : asset.AssetPath(), "", "kind",
-                      fmt::format("expected a {} asset, this is a {}", SimpleTypeName(wanted), detail::KindOf(asset)));
+                      fmt::format("expected a {} asset, this is a {}", SimpleTypeName(wanted), types_.KindOf(asset)));
 }
 
 void AssetDatabase::AddAsset(std::string resourcePath, std::unique_ptr<Asset> asset) {

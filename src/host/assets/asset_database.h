@@ -12,7 +12,8 @@
 
 namespace host {
 
-class Host;
+class SceneManager;
+class TypeRegistry;
 
 namespace detail {
 class AssetLoader;
@@ -28,7 +29,9 @@ class AssetLoader;
 // load leaves nothing behind. Assets are read, never written.
 class AssetDatabase {
 public:
-    explicit AssetDatabase(Host& host);
+    // Build lists and scene contents go to `scenes`, and templates create
+    // their objects in its tree; `types`: the kinds asset files can name.
+    AssetDatabase(SceneManager& scenes, const TypeRegistry& types);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -89,20 +92,22 @@ public:
     // asked for again is read afresh.
     void Unload(Asset& asset);
 
-    Host& GetHost() const { return host_; }
+    SceneManager& Scenes() const { return scenes_; }
+    const TypeRegistry& Types() const { return types_; }
     // For the asset readers.
     detail::AssetLoader& Loader() const { return *loader_; }
 
 private:
     void AddAsset(std::string resourcePath, std::unique_ptr<Asset> asset);
     std::vector<Asset*> FindAll(std::string_view resourcePath);
-    static AssetError WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted);
+    AssetError WrongKind(const Asset& asset, std::string_view path, const std::type_info& wanted) const;
 
     struct Entry {
         std::string resourcePath;
         std::unique_ptr<Asset> asset;
     };
-    Host& host_;
+    SceneManager& scenes_;
+    const TypeRegistry& types_;
     std::vector<Entry> entries_;
     std::unique_ptr<detail::AssetLoader> loader_;
 };

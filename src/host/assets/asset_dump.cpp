@@ -4,15 +4,16 @@
 
 #include "host/assets/codecs.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
+#include "host/host.h"
 
 namespace host {
 
 namespace {
 using nlohmann::ordered_json;
 
-ordered_json DescribedFields(const Object& object) {
-    const TypeDescription* type = TypeRegistry::Global().DescriptionOf(object);
+ordered_json DescribedFields(const Object& object, const TypeRegistry& types) {
+    const TypeDescription* type = types.DescriptionOf(object);
     ordered_json out;
     out["kind"] = type ? type->Kind() : SimpleTypeName(typeid(object));
     if (!type) return out;
@@ -35,7 +36,7 @@ ordered_json DumpTree(const SceneObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         const Component& component = object.ComponentAt(i);
         if (!component.IsAlive()) continue;
-        ordered_json entry = DescribedFields(component);
+        ordered_json entry = DescribedFields(component, object.GetHost().Types());
         if (!component.Enabled()) entry["enabled"] = false;
         components.push_back(std::move(entry));
     }
@@ -50,7 +51,7 @@ ordered_json DumpTree(const SceneObject& object) {
 
 std::string DumpObject(const SceneObject& object) { return DumpTree(object).dump(2); }
 
-std::string DumpAsset(const Asset& asset) {
+std::string DumpAsset(const Asset& asset, const TypeRegistry& types) {
     ordered_json out;
     if (auto* objects = dynamic_cast<const ObjectAsset*>(&asset)) {
         out["kind"] = dynamic_cast<const Template*>(&asset) ? "Template" : "Scene";
@@ -58,7 +59,7 @@ std::string DumpAsset(const Asset& asset) {
         out["objects"] = objects->ObjectCount();
         return out.dump(2);
     }
-    out = DescribedFields(asset);
+    out = DescribedFields(asset, types);
     out["path"] = asset.AssetPath();
     return out.dump(2);
 }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "host/core/message_text.h"
+
 namespace host {
 
 namespace {
@@ -12,7 +14,9 @@ std::string Compose(const std::string& file, const std::string& objectPath, cons
     if (!field.empty()) where += fmt::format("{}field '{}'", where.empty() ? "" : ", ", field);
     std::string message = file;
     if (!where.empty()) message += (message.empty() ? "" : ": ") + where;
-    return message.empty() ? problem : message + ": " + problem;
+    // Authored names and texts may hold line breaks or stray bytes: the
+    // message stays one line of valid UTF-8.
+    return EscapeForMessage(message.empty() ? problem : message + ": " + problem);
 }
 }  // namespace
 
@@ -33,7 +37,7 @@ AssetError::AssetError(std::string message, std::string file, std::string object
       problem_(std::move(problem)) {}
 
 AssetError AssetError::AtPosition(std::string file, int line, int column, std::string problem) {
-    std::string message = fmt::format("{}:{}:{}: {}", file, line, column, problem);
+    std::string message = EscapeForMessage(fmt::format("{}:{}:{}: {}", file, line, column, problem));
     return AssetError(std::move(message), std::move(file), "", "", std::move(problem));
 }
 

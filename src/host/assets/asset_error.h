@@ -8,8 +8,10 @@ namespace host {
 
 // A malformed or missing asset. The message names the asset file (relative
 // to the asset folder), the object path inside it and the field, when known:
-//   Levels/Level01.json: object 'Level01/Board', field 'board.rows[2]': column 4 ('Q3'): unknown symbol 'Q'
+//   Templates/Menu.json: object 'Menu/Title', field 'TextLabel.fontSize': expected a number, got "big"
 //   Levels/Broken.json:3:14: invalid JSON: syntax error while parsing object key
+// The message is one line: control characters and bytes that are not UTF-8
+// in authored text show as escapes ("\n", "\xc3"); the parts keep them raw.
 class AssetError : public HostError {
 public:
     AssetError(std::string file, std::string objectPath, std::string field, std::string problem);

@@ -11,13 +11,12 @@
 #include "host/assets/asset_database.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_paths.h"
-#include "host/assets/board.h"
 #include "host/assets/build_list.h"
 #include "host/assets/codecs.h"
 #include "host/assets/object_reader.h"
 #include "host/assets/prototype.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/core/errors.h"
 
 namespace host::detail {
@@ -34,10 +33,30 @@ public:
     std::optional<LocalTarget> FindLocal(std::string_view) override { return std::nullopt; }
     bool HasLocalScope() const override { return false; }
     Asset* ResolveAsset(std::string_view path, std::string& problem) override { return loader_.TryResolve(path, problem); }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     AssetLoader& loader_;
 };
+
+// Deeper values would make the readers recurse past the stack; no authored
+// asset comes near.
+constexpr int kMaxJsonDepth = 128;
+// Assets that load the assets they refer to, nested this deep (each level
+// is a file being read while the one that refers to it waits).
+constexpr std::size_t kMaxLoadNesting = 64;
+
+class TooDeep : public std::exception {
+    const char* what() const noexcept override { return "values nest too deep"; }
+};
+
+// The message of a JSON library exception without its "[json.exception.x.n] " tag.
+std::string JsonProblem(const json::exception& e) {
+    std::string detail = e.what();
+    if (auto tag = detail.find("] "); detail.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+        detail = detail.substr(tag + 2);
+    return detail;
+}
 
 json ParseFile(const std::string& relative, const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -45,8 +64,17 @@ json ParseFile(const std::string& relative, const fs::path& file) {
     text << in.rdbuf();
     if (!in && !in.eof()) throw AssetError(relative, "", "", "the file cannot be read");
     const std::string content = text.str();
+    // The parser reports the depth at which each array or object starts.
+    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            throw TooDeep();
+        return true;
+    };
     try {
-        return json::parse(content);
+        return json::parse(content, limitDepth);
+    } catch (const TooDeep&) {
+        throw AssetError(relative, "", "", fmt::format("invalid JSON: values nest more than {} deep", kMaxJsonDepth));
     } catch (const json::parse_error& e) {
         // Position of the character the parser stopped at (e.byte counts from 1).
         const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, content.size());
@@ -57,10 +85,14 @@ json ParseFile(const std::string& relative, const fs::path& file) {
                 ++line;
                 lineStart = i + 1;
             }
-        std::string detail = e.what();
-        if (auto colon = detail.find(": "); detail.rfind("[json.exception", 0) == 0 && colon != std::string::npos)
+        // The position is given as the message's own "line:column".
+        std::string detail = JsonProblem(e);
+        if (auto colon = detail.find(": "); detail.starts_with("parse error") && colon != std::string::npos)
             detail = detail.substr(colon + 2);
         throw AssetError::AtPosition(relative, line, static_cast<int>(at - lineStart) + 1, "invalid JSON: " + detail);
+    } catch (const json::exception& e) {
+        // For example a number beyond the range of a double (1e400).
+        throw AssetError(relative, "", "", "invalid JSON: " + JsonProblem(e));
     }
 }
 
@@ -77,12 +109,25 @@ void ReadConfiguration(Asset& asset, const TypeDescription& type, const json& do
     AssetOnlyResolver resolver(loader);
     DecodeContext context(resolver, false, relative);
     void* self = type.Self(asset);
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() == "kind") continue;
-        DecodeContext::Segment segment(context, it.key());
-        const FieldDescription* field = type.FindField(it.key());
-        if (!field) context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
-        field->decode(JsonValue(&it.value()), self, context);
+    if (type.HasReader()) {
+        type.Read(JsonValue(&document), self, context);
+    } else {
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            if (it.key() == "kind") continue;
+            DecodeContext::Segment segment(context, it.key());
+            const FieldDescription* field = type.FindField(it.key());
+            if (!field)
+                context.Fail(fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), it.key(), type.FieldNames()));
+            field->decode(JsonValue(&it.value()), self, context);
+        }
+    }
+    // Fields with rules hold them when left unset too.
+    for (const FieldDescription& field : type.Fields()) {
+        if (!field.check) continue;
+        if (std::string problem = field.check(self); !problem.empty()) {
+            DecodeContext::Segment segment(context, field.name);
+            context.Fail(problem + (document.contains(field.name) ? "" : " (the field is not set)"));
+        }
     }
     try {
         asset.OnLoaded();
@@ -147,7 +192,9 @@ void AssetLoader::Mount(const fs::path& folder) {
     for (auto it = fs::recursive_directory_iterator(folder_, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->path().filename() == "Resources" && it->is_directory(error))
-            roots_.push_back(fs::relative(it->path(), folder_).generic_string());
+            // Lexically: a linked root keeps its own name (resolving the
+            // link would turn it into a path that climbs out with "..").
+            roots_.push_back(it->path().lexically_relative(folder_).generic_string());
     }
     std::sort(roots_.begin(), roots_.end());
 }
@@ -215,7 +262,7 @@ const Template& AssetLoader::Include(std::string_view authored, DecodeContext& c
     Asset* asset = TryResolve(authored, problem);
     if (!asset) context.Fail(problem);
     auto* found = dynamic_cast<Template*>(asset);
-    if (!found) context.Fail(fmt::format("'{}' is a {} asset, not a Template", relative, KindOf(*asset)));
+    if (!found) context.Fail(fmt::format("'{}' is a {} asset, not a Template", relative, database_.Types().KindOf(*asset)));
     if (!found->IsComplete()) context.Fail(fmt::format("include cycle: '{}' is still being read", relative));
     return *found;
 }
@@ -229,7 +276,30 @@ bool AssetLoader::Forget(const Asset& asset) {
     return false;
 }
 
+// Keeps the chain of files being read.
+struct LoadChainEntry {
+    LoadChainEntry(std::vector<std::string>& chain, const std::string& path) : chain_(chain) { chain_.push_back(path); }
+    ~LoadChainEntry() { chain_.pop_back(); }
+    std::vector<std::string>& chain_;
+};
+
 Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) {
+    if (loadChain_.size() >= kMaxLoadNesting)
+        throw AssetError(relative, "", "",
+                         fmt::format("assets refer to one another more than {} deep ({} -> ... -> {} -> {})",
+                                     kMaxLoadNesting, loadChain_.front(), loadChain_.back(), relative));
+    LoadChainEntry reading(loadChain_, relative);
+    try {
+        return ReadFile(relative, file);
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever went wrong, the message names the file.
+        throw AssetError(relative, "", "", e.what());
+    }
+}
+
+Asset& AssetLoader::ReadFile(const std::string& relative, const fs::path& file) {
     const json document = ParseFile(relative, file);
     if (!document.is_object())
         throw AssetError(relative, "", "", "an asset file holds one JSON object with its \"kind\"");
@@ -241,9 +311,8 @@ Asset& AssetLoader::LoadFile(const std::string& relative, const fs::path& file) 
     std::unique_ptr<Asset> asset;
     if (kind == "Template") asset = std::make_unique<Template>(database_);
     else if (kind == "Scene") asset = std::make_unique<SceneAsset>(database_);
-    else if (kind == "BoardLegend") asset = std::make_unique<BoardLegend>();
     else if (kind == "BuildList") asset = std::make_unique<BuildListAsset>();
-    else if (const TypeDescription* type = TypeRegistry::Global().Find(kind)) {
+    else if (const TypeDescription* type = database_.Types().Find(kind)) {
         if (type->Category() != TypeCategory::Asset)
             throw AssetError(relative, "", "kind", fmt::format("'{}' is a component kind; an asset file needs an asset kind", kind));
         if (!type->CanCreate())
@@ -295,12 +364,10 @@ void AssetLoader::Fill(Asset& asset, const void* documentNode, const std::string
         // references are checked.
         objects->complete_ = true;
         reader.Validate();
-    } else if (auto* legend = dynamic_cast<BoardLegend*>(&asset)) {
-        ReadLegend(*legend, document, *this, relative, "", "");
     } else if (auto* buildList = dynamic_cast<BuildListAsset*>(&asset)) {
         ReadBuildList(*buildList, document, relative, folder_);
     } else {
-        const TypeDescription* type = TypeRegistry::Global().DescriptionOf(asset);
+        const TypeDescription* type = database_.Types().DescriptionOf(asset);
         if (!type) throw AssetError(relative, "", "kind", "internal: the asset's kind has no description");
         ReadConfiguration(asset, *type, document, relative, *this);
     }

@@ -46,7 +46,9 @@ public:
     AssetDatabase& Database() const { return database_; }
 
 private:
+    // Reads a file; every failure is an AssetError naming it.
     Asset& LoadFile(const std::string& relative, const std::filesystem::path& file);
+    Asset& ReadFile(const std::string& relative, const std::filesystem::path& file);
     void Fill(Asset& asset, const void* document, const std::string& relative);
 
     AssetDatabase& database_;
@@ -59,6 +61,7 @@ private:
     int depth_ = 0;
     std::vector<std::string> loadedNow_;
     std::vector<std::string> includeChain_;
+    std::vector<std::string> loadChain_;  // the files being read, outermost first
 
     friend struct IncludeChainEntry;
 };

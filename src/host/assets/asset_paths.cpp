@@ -43,6 +43,33 @@ std::string NormalizeAssetPath(std::string_view authored, std::string& problem) 
     return out;
 }
 
+namespace {
+// Component-wise prefix test: "/assets-other" is not inside "/assets".
+bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& real) {
+    auto f = folder.begin();
+    auto r = real.begin();
+    for (; f != folder.end() && r != real.end(); ++f, ++r)
+        if (*f != *r) break;
+    return f == folder.end();
+}
+
+// ": '<link>' is a symbolic link to '<target>'" for the first link on the
+// way to `relative` that leads out of `folder`.
+std::string LinkLeadingOutside(const std::filesystem::path& folder, const std::string& relative) {
+    namespace fs = std::filesystem;
+    fs::path walked;
+    for (const fs::path& part : fs::path(relative)) {
+        walked /= part;
+        std::error_code error;
+        if (!fs::is_symlink(folder / walked, error)) continue;
+        const fs::path target = fs::canonical(folder / walked, error);
+        if (!error && !IsInside(folder, target))
+            return fmt::format(": '{}' is a symbolic link to '{}'", walked.generic_string(), target.string());
+    }
+    return " (through a symbolic link)";
+}
+}  // namespace
+
 std::filesystem::path ResolveInsideFolder(const std::filesystem::path& folder, const std::string& relative,
                                           std::string& problem) {
     namespace fs = std::filesystem;
@@ -57,13 +84,9 @@ std::filesystem::path ResolveInsideFolder(const std::filesystem::path& folder, c
         problem = fmt::format("the asset '{}' cannot be read: {}", relative, error.message());
         return {};
     }
-    // Component-wise prefix test: "/assets-other" is not inside "/assets".
-    auto f = folder.begin();
-    auto r = real.begin();
-    for (; f != folder.end() && r != real.end(); ++f, ++r)
-        if (*f != *r) break;
-    if (f != folder.end()) {
-        problem = fmt::format("the asset '{}' leads outside the asset folder (through a symbolic link)", relative);
+    if (!IsInside(folder, real)) {
+        problem = fmt::format("the asset '{}' leads outside the asset folder{}", relative,
+                              LinkLeadingOutside(folder, relative));
         return {};
     }
     return real;

@@ -8,6 +8,7 @@
 
 #include "host/assets/asset_paths.h"
 #include "host/assets/describe.h"
+#include "host/host.h"
 
 namespace host {
 
@@ -165,18 +166,13 @@ std::string ObjectPathOf(const SceneObject& object) {
 }
 }  // namespace
 
-std::string KindOf(const Object& object) {
-    if (const TypeDescription* type = TypeRegistry::Global().DescriptionOf(object)) return type->Kind();
-    return SimpleTypeName(typeid(object));
-}
-
 std::string DescribeTarget(const Object* object) {
     if (!object) return "null";
     if (auto* asset = dynamic_cast<const Asset*>(object))
         return asset->AssetPath().empty() ? asset->Name() : asset->AssetPath();
     if (auto* sceneObject = dynamic_cast<const SceneObject*>(object)) return ObjectPathOf(*sceneObject);
     if (auto* component = dynamic_cast<const Component*>(object))
-        return KindOf(*component) + " on " + ObjectPathOf(component->GetSceneObject());
+        return component->GetHost().Types().KindOf(*component) + " on " + ObjectPathOf(component->GetSceneObject());
     return object->Name();
 }
 
@@ -256,7 +252,7 @@ BoundListener BindListener(const JsonValue& listener, DecodeContext& context,
     }
 
     std::vector<Candidate> candidates;
-    const TypeRegistry& registry = TypeRegistry::Global();
+    const TypeRegistry& registry = context.Types();
     {
         DecodeContext::Segment segment(context, "target");
         if (targetText.starts_with('#')) {

@@ -35,6 +35,7 @@
 #include "host/assets/host_enums.h"
 #include "host/assets/json_value.h"
 #include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 #include "host/core/ref.h"
 #include "host/core/type_name.h"
 #include "host/math.h"
@@ -179,8 +180,6 @@ struct Codec<std::map<K, V>> {
 // --- references ------------------------------------------------------------------------
 
 namespace detail {
-// The kind name of an asset's type, or its C++ name when it has no description.
-std::string KindOf(const Object& object);
 // A reference's target as text for dumps: an asset path, an object path, or
 // "<Kind> on <object path>".
 std::string DescribeTarget(const Object* object);
@@ -194,13 +193,6 @@ bool DescribedTypeIs(const TypeDescription& type) {
     } catch (...) {
     }
     return false;
-}
-
-// The kind name of a described type, else its C++ name.
-template <class T>
-std::string KindName() {
-    if (const TypeDescription* type = TypeRegistry::Global().Find<T>()) return type->Kind();
-    return SimpleTypeName<T>();
 }
 }  // namespace detail
 
@@ -226,7 +218,8 @@ struct Codec<Ref<T>> {
                 Asset& asset = context.LoadAsset(text);
                 T* typed = dynamic_cast<T*>(&asset);
                 if (!typed)
-                    context.Fail("'" + text + "' is a " + detail::KindOf(asset) + " asset, not a " + detail::KindName<T>());
+                    context.Fail("'" + text + "' is a " + context.Types().KindOf(asset) + " asset, not a " +
+                                 context.Types().template KindName<T>());
                 out = Ref<T>(typed);
             } else {
                 context.Fail("expected a reference to an object of this file (\"#id\"), got \"" + text + "\"");
@@ -274,7 +267,7 @@ private:
                     if (target.NamesObject()) return Ref<T>(static_cast<T*>(object));
                 T* found = target.component ? dynamic_cast<T*>(target.component) : object->GetComponent<T>();
                 if (!found) {
-                    const std::string kind = target.component ? detail::KindOf(*target.component) : std::string();
+                    const std::string kind = target.component ? context.Types().KindOf(*target.component) : std::string();
                     Mismatch(target.component ? &kind : nullptr, text, context);
                 }
                 return Ref<T>(found);
@@ -284,8 +277,9 @@ private:
         }
     }
     [[noreturn]] static void Mismatch(const std::string* componentKind, const std::string& text, DecodeContext& context) {
-        if (componentKind) context.Fail("'" + text + "' is a " + *componentKind + " component, not a " + detail::KindName<T>());
-        context.Fail("'" + text + "' names an object without a " + detail::KindName<T>() + " component");
+        const std::string kind = context.Types().template KindName<T>();
+        if (componentKind) context.Fail("'" + text + "' is a " + *componentKind + " component, not a " + kind);
+        context.Fail("'" + text + "' names an object without a " + kind + " component");
     }
 };
 

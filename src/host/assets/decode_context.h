@@ -13,6 +13,7 @@ class Asset;
 class Component;
 class SceneObject;
 class TypeDescription;
+class TypeRegistry;
 
 // What an in-file reference ("#id") names.
 struct LocalTarget {
@@ -38,6 +39,8 @@ public:
     // The asset at an authored path, or nullptr with `problem` set when the
     // path is refused or names no file. Faults inside the file itself throw.
     virtual Asset* ResolveAsset(std::string_view path, std::string& problem) = 0;
+    // The kinds of this run, for messages and listeners.
+    virtual const TypeRegistry& Types() const = 0;
 };
 
 // The state of reading one authored value: where it is (for messages), and
@@ -51,7 +54,7 @@ public:
     bool Validating() const { return validating_; }
 
     // Field path segments for messages: Segment(ctx, "number") reads as
-    // "NumberHolder.number", Index(ctx, 2) as "levels[2]".
+    // "Counter.count", Index(ctx, 2) as "levels[2]".
     class Segment {
     public:
         Segment(DecodeContext& context, std::string name);
@@ -80,6 +83,8 @@ public:
     LocalTarget FindLocal(std::string_view id);
     // The asset at an authored path; fails when there is none.
     Asset& LoadAsset(std::string_view path);
+    // The kinds assets can name.
+    const TypeRegistry& Types() const { return resolver_.Types(); }
 
 private:
     ReferenceResolver& resolver_;

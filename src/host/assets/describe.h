@@ -3,31 +3,32 @@
 // Declaring the authored fields of a component, asset or plain struct type,
 // once, in its .cpp file:
 //
-//     // number_holder.h
-//     class NumberHolder : public host::Component {
+//     // counter.h
+//     class Counter : public host::Component {
 //     public:
 //         static const host::TypeDescription& Describe();
 //         void Refresh();
 //     private:
-//         std::uint32_t number_ = 0;          // an unset field keeps this value
+//         std::uint32_t count_ = 0;           // an unset field keeps this value
 //         host::Ref<host::TextLabel> label_;
 //     };
 //
-//     // number_holder.cpp
-//     const host::TypeDescription& NumberHolder::Describe() {
-//         static const host::TypeDescription type = host::DescribeType<NumberHolder>("NumberHolder")
-//             .Field("number", &NumberHolder::number_)
-//             .Field("label", &NumberHolder::label_)
-//             .Operation("Refresh", &NumberHolder::Refresh)
+//     // counter.cpp
+//     const host::TypeDescription& Counter::Describe() {
+//         static const host::TypeDescription type = host::DescribeType<Counter>("Counter")
+//             .Field("count", &Counter::count_)
+//             .Field("label", &Counter::label_)
+//             .Operation("Refresh", &Counter::Refresh)
 //             .Build();
 //         return type;
 //     }
-//     HOST_REGISTER_TYPE(NumberHolder)
 //
 // A type whose base has fields of its own starts with `.Base<TheBase>()`
 // (the base declares its own static Describe()). Components and assets are
-// registered so that assets can name their kind; plain structs used as field
-// values need only Describe().
+// registered so that assets can name their kind: each layer lists its kinds
+// in its one registration function (`types.Add(Counter::Describe())`; the
+// host's own are in host/host_types.cpp). Plain structs used as field values
+// need only Describe().
 
 #include <string>
 #include <tuple>
@@ -75,6 +76,10 @@ public:
                 inner(value, Up<B>(self), context);
             };
             inherited.dump = [inner = field.dump](const void* self) { return inner(Up<B>(const_cast<void*>(self))); };
+            if (field.check)
+                inherited.check = [inner = field.check](const void* self) {
+                    return inner(Up<B>(const_cast<void*>(self)));
+                };
             AddField(std::move(inherited));
         }
         for (const OperationDescription& operation : base.Operations()) {
@@ -107,6 +112,34 @@ public:
         return AddField(std::move(field));
     }
 
+    // An authored field with a rule its value must keep (field_rules.h):
+    // `rule(value)` gives what is wrong ("must be a positive number, got 0"),
+    // or an empty text. The rule holds for an authored value when its asset
+    // is read, and for the value an instance ends up with, authored or
+    // initial, when a template is instantiated or a configuration asset is
+    // read; a value that breaks it fails with an AssetError naming the field.
+    template <class M, class C, class Rule>
+        requires std::is_invocable_r_v<std::string, const Rule&, const M&>
+    TypeBuilder& Field(std::string name, M C::*member, Rule rule) {
+        Field(std::move(name), member);
+        FieldDescription& field = description_.fields_.back();
+        field.decode = [member, rule, decode = std::move(field.decode)](const JsonValue& value, void* self,
+                                                                         DecodeContext& context) {
+            decode(value, self, context);
+            if (std::string problem = rule(static_cast<const T*>(self)->*member); !problem.empty())
+                context.Fail(std::move(problem));
+        };
+        field.validate = [rule](const JsonValue& value, DecodeContext& context) {
+            M scratch{};
+            Codec<M>::Decode(value, scratch, context);
+            if (std::string problem = rule(scratch); !problem.empty()) context.Fail(std::move(problem));
+        };
+        field.check = [member, rule](const void* self) -> std::string {
+            return rule(static_cast<const T*>(self)->*member);
+        };
+        return *this;
+    }
+
     // An operation that authored event listeners can call: a member function
     // taking nothing, the event's arguments, or one authored argument.
     template <class R, class C, class... P>
@@ -120,6 +153,17 @@ public:
         return MakeOperation<C, P...>(std::move(name), [function](T& self, std::decay_t<P>&... arguments) {
             (self.*function)(arguments...);
         });
+    }
+
+    // An asset whose file is not one value per field: `read` gets the file's
+    // whole object ("kind" included), fills the asset and fails through the
+    // context, which names the file and the fields it is given.
+    TypeBuilder& Reader(void (*read)(T& self, const JsonValue& document, DecodeContext& context)) {
+        static_assert(std::is_base_of_v<Asset, T>, "Reader: only assets are read from files of their own");
+        description_.read_ = [read](const JsonValue& document, void* self, DecodeContext& context) {
+            read(*static_cast<T*>(self), document, context);
+        };
+        return *this;
     }
 
     TypeDescription Build() {
@@ -189,16 +233,3 @@ TypeBuilder<T> DescribeType(std::string kind = SimpleTypeName<T>()) {
 }
 
 }  // namespace host
-
-#define HOST_ASSETS_CONCAT_INNER(a, b) a##b
-#define HOST_ASSETS_CONCAT(a, b) HOST_ASSETS_CONCAT_INNER(a, b)
-
-// Registers a component or asset type (its static Describe()) when the
-// program starts, so assets can name its kind. Use at namespace scope in the
-// type's .cpp file. The file must be linked into the program: see the
-// README on whole-archive linking of layers.
-#define HOST_REGISTER_TYPE(T)                                                                   \
-    namespace {                                                                                 \
-    [[maybe_unused]] const bool HOST_ASSETS_CONCAT(hostTypeRegistered_, __COUNTER__) =           \
-        ::host::TypeRegistry::Global().Add(T::Describe());                                      \
-    }

@@ -1,5 +1,7 @@
 #include "host/assets/json_value.h"
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 namespace host {
@@ -54,10 +56,62 @@ void JsonValue::ForEachMember(const std::function<void(const std::string&, JsonV
     for (auto it = n.begin(); it != n.end(); ++it) visit(it.key(), JsonValue(&it.value()));
 }
 
+namespace {
+constexpr std::size_t kExcerptLimit = 60;
+
+// Cuts `text` to at most `size` bytes without splitting a UTF-8 sequence.
+void CutAtCharacter(std::string& text, std::size_t size) {
+    if (text.size() <= size) return;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+    text.resize(size);
+}
+
+// A scalar as JSON text; a long string is cut first, so that no value costs
+// more than the excerpt shows.
+std::string ScalarText(const nlohmann::json& value) {
+    if (!value.is_string()) return value.dump();
+    std::string text = value.get_ref<const std::string&>();
+    CutAtCharacter(text, kExcerptLimit);
+    return nlohmann::json(std::move(text)).dump();
+}
+}  // namespace
+
+// Written without recursion and stopped once long enough: values nest as deep
+// as the parser allows and may be large.
 std::string JsonValue::Excerpt() const {
-    std::string text = AsJson(node_).dump();
-    constexpr std::size_t kLimit = 60;
-    if (text.size() > kLimit) text = text.substr(0, kLimit - 3) + "...";
+    struct Open {
+        const nlohmann::json* container;
+        nlohmann::json::const_iterator next;
+    };
+    std::vector<Open> open;
+    std::string text;
+    const auto visit = [&](const nlohmann::json& value) {
+        if (!value.is_array() && !value.is_object()) {
+            text += ScalarText(value);
+        } else if (value.empty()) {
+            text += value.is_array() ? "[]" : "{}";
+        } else {
+            text += value.is_array() ? '[' : '{';
+            open.push_back({&value, value.cbegin()});
+        }
+    };
+    visit(AsJson(node_));
+    while (!open.empty() && text.size() <= kExcerptLimit) {
+        Open& top = open.back();
+        if (top.next == top.container->cend()) {
+            text += top.container->is_array() ? ']' : '}';
+            open.pop_back();
+            continue;
+        }
+        if (top.next != top.container->cbegin()) text += ',';
+        const auto item = top.next++;
+        if (top.container->is_object()) text += ScalarText(nlohmann::json(item.key())) + ':';
+        visit(*item);  // may grow `open`: `top` is not used after this
+    }
+    if (text.size() > kExcerptLimit) {
+        CutAtCharacter(text, kExcerptLimit - 3);
+        text += "...";
+    }
     return text;
 }
 

@@ -8,26 +8,23 @@
 #include <fmt/ranges.h>
 
 #include "host/assets/asset_error.h"
+#include "host/assets/asset_database.h"
 #include "host/assets/asset_loader.h"
-#include "host/assets/board.h"
+#include "host/assets/object_source.h"
 #include "host/assets/codecs.h"
 #include "host/assets/prototype.h"
 #include "host/assets/template.h"
-#include "host/assets/type_description.h"
+#include "host/assets/type_registry.h"
 
 namespace host::detail {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kObjectKeys{"name",      "id",         "tag",      "layer", "active",
-                                                      "transform", "components", "children", "board"};
+constexpr std::array<std::string_view, 8> kObjectKeys{"name",      "id",         "tag",      "layer",
+                                                      "active", "transform", "components", "children"};
 constexpr std::array<std::string_view, 10> kIncludeKeys{"include", "name", "id",  "tag",        "layer",
                                                         "active",  "transform", "set", "components", "children"};
 constexpr std::array<std::string_view, 3> kTransformKeys{"position", "rotation", "scale"};
-constexpr std::array<std::string_view, 3> kBoardKeys{"legend", "rows", "origin"};
-constexpr std::array<std::string_view, 4> kLegendEntryKeys{"template", "number", "tag", "name"};
-constexpr std::array<BoardCellKind, 5> kLegendKinds{BoardCellKind::Wall, BoardCellKind::Player, BoardCellKind::Adder,
-                                                    BoardCellKind::Multiplier, BoardCellKind::Divider};
 
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& keys, std::string_view key) {
@@ -63,6 +60,7 @@ public:
     Asset* ResolveAsset(std::string_view path, std::string& problem) override {
         return loader_.TryResolve(path, problem);
     }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     const Prototype* prototype_;
@@ -90,16 +88,12 @@ int ComponentOfKind(const Prototype& prototype, int object, std::string_view kin
     return -1;
 }
 
-std::optional<BoardCellKind> LegendKind(std::string_view name) {
-    for (BoardCellKind kind : kLegendKinds)
-        if (BoardCellKindName(kind) == name) return kind;
-    return std::nullopt;
-}
-
 }  // namespace
 
 ObjectReader::ObjectReader(AssetLoader& loader, std::string file, Prototype& prototype)
     : loader_(loader), file_(std::move(file)), prototype_(prototype) {}
+
+const TypeRegistry& ObjectReader::Types() const { return loader_.Database().Types(); }
 
 void ObjectReader::ReadRoot(const nlohmann::json& node, const std::string& defaultName) {
     ReadObject(node, -1, "", defaultName, "root");
@@ -138,16 +132,15 @@ int ObjectReader::ReadObject(const nlohmann::json& node, int parent, const std::
     prototype_.RefreshPaths(index);
 
     for (auto it = node.begin(); it != node.end(); ++it) {
-        if (Contains(kObjectKeys, it.key())) continue;
+        if (Contains(kObjectKeys, it.key()) || Types().FindObjectSource(it.key())) continue;
         if (it.key() == "set") Fail(index, "set", "'set' changes the fields of an included template; this entry has no 'include'");
-        Fail(index, it.key(), fmt::format("unknown object property; an object has {}", KeyList(kObjectKeys)));
+        std::vector<std::string> keys(kObjectKeys.begin(), kObjectKeys.end());
+        for (std::string& key : Types().ObjectSourceKeys()) keys.push_back(std::move(key));
+        Fail(index, it.key(), fmt::format("unknown object property; an object has {}", fmt::join(keys, ", ")));
     }
     ReadProperties(node, index, scope);
     ReadComponentsAndChildren(node, index, scope);
-    if (auto it = node.find("board"); it != node.end()) {
-        const auto id = node.find("id");
-        ReadBoard(*it, index, scope, id != node.end() ? id->get<std::string>() : std::string());
-    }
+    ReadSourceBlocks(node, index, scope);
     return index;
 }
 
@@ -169,7 +162,12 @@ int ObjectReader::ReadInclude(const nlohmann::json& node, int parent, const std:
     auto id = node.find("id");
     const std::string inner = id != node.end() && id->is_string() ? id->get<std::string>()
                                                                    : fmt::format("\x1f{}", ++anonymousScopes_);
-    const int root = prototype_.Append(included.GetPrototype(), parent, scope + inner + "/");
+    int root = -1;
+    try {
+        root = prototype_.Append(included.GetPrototype(), parent, scope + inner + "/");
+    } catch (const PrototypeLimitError& e) {
+        Fail(parent, where + ".include", fmt::format("including '{}': {}", included.AssetPath(), e.what()));
+    }
     if (auto it = node.find("name"); it != node.end()) {
         if (!it->is_string()) Fail(root, "name", fmt::format("expected a string, got {}", Excerpt(*it)));
         prototype_.objects[static_cast<std::size_t>(root)].name = it->get<std::string>();
@@ -246,7 +244,7 @@ void ObjectReader::ReadComponent(const nlohmann::json& node, int object, const s
     if (kindValue == node.end() || !kindValue->is_string())
         Fail(object, where + ".kind", "a component needs its kind, e.g. {\"kind\": \"BoxCollider\"}");
     const std::string& kind = kindValue->get_ref<const std::string&>();
-    const TypeDescription* type = TypeRegistry::Global().Find(kind);
+    const TypeDescription* type = Types().Find(kind);
     if (!type) Fail(object, where + ".kind", fmt::format("unknown component kind '{}'", kind));
     if (type->Category() != TypeCategory::Component)
         Fail(object, where + ".kind", fmt::format("'{}' is not a component kind", kind));
@@ -294,92 +292,28 @@ void ObjectReader::ReadOverrides(const nlohmann::json& node, int root, const std
 void ObjectReader::AddValue(int component, const FieldDescription& field, nlohmann::json value,
                             const std::string& scope, std::string label) {
     auto& values = prototype_.components[static_cast<std::size_t>(component)].values;
-    values.push_back({&field, std::move(value), scope, file_, std::move(label)});
+    values.push_back({&field, std::make_shared<const nlohmann::json>(std::move(value)), scope, file_, std::move(label)});
     pending_.push_back({component, values.size() - 1});
 }
 
-void ObjectReader::ReadBoard(const nlohmann::json& node, int object, const std::string& scope,
-                             const std::string& boardId) {
-    if (!node.is_object())
-        Fail(object, "board", fmt::format("expected {{\"legend\": ..., \"rows\": [...]}}, got {}", Excerpt(node)));
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!Contains(kBoardKeys, it.key()))
-            Fail(object, "board." + it.key(), fmt::format("unknown board property; a board has {}", KeyList(kBoardKeys)));
-    const std::string path = PathOf(object);
-
-    const BoardLegend* legend = nullptr;
-    BoardLegend inlineLegend;
-    auto legendValue = node.find("legend");
-    if (legendValue == node.end())
-        Fail(object, "board.legend", "a board needs a legend: the path of a BoardLegend asset, or the legend itself");
-    if (legendValue->is_string()) {
+void ObjectReader::ReadSourceBlocks(const nlohmann::json& node, int object, const std::string& scope) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const ObjectSource* source = Types().FindObjectSource(it.key());
+        if (!source) continue;
         PrototypeResolver resolver(nullptr, loader_, kNoScope);
-        DecodeContext context(resolver, true, file_, path);
-        DecodeContext::Segment segment(context, "board.legend");
-        Asset& asset = context.LoadAsset(legendValue->get<std::string>());
-        legend = dynamic_cast<const BoardLegend*>(&asset);
-        if (!legend)
-            Fail(object, "board.legend", fmt::format("'{}' is a {} asset, not a BoardLegend", legendValue->get<std::string>(),
-                                                     KindOf(asset)));
-    } else if (legendValue->is_object()) {
-        ReadLegend(inlineLegend, *legendValue, loader_, file_, path, "board.legend.");
-        legend = &inlineLegend;
-    } else {
-        Fail(object, "board.legend", fmt::format("expected the path of a BoardLegend or a legend, got {}", Excerpt(*legendValue)));
+        DecodeContext context(resolver, true, file_, PathOf(object));
+        DecodeContext::Segment segment(context, it.key());
+        const auto id = node.find("id");
+        ObjectSourceNode sourceNode(*this, context, object, scope, id != node.end() ? id->get<std::string>() : std::string(),
+                                    it.key());
+        try {
+            (*source)(JsonValue(&it.value()), sourceNode);
+        } catch (const AssetError&) {
+            throw;
+        } catch (const std::exception& e) {
+            context.Fail(e.what());
+        }
     }
-
-    auto rowsValue = node.find("rows");
-    if (rowsValue == node.end() || !rowsValue->is_array())
-        Fail(object, "board.rows", "a board needs its rows: a list of strings, top row first");
-    std::vector<std::string> rows;
-    for (std::size_t r = 0; r < rowsValue->size(); ++r) {
-        const nlohmann::json& row = (*rowsValue)[r];
-        if (!row.is_string()) Fail(object, fmt::format("board.rows[{}]", r), fmt::format("expected a string of cells, got {}", Excerpt(row)));
-        rows.push_back(row.get<std::string>());
-    }
-    Vec2 origin(0.0f);
-    if (auto it = node.find("origin"); it != node.end()) origin = ReadAs<Vec2>(*it, loader_, file_, path, "board.origin");
-
-    BoardGrid grid;
-    try {
-        grid = ParseBoardRows(rows);
-    } catch (const BoardSyntaxError& e) {
-        Fail(object, e.Row() >= 0 ? fmt::format("board.rows[{}]", e.Row()) : std::string("board.rows"), e.what());
-    }
-
-    for (const BoardCell& cell : grid.cells) {
-        if (cell.kind == BoardCellKind::Empty) continue;
-        const std::string_view kindName = BoardCellKindName(cell.kind);
-        const BoardLegend::Entry* entry = legend->For(cell.kind);
-        if (!entry) Fail(object, "board.legend", fmt::format("the board has {} cells, but the legend has no '{}' entry", kindName, kindName));
-        if (!entry->cellTemplate) Fail(object, "board.legend", fmt::format("the legend's '{}' template is gone", kindName));
-        PrototypeResolver resolver(nullptr, loader_, kNoScope);
-        DecodeContext context(resolver, true, file_, path);
-        DecodeContext::Segment segment(context, fmt::format("board.legend.{}.template", kindName));
-        const Template& cellTemplate = loader_.Include(entry->cellTemplate->AssetPath(), context);
-
-        const int root = prototype_.Append(cellTemplate.GetPrototype(), object, scope + fmt::format("\x1f{}/", ++anonymousScopes_));
-        ObjectPrototype& cube = prototype_.objects[static_cast<std::size_t>(root)];
-        cube.name = fmt::format("{} ({},{})", entry->name.value_or(cube.name), cell.x, cell.y);
-        cube.position = Vec3(origin.x + static_cast<float>(cell.x), origin.y + static_cast<float>(cell.y), cube.position.z);
-        if (entry->tag) cube.tag = *entry->tag;
-        prototype_.RefreshPaths(root);
-        // The level's other objects reach the player's cube (the presenter's
-        // "player") as "#<board id>/player".
-        if (cell.kind == BoardCellKind::Player && !boardId.empty() &&
-            !prototype_.ids.emplace(scope + boardId + "/player", LocalEntry{true, root}).second)
-            Fail(object, "id", fmt::format("the id '{}/player' of the board's player cube is used twice in this file", boardId));
-        if (!BoardCellHasNumber(cell.kind)) continue;
-        const int component = ComponentOfKind(prototype_, root, entry->numberKind);
-        const std::string label = entry->numberKind + "." + entry->numberField;
-        if (component < 0)
-            Fail(root, label, fmt::format("the {} template has no {} component on its root", kindName, entry->numberKind));
-        const FieldDescription* field = prototype_.components[static_cast<std::size_t>(component)].type->FindField(entry->numberField);
-        if (!field) Fail(root, label, fmt::format("{} has no field '{}'", entry->numberKind, entry->numberField));
-        AddValue(component, *field, nlohmann::json(cell.number), scope, label);
-    }
-    prototype_.boards.push_back({path, origin, std::move(grid)});
-    prototype_.boardObjects.push_back(object);
 }
 
 void ObjectReader::Validate() {
@@ -389,65 +323,83 @@ void ObjectReader::Validate() {
         PrototypeResolver resolver(&prototype_, loader_, value.scope);
         DecodeContext context(resolver, true, value.file, PathOf(component.object));
         DecodeContext::Segment segment(context, value.label);
-        value.field->validate(JsonValue(&value.value), context);
+        value.field->validate(JsonValue(value.value.get()), context);
     }
     pending_.clear();
 }
 
-void ReadLegend(BoardLegend& legend, const nlohmann::json& node, AssetLoader& loader, const std::string& file,
-                const std::string& objectPath, const std::string& fieldPrefix) {
-    const auto fail = [&](const std::string& field, const std::string& problem) {
-        throw AssetError(file, objectPath, fieldPrefix + field, problem);
-    };
-    if (!node.is_object()) fail("", fmt::format("expected a legend object, got {}", Excerpt(node)));
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "kind" && fieldPrefix.empty()) continue;
-        const auto kind = LegendKind(key);
-        if (!kind) fail(key, "unknown board cell kind; a legend has wall, player, adder, multiplier and divider");
-        const nlohmann::json& value = *it;
-        if (!value.is_object()) fail(key, fmt::format("expected {{\"template\": ..., ...}}, got {}", Excerpt(value)));
-        for (auto member = value.begin(); member != value.end(); ++member)
-            if (!Contains(kLegendEntryKeys, member.key()))
-                fail(key + "." + member.key(),
-                     fmt::format("unknown legend entry property; an entry has {}", KeyList(kLegendEntryKeys)));
-        BoardLegend::Entry entry;
-        auto templatePath = value.find("template");
-        if (templatePath == value.end() || !templatePath->is_string())
-            fail(key + ".template", "a legend entry needs the path of its object template");
-        PrototypeResolver resolver(nullptr, loader, kNoScope);
-        DecodeContext context(resolver, true, file, objectPath);
-        DecodeContext::Segment segment(context, fieldPrefix + key + ".template");
-        const Template& cellTemplate = loader.Include(templatePath->get<std::string>(), context);
-        entry.cellTemplate = Ref<Template>(const_cast<Template*>(&cellTemplate));
+}  // namespace host::detail
 
-        auto number = value.find("number");
-        if (!BoardCellHasNumber(*kind) && number != value.end())
-            fail(key + ".number", fmt::format("a {} cell has no number", key));
-        if (BoardCellHasNumber(*kind)) {
-            if (number == value.end() || !number->is_string())
-                fail(key + ".number", "name the field that receives the cell's number, e.g. \"NumberHolder.number\"");
-            const std::string& text = number->get_ref<const std::string&>();
-            const std::size_t dot = text.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-                fail(key + ".number", fmt::format("'{}' is not \"Kind.field\"", text));
-            entry.numberKind = text.substr(0, dot);
-            entry.numberField = text.substr(dot + 1);
-            const Prototype& prototype = cellTemplate.GetPrototype();
-            const int component = ComponentOfKind(prototype, 0, entry.numberKind);  // on the root
-            if (component < 0)
-                fail(key + ".number", fmt::format("the root of '{}' has no {} component", cellTemplate.AssetPath(), entry.numberKind));
-            const TypeDescription* holder = prototype.components[static_cast<std::size_t>(component)].type;
-            if (!holder->FindField(entry.numberField))
-                fail(key + ".number", fmt::format("{} has no field '{}' (its fields: {})", holder->Kind(), entry.numberField,
-                                                  holder->FieldNames()));
-        }
-        if (auto tag = value.find("tag"); tag != value.end())
-            entry.tag = ReadAs<std::string>(*tag, loader, file, objectPath, fieldPrefix + key + ".tag");
-        if (auto name = value.find("name"); name != value.end())
-            entry.name = ReadAs<std::string>(*name, loader, file, objectPath, fieldPrefix + key + ".name");
-        legend.Set(*kind, std::move(entry));
+namespace host {
+
+using detail::ObjectPrototype;
+
+const std::string& ObjectSourceNode::ObjectPath() const { return reader_.PathOf(object_); }
+
+SourcedObject ObjectSourceNode::AddTemplate(std::string_view path) {
+    const Template& source = reader_.loader_.Include(path, context_);
+    int root = -1;
+    try {
+        root = reader_.prototype_.Append(source.GetPrototype(), object_,
+                                         scope_ + fmt::format("\x1f{}/", ++reader_.anonymousScopes_));
+    } catch (const detail::PrototypeLimitError& e) {
+        reader_.Fail(object_, source_, fmt::format("adding '{}': {}", source.AssetPath(), e.what()));
     }
+    return SourcedObject(*this, root);
 }
 
-}  // namespace host::detail
+void ObjectSourceNode::NameForReferences(const SourcedObject& object, std::string_view name) {
+    if (id_.empty()) return;
+    const std::string id = id_ + "/" + std::string(name);
+    if (!reader_.prototype_.ids.emplace(scope_ + id, detail::LocalEntry{true, object.index_}).second)
+        reader_.Fail(object_, "id", fmt::format("the id '{}' of an object the '{}' block added is used twice in this file",
+                                                id, source_));
+}
+
+void ObjectSourceNode::Keep(std::any data) {
+    reader_.prototype_.records.push_back({source_, ObjectPath(), std::move(data)});
+    reader_.prototype_.recordObjects.push_back(object_);
+}
+
+namespace {
+ObjectPrototype& ObjectAt(detail::Prototype& prototype, int index) {
+    return prototype.objects[static_cast<std::size_t>(index)];
+}
+}  // namespace
+
+const std::string& SourcedObject::Name() const { return ObjectAt(node_->reader_.prototype_, index_).name; }
+
+void SourcedObject::SetName(std::string name) {
+    ObjectAt(node_->reader_.prototype_, index_).name = std::move(name);
+    node_->reader_.prototype_.RefreshPaths(index_);
+}
+
+void SourcedObject::SetTag(std::string tag) { ObjectAt(node_->reader_.prototype_, index_).tag = std::move(tag); }
+
+Vec3 SourcedObject::LocalPosition() const { return ObjectAt(node_->reader_.prototype_, index_).position; }
+
+void SourcedObject::SetLocalPosition(Vec3 position) { ObjectAt(node_->reader_.prototype_, index_).position = position; }
+
+void SourcedObject::SetFieldJson(std::string_view kindAndField, const std::string& json) {
+    detail::ObjectReader& reader = node_->reader_;
+    const std::string label(kindAndField);
+    const std::size_t dot = label.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == label.size())
+        reader.Fail(index_, label, fmt::format("'{}' is not \"Kind.field\"", label));
+    const std::string kind = label.substr(0, dot);
+    const std::string name = label.substr(dot + 1);
+    const int component = detail::ComponentOfKind(reader.prototype_, index_, kind);
+    if (component < 0) reader.Fail(index_, label, fmt::format("the object has no {} component", kind));
+    const TypeDescription& type = *reader.prototype_.components[static_cast<std::size_t>(component)].type;
+    const FieldDescription* field = type.FindField(name);
+    if (!field) reader.Fail(index_, label, fmt::format("{} has no field '{}' (its fields: {})", type.Kind(), name, type.FieldNames()));
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error&) {
+        reader.Fail(index_, label, fmt::format("the value '{}' is not JSON", json));
+    }
+    reader.AddValue(component, *field, std::move(value), node_->scope_, label);
+}
+
+}  // namespace host

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads the object format shared by templates and scenes into a prototype:
-// objects, components and their fields, includes, boards. Internal.
+// objects, components and their fields, includes, and the blocks of object
+// sources. Internal.
 
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 namespace host {
-class BoardLegend;
 struct FieldDescription;
+class TypeRegistry;
+class ObjectSourceNode;
+class SourcedObject;
 }  // namespace host
 
 namespace host::detail {
@@ -38,9 +41,8 @@ private:
     void ReadComponentsAndChildren(const nlohmann::json& node, int object, const std::string& scope);
     void ReadComponent(const nlohmann::json& node, int object, const std::string& scope, const std::string& where);
     void ReadTransform(const nlohmann::json& node, int object);
-    // `boardId`: the board object's id, or empty; its player cube is then
-    // "<boardId>/player" to references of this file.
-    void ReadBoard(const nlohmann::json& node, int object, const std::string& scope, const std::string& boardId);
+    // The blocks of registered object sources the object carries.
+    void ReadSourceBlocks(const nlohmann::json& node, int object, const std::string& scope);
     void ReadOverrides(const nlohmann::json& node, int root, const std::string& scope);
     void RegisterId(const nlohmann::json& id, bool isObject, int index, const std::string& scope, int object,
                     const std::string& field);
@@ -48,6 +50,10 @@ private:
                   std::string label);
     const std::string& PathOf(int object) const;
     [[noreturn]] void Fail(int object, const std::string& field, const std::string& problem) const;
+    const TypeRegistry& Types() const;
+
+    friend class host::ObjectSourceNode;
+    friend class host::SourcedObject;
 
     struct Pending {
         int component;
@@ -59,10 +65,5 @@ private:
     std::vector<Pending> pending_;
     int anonymousScopes_ = 0;
 };
-
-// Reads a legend's entries (a "BoardLegend" asset, or one written inside a
-// board); `fieldPrefix` leads the field names in messages.
-void ReadLegend(BoardLegend& legend, const nlohmann::json& node, AssetLoader& loader, const std::string& file,
-                const std::string& objectPath, const std::string& fieldPrefix);
 
 }  // namespace host::detail

@@ -1,12 +1,18 @@
 #include "host/assets/prototype.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "host/assets/asset_database.h"
+#include "host/assets/asset_error.h"
 #include "host/assets/asset_loader.h"
 #include "host/assets/decode_context.h"
 #include "host/assets/type_description.h"
-#include "host/host.h"
+#include "host/assets/type_registry.h"
+#include "host/scene/scene_manager.h"
+#include "host/scene/scene_object.h"
+#include "host/scene/scene_tree.h"
 
 namespace host::detail {
 
@@ -18,6 +24,16 @@ std::vector<int> Prototype::Roots() const {
 }
 
 int Prototype::Append(const Prototype& source, int parent, const std::string& scope) {
+    if (objects.size() + source.objects.size() > kMaxPrototypeObjects)
+        throw PrototypeLimitError(fmt::format("with its includes and boards it would hold more than {} objects",
+                                              kMaxPrototypeObjects));
+    if (components.size() + source.components.size() > kMaxPrototypeComponents)
+        throw PrototypeLimitError(fmt::format("with its includes and boards it would hold more than {} components",
+                                              kMaxPrototypeComponents));
+    if (source.includeDepth + 1 > kMaxIncludeDepth)
+        throw PrototypeLimitError(
+            fmt::format("includes nest more than {} templates deep", kMaxIncludeDepth));
+    includeDepth = std::max(includeDepth, source.includeDepth + 1);
     const int objectOffset = static_cast<int>(objects.size());
     const int componentOffset = static_cast<int>(components.size());
     for (const ObjectPrototype& object : source.objects) {
@@ -32,9 +48,9 @@ int Prototype::Append(const Prototype& source, int parent, const std::string& sc
     }
     for (const auto& [key, entry] : source.ids)
         ids[scope + key] = {entry.isObject, entry.index + (entry.isObject ? objectOffset : componentOffset)};
-    for (std::size_t b = 0; b < source.boards.size(); ++b) {
-        boards.push_back(source.boards[b]);
-        boardObjects.push_back(source.boardObjects[b] + objectOffset);
+    for (std::size_t r = 0; r < source.records.size(); ++r) {
+        records.push_back(source.records[r]);
+        recordObjects.push_back(source.recordObjects[r] + objectOffset);
     }
     RefreshPaths(objectOffset);
     return objectOffset;
@@ -46,11 +62,17 @@ void Prototype::RefreshPaths(int from) {
         object.path = object.parent < 0 ? object.name
                                         : objects[static_cast<std::size_t>(object.parent)].path + "/" + object.name;
     }
-    for (std::size_t b = 0; b < boards.size(); ++b)
-        boards[b].objectPath = objects[static_cast<std::size_t>(boardObjects[b])].path;
+    for (std::size_t r = 0; r < records.size(); ++r)
+        records[r].objectPath = objects[static_cast<std::size_t>(recordObjects[r])].path;
 }
 
 namespace {
+bool HasValueFor(const ComponentPrototype& component, const FieldDescription& field) {
+    for (const FieldValue& value : component.values)
+        if (value.field == &field) return true;
+    return false;
+}
+
 // In-file references of one value resolve to the new objects.
 class InstanceResolver final : public ReferenceResolver {
 public:
@@ -71,6 +93,7 @@ public:
     Asset* ResolveAsset(std::string_view path, std::string& problem) override {
         return loader_.TryResolve(path, problem);
     }
+    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
 
 private:
     const Prototype& prototype_;
@@ -79,10 +102,22 @@ private:
     AssetLoader& loader_;
     const std::string& scope_;
 };
+
+// The rules of a new component's fields hold for the values it ended up
+// with, unset fields included (authored values were checked when read).
+void CheckFieldRules(const ComponentPrototype& component, const void* self, const ObjectPrototype& object) {
+    for (const FieldDescription& field : component.type->Fields()) {
+        if (!field.check) continue;
+        if (std::string problem = field.check(self); !problem.empty())
+            throw AssetError(object.file, object.path, component.type->Kind() + "." + field.name,
+                             problem + (HasValueFor(component, field) ? "" : " (the field is not set)"));
+    }
+}
 }  // namespace
 
 std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase& database, SceneObject* parent) {
-    Host& host = database.GetHost();
+    SceneManager& scenes = database.Scenes();
+    SceneTree& tree = scenes.Tree();
     if (parent && !parent->IsAlive()) throw HostError("Instantiate: the parent has been destroyed");
     std::vector<SceneObject*> objects(prototype.objects.size(), nullptr);
     std::vector<Component*> components(prototype.components.size(), nullptr);
@@ -90,12 +125,13 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
     std::vector<Ref<SceneObject>> rootRefs;
     // Creation steps wait until the batch closes: after every object,
     // component and reference is in place.
-    Host::ConstructionBatch batch(host);
+    SceneTree::ConstructionBatch batch(tree);
     try {
         for (std::size_t i = 0; i < prototype.objects.size(); ++i) {
             const ObjectPrototype& source = prototype.objects[i];
             SceneObject* under = source.parent < 0 ? parent : objects[static_cast<std::size_t>(source.parent)];
-            SceneObject& object = host.CreateObject(source.name, under);
+            SceneObject& object =
+                under ? tree.CreateChild(source.name, *under) : tree.CreateRoot(source.name, scenes.SceneForNewObjects());
             if (source.parent < 0) {
                 roots.push_back(&object);
                 rootRefs.emplace_back(&object);
@@ -124,12 +160,13 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
                 InstanceResolver resolver(prototype, objects, components, loader, value.scope);
                 DecodeContext context(resolver, false, value.file, objectPath);
                 DecodeContext::Segment segment(context, value.label);
-                value.field->decode(JsonValue(&value.value), self, context);
+                value.field->decode(JsonValue(value.value.get()), self, context);
             }
+            CheckFieldRules(component, self, prototype.objects[static_cast<std::size_t>(component.object)]);
         }
     } catch (...) {
         for (const auto& root : rootRefs)
-            if (SceneObject* object = root.Get()) host.DestroyImmediate(*object);
+            if (SceneObject* object = root.Get()) tree.DestroyImmediate(*object);
         throw;
     }
     return roots;

@@ -4,13 +4,15 @@
 // components in creation order, with their authored field values. Internal to
 // the asset readers.
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "host/assets/board.h"
+#include "host/assets/source_record.h"
+#include "host/core/errors.h"
 #include "host/math.h"
 #include "host/scene/layers.h"
 
@@ -26,10 +28,12 @@ namespace host::detail {
 
 struct FieldValue {
     const FieldDescription* field = nullptr;
-    nlohmann::json value;
+    // Shared by every copy an include makes: a template included many times
+    // holds its authored values once.
+    std::shared_ptr<const nlohmann::json> value;
     std::string scope;  // prefix of the in-file ids this value names
     std::string file;   // where it was authored, for messages
-    std::string label;  // "NumberHolder.number"
+    std::string label;  // "Label.text"
 };
 
 struct ComponentPrototype {
@@ -58,16 +62,32 @@ struct LocalEntry {
     int index = -1;
 };
 
+// How large one template or scene may grow through its includes and boards:
+// far beyond any level, yet small enough that a few tiny files including each
+// other many times over cannot exhaust the memory.
+inline constexpr std::size_t kMaxPrototypeObjects = 50000;
+inline constexpr std::size_t kMaxPrototypeComponents = 200000;
+inline constexpr int kMaxIncludeDepth = 32;
+
+// A template or scene would pass one of those bounds.
+class PrototypeLimitError : public HostError {
+public:
+    using HostError::HostError;
+};
+
 struct Prototype {
     std::vector<ObjectPrototype> objects;  // parents before children
     std::vector<ComponentPrototype> components;
     std::unordered_map<std::string, LocalEntry> ids;  // scoped ids ("shell/runner")
-    std::vector<PlacedBoard> boards;
-    std::vector<int> boardObjects;  // the object each board stands under
+    std::vector<SourceRecord> records;  // what object sources kept
+    std::vector<int> recordObjects;     // the object that carried each one's block
+    int includeDepth = 0;               // how deep includes nest in it (0: none)
 
     std::vector<int> Roots() const;
     // Copies `source` below `parent` (or as a root); its ids and the scopes of
     // its values get `scope` in front. Returns the index of its first root.
+    // Throws PrototypeLimitError, before copying anything, when the result
+    // would pass a bound.
     int Append(const Prototype& source, int parent, const std::string& scope);
     // Recomputes object paths (after names changed).
     void RefreshPaths(int from);

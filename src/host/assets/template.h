@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "host/assets/asset.h"
-#include "host/assets/board.h"
+#include "host/assets/source_record.h"
 
 namespace host {
 
 class AssetDatabase;
 class SceneObject;
+class TypeDescription;
 
 namespace detail {
 struct Prototype;
@@ -24,8 +25,9 @@ public:
     ~ObjectAsset() override;
 
     std::size_t ObjectCount() const;
-    // The boards the importer expanded into objects, with where they stand.
-    const std::vector<PlacedBoard>& Boards() const;
+    // What object sources kept about the blocks they expanded, in reading
+    // order (includes' first where they stand), with the objects' paths.
+    const std::vector<SourceRecord>& SourceRecords() const;
 
     // For the asset readers. Complete once its objects are read (its
     // references may still be being checked).
@@ -55,6 +57,10 @@ public:
     // place before the first creation step runs; on failure nothing is left
     // behind and AssetError is thrown.
     SceneObject& Instantiate(SceneObject* parent = nullptr) const;
+
+    // The type of the first component on the root whose kind is or derives
+    // from `kind`, or nullptr (for readers that check a template's shape).
+    const TypeDescription* RootComponentOfKind(std::string_view kind) const;
 };
 
 // A scene asset (kind "Scene"): the root objects of a scene.

@@ -1,7 +1,5 @@
 #include "host/assets/type_description.h"
 
-#include <array>
-
 #include <fmt/format.h>
 
 #include "host/assets/asset.h"
@@ -10,8 +8,6 @@
 namespace host {
 
 namespace {
-constexpr std::array kBuiltInKinds{"Template", "Scene", "BuildList", "BoardLegend", "SceneObject"};
-
 std::string_view CategoryName(TypeCategory category) {
     switch (category) {
         case TypeCategory::Component: return "component";
@@ -21,12 +17,6 @@ std::string_view CategoryName(TypeCategory category) {
     return "?";
 }
 }  // namespace
-
-bool IsBuiltInAssetKind(std::string_view kind) {
-    for (const char* known : kBuiltInKinds)
-        if (kind == known) return true;
-    return false;
-}
 
 std::string OperationDescription::Signature() const {
     std::string list;
@@ -89,42 +79,6 @@ std::string TypeDescription::Summary() const {
                                   base_ ? ", based on " + base_->kind_ : std::string());
     for (const auto& field : fields_) out += fmt::format("  {}: {}\n", field.name, field.typeName);
     for (const auto& operation : operations_) out += fmt::format("  {}\n", operation.Signature());
-    return out;
-}
-
-TypeRegistry& TypeRegistry::Global() {
-    static TypeRegistry registry;
-    return registry;
-}
-
-bool TypeRegistry::Add(const TypeDescription& type) {
-    if (IsBuiltInAssetKind(type.Kind()))
-        throw HostError(fmt::format("TypeRegistry: '{}' is a kind of the asset format itself", type.Kind()));
-    auto known = byKind_.find(type.Kind());
-    if (known != byKind_.end()) {
-        if (known->second == &type) return true;
-        throw HostError(fmt::format("TypeRegistry: two types use the kind name '{}'", type.Kind()));
-    }
-    byKind_.emplace(type.Kind(), &type);
-    byType_[type.Type()] = &type;
-    return true;
-}
-
-const TypeDescription* TypeRegistry::Find(std::string_view kind) const {
-    auto it = byKind_.find(kind);
-    return it == byKind_.end() ? nullptr : it->second;
-}
-
-const TypeDescription* TypeRegistry::Find(std::type_index type) const {
-    auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
-}
-
-const TypeDescription* TypeRegistry::DescriptionOf(const Object& object) const { return Find(typeid(object)); }
-
-std::vector<const TypeDescription*> TypeRegistry::All() const {
-    std::vector<const TypeDescription*> out;
-    for (const auto& [kind, type] : byKind_) out.push_back(type);
     return out;
 }
 

@@ -25,12 +25,15 @@ enum class TypeCategory { Component, Asset, Struct };
 // it on an instance. `self` points at an instance of the described type.
 struct FieldDescription {
     std::string name;
-    std::string typeName;  // for messages and dumps: "uint32", "list of Ref<NumberHolder>"
+    std::string typeName;  // for messages and dumps: "uint32", "list of Ref<Label>"
     std::function<void(const JsonValue& value, void* self, DecodeContext& context)> decode;
     // Reads the value into a temporary: checks it without an instance.
     std::function<void(const JsonValue& value, DecodeContext& context)> validate;
     // The field's value as compact JSON text.
     std::function<std::string(const void* self)> dump;
+    // Set for a field with a rule: what is wrong with an instance's value,
+    // empty when the rule holds.
+    std::function<std::string(const void* self)> check;
 };
 
 // A named operation that authored event listeners can call.
@@ -80,6 +83,11 @@ public:
     // whether the type is a U, without an instance.
     void ThrowNullPointer() const { throwNull_(); }
 
+    // Assets read by a function of their own rather than field by field
+    // (TypeBuilder::Reader): reads the whole file's object into `self`.
+    bool HasReader() const { return static_cast<bool>(read_); }
+    void Read(const JsonValue& document, void* self, DecodeContext& context) const { read_(document, self, context); }
+
     // Every field of an instance as a JSON object text.
     std::string DumpFields(const void* self) const;
     // Kind, base, fields with their types and operations, one per line.
@@ -96,40 +104,11 @@ private:
     const TypeDescription* base_ = nullptr;
     std::vector<FieldDescription> fields_;
     std::vector<OperationDescription> operations_;
+    std::function<void(const JsonValue& document, void* self, DecodeContext& context)> read_;
     Component& (*addComponent_)(SceneObject&) = nullptr;
     std::unique_ptr<Asset> (*createAsset_)() = nullptr;
     void* (*self_)(Object&) = nullptr;
     void (*throwNull_)() = nullptr;
 };
-
-// Every registered component and asset kind, by kind name and C++ type.
-// Process-wide: types are static knowledge, not run state.
-class TypeRegistry {
-public:
-    static TypeRegistry& Global();
-
-    // Registers a type; registering the same description again does nothing.
-    // Throws HostError when another type already uses the kind name, or the
-    // name is one of the asset formats' own kinds. Returns true.
-    bool Add(const TypeDescription& type);
-
-    const TypeDescription* Find(std::string_view kind) const;
-    const TypeDescription* Find(std::type_index type) const;
-    template <class T>
-    const TypeDescription* Find() const {
-        return Find(std::type_index(typeid(T)));
-    }
-    // The description of an object's exact type, or nullptr.
-    const TypeDescription* DescriptionOf(const Object& object) const;
-
-    std::vector<const TypeDescription*> All() const;
-
-private:
-    std::map<std::string, const TypeDescription*, std::less<>> byKind_;
-    std::map<std::type_index, const TypeDescription*> byType_;
-};
-
-// Kinds the asset formats define themselves.
-bool IsBuiltInAssetKind(std::string_view kind);
 
 }  // namespace host

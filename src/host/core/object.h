@@ -43,8 +43,7 @@ public:
 protected:
     // Called by the host at the moment of destruction; memory is freed later.
     void MarkDead() { liveness_->object = nullptr; }
-    friend class Host;
-    friend class SceneManager;
+    friend class SceneTree;
 
 private:
     ObjectId id_;

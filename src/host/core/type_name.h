@@ -5,11 +5,11 @@
 
 namespace host {
 
-// The demangled C++ name of a type, with namespaces, e.g. "game::Player".
+// The demangled C++ name of a type, with namespaces, e.g. "host::BoxCollider".
 std::string QualifiedTypeName(const std::type_info& type);
 
 // The demangled name without namespaces or template arguments' namespaces,
-// e.g. "Player" or "EventBus<LevelCompletedEvent>".
+// e.g. "BoxCollider" or "Table<Entry>".
 std::string SimpleTypeName(const std::type_info& type);
 
 template <class T>

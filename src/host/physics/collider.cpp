@@ -110,7 +110,7 @@ bool BoxCollider::ExactWorldBox(Vec3& lo, Vec3& hi) const {
 
 std::optional<float> BoxCollider::RayEntry(const Ray& ray, float maxDistance) const {
     const Vec3 half = glm::abs(size_) * 0.5f;
-    // Unrotated boxes (the board's cubes): a slab test in world space.
+    // Unrotated boxes (the common case): a slab test in world space.
     Vec3 lo, hi;
     if (UnrotatedWorldBox(GetTransform(), center_, half, lo, hi))
         return detail::SlabEntry(ray.origin, ray.direction, lo, hi, maxDistance);
@@ -136,6 +136,3 @@ const TypeDescription& BoxCollider::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Collider)
-HOST_REGISTER_TYPE(host::BoxCollider)

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/host.h"
 #include "host/physics/collider.h"
 #include "host/physics/rigid_body.h"
 #include "host/physics/slab.h"
+#include "host/scene/callback_guard.h"
+#include "host/scene/scene_object.h"
 
 namespace host {
 
-PhysicsWorld::PhysicsWorld(Host& host) : host_(host) {}
+PhysicsWorld::PhysicsWorld(CallbackGuard& callbacks) : callbacks_(callbacks) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders that outlive the world must not reach back into it.
@@ -250,13 +251,13 @@ void PhysicsWorld::DeliverToObject(ContactEvent type, SceneObject& object, Colli
         if (!c || !c->IsActiveAndEnabled()) continue;
         switch (type) {
             case ContactEvent::Enter:
-                host_.InvokeCallback(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+                callbacks_.Invoke(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
                 break;
             case ContactEvent::Stay:
-                host_.InvokeCallback(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+                callbacks_.Invoke(*c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
                 break;
             case ContactEvent::Exit:
-                host_.InvokeCallback(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+                callbacks_.Invoke(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
                 break;
         }
     }

@@ -15,9 +15,9 @@
 
 namespace host {
 
+class CallbackGuard;
 class Collider;
 class Component;
-class Host;
 class SceneObject;
 
 // Colliders, ray casts and trigger contacts.
@@ -40,7 +40,8 @@ class SceneObject;
 // destroyed, disabled or deactivated ends quietly, without Exit.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Host& host);
+    // Trigger callbacks are called through `callbacks`.
+    explicit PhysicsWorld(CallbackGuard& callbacks);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -72,8 +73,6 @@ public:
     // Colliders taking part now, and trigger contacts lasting from the last step.
     std::size_t ColliderCount() const { return colliders_.size(); }
     std::size_t ContactCount() const { return contacts_.size(); }
-
-    Host& GetHost() const { return host_; }
 
 private:
     friend class Collider;
@@ -108,7 +107,7 @@ private:
     void Deliver(ContactEvent type, Collider& self, Collider& other);
     void DeliverToObject(ContactEvent type, SceneObject& object, Collider& other);
 
-    Host& host_;
+    CallbackGuard& callbacks_;
     bool queriesHitTriggers_ = true;
     std::vector<Collider*> colliders_;  // registration order changes on removal
     mutable detail::BroadPhase broad_;  // brought up to date by the queries

@@ -14,5 +14,3 @@ const TypeDescription& RigidBody::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::RigidBody)

@@ -1,91 +1,23 @@
 #include "host/prefs/preference_store.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <limits>
-#include <sstream>
+#include <stdexcept>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "host/core/errors.h"
+#include "host/core/message_text.h"
 #include "host/log/log.h"
+#include "host/prefs/preference_file.h"
 
 namespace host {
 
 namespace {
-
-constexpr const char* kFormatName = "numbercubes-preferences";
-constexpr int kFormatVersion = 1;
-
-using Json = nlohmann::json;
-
-// JSON numbers have no NaN or infinity (they would be written as null):
-// those are spelled as strings.
-Json EncodeFloat(float value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0.0f ? "inf" : "-inf";
-    return value;
-}
-
-std::optional<float> DecodeFloat(const Json& value) {
-    if (value.is_number()) return value.get<float>();
-    if (value == "nan") return std::numeric_limits<float>::quiet_NaN();
-    if (value == "inf") return std::numeric_limits<float>::infinity();
-    if (value == "-inf") return -std::numeric_limits<float>::infinity();
-    return std::nullopt;
-}
-
-Json Encode(const PreferenceStore::Value& value) {
-    return std::visit(
-        [](const auto& v) -> Json {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::int32_t>) return Json{{"int", v}};
-            else if constexpr (std::is_same_v<V, float>) return Json{{"float", EncodeFloat(v)}};
-            else return Json{{"string", v}};
-        },
-        value);
-}
-
-// Throws std::runtime_error describing what is wrong with an entry.
-PreferenceStore::Value Decode(const std::string& key, const Json& entry) {
-    if (!entry.is_object() || entry.size() != 1)
-        throw std::runtime_error(fmt::format("value of \"{}\" is not a one-field object", key));
-    const std::string& type = entry.begin().key();
-    const Json& value = entry.begin().value();
-    if (type == "int") {
-        if (!value.is_number_integer()) throw std::runtime_error(fmt::format("\"{}\" is not an integer", key));
-        const auto wide = value.get<std::int64_t>();
-        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
-            throw std::runtime_error(fmt::format("\"{}\" does not fit in 32 bits", key));
-        return static_cast<std::int32_t>(wide);
-    }
-    if (type == "float") {
-        const std::optional<float> number = DecodeFloat(value);
-        if (!number) throw std::runtime_error(fmt::format("\"{}\" is not a number", key));
-        return *number;
-    }
-    if (type == "string") {
-        if (!value.is_string()) throw std::runtime_error(fmt::format("\"{}\" is not a string", key));
-        return value.get<std::string>();
-    }
-    throw std::runtime_error(fmt::format("\"{}\" has unknown type \"{}\"", key, type));
-}
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;  // Nothing more we can do; the rename itself has happened.
-    ::fsync(fd);
-    ::close(fd);
-}
-
+// How many bad entries a warning names before it counts the rest.
+constexpr std::size_t kBadEntriesNamed = 5;
 }  // namespace
 
 PreferenceStore::PreferenceStore(Log& log, std::filesystem::path file) : log_(log), file_(std::move(file)) {
@@ -147,39 +79,43 @@ void PreferenceStore::DeleteAll() {
     dirty_ = true;
 }
 
+std::filesystem::path PreferenceStore::TemporaryFile() const {
+    std::filesystem::path temporary = file_;
+    temporary += ".tmp";
+    return temporary;
+}
+
 void PreferenceStore::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;  // A fresh install.
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        SetAside("it cannot be opened");
-        return;
+    using Status = detail::PreferenceFileRead::Status;
+    // A commit killed before its rename leaves its temporary file behind.
+    detail::RemoveLeftover(TemporaryFile());
+    const detail::PreferenceFileRead read = detail::ReadRegularFile(file_, kMaxPreferenceFileBytes);
+    switch (read.status) {
+        case Status::Missing: return;  // a fresh install
+        case Status::NotRegular:
+        case Status::Unreadable:
+            // Nothing here was read, so nothing here is known to be corrupt:
+            // it is neither moved nor overwritten.
+            readOnly_ = true;
+            log_.Error(fmt::format("PreferenceStore: cannot read {} ({}); it is left as it is, and this run's "
+                                   "preferences will not be saved",
+                                   file_.string(), read.problem));
+            return;
+        case Status::TooLarge: SetAside(read.problem); return;
+        case Status::Read: break;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        const Json doc = Json::parse(text.str());
-        if (!doc.is_object() || doc.value("format", std::string()) != kFormatName)
-            throw std::runtime_error("it is not a preference file");
-        if (doc.value("version", 0) != kFormatVersion) throw std::runtime_error("its version is not supported");
-        const auto values = doc.find("values");
-        if (values == doc.end() || !values->is_object()) throw std::runtime_error("it has no values");
-        std::map<std::string, Value, std::less<>> loaded;
-        for (const auto& [key, entry] : values->items()) loaded.emplace(key, Decode(key, entry));
-        values_ = std::move(loaded);
-    } catch (const std::exception& e) {
+        ParsedPreferences parsed = ParsePreferenceText(read.text);
+        values_ = std::move(parsed.values);
+        if (!parsed.badEntries.empty()) DropBadEntries(parsed.badEntries, read.text);
+    } catch (const PreferenceFormatError& e) {
         SetAside(e.what());
     }
 }
 
 void PreferenceStore::SetAside(std::string_view reason) {
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
+    const std::filesystem::path aside = detail::FreeSiblingName(file_, ".corrupt");
     std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
-        aside = file_;
-        aside += fmt::format(".corrupt-{}", n);
-    }
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
         log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}) nor move it aside ({}); starting empty",
@@ -191,17 +127,39 @@ void PreferenceStore::SetAside(std::string_view reason) {
     values_.clear();
 }
 
+void PreferenceStore::DropBadEntries(const std::vector<BadPreferenceEntry>& bad, std::string_view original) {
+    std::string named;
+    for (std::size_t i = 0; i < bad.size() && i < kBadEntriesNamed; ++i)
+        named += fmt::format("{}\"{}\": {}", i ? "; " : "", EscapeForMessage(bad[i].key), bad[i].problem);
+    if (bad.size() > kBadEntriesNamed) named += fmt::format("; and {} more", bad.size() - kBadEntriesNamed);
+    std::string kept;
+    try {
+        const std::filesystem::path copy = detail::FreeSiblingName(file_, ".corrupt");
+        detail::WriteNewFile(copy, original);
+        kept = "the original is kept as " + copy.string();
+    } catch (const std::exception& e) {
+        kept = std::string("the original could not be kept: ") + e.what();
+    }
+    log_.Warning(fmt::format("PreferenceStore: dropped {} unreadable entr{} of {} ({}) and kept the other {}; {}",
+                             bad.size(), bad.size() == 1 ? "y" : "ies", file_.string(), named, values_.size(), kept));
+    // The next commit writes the file again without them.
+    dirty_ = true;
+}
+
 bool PreferenceStore::Commit() {
     if (!dirty_) return true;
     if (file_.empty()) {
         dirty_ = false;
         return true;
     }
-    Json values = Json::object();
-    for (const auto& [key, value] : values_) values[key] = Encode(value);
-    const Json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"values", values}};
+    if (readOnly_) return false;
     try {
-        WriteFile(doc.dump(2) + "\n");
+        const std::string text = FormatPreferenceText(values_);
+        if (text.size() > kMaxPreferenceFileBytes)
+            throw std::runtime_error(fmt::format("the preferences take {} bytes, more than the {} a preference file "
+                                                 "may hold",
+                                                 text.size(), kMaxPreferenceFileBytes));
+        WriteFile(text);
     } catch (const std::exception& e) {
         const std::string message = fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), e.what());
         // A failing disk would otherwise repeat the same line every frame.
@@ -217,33 +175,22 @@ bool PreferenceStore::Commit() {
 void PreferenceStore::WriteFile(const std::string& text) {
     const std::filesystem::path folder = file_.parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
-    std::filesystem::path temporary = file_;
-    temporary += ".tmp";
-
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot create " + temporary.string() + ": " + ErrnoText());
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string error = ErrnoText();
-            ::close(fd);
-            throw std::runtime_error("cannot write " + temporary.string() + ": " + error);
-        }
-        written += static_cast<std::size_t>(n);
+    const std::filesystem::path temporary = TemporaryFile();
+    // Whatever lies at the temporary path (left by a failed write, or a
+    // planted link) is removed, never followed; the file is then created
+    // exclusively, so a link appearing meanwhile makes the commit fail.
+    detail::RemoveLeftover(temporary);
+    detail::WriteNewFile(temporary, text);
+    try {
+        if (commitHook_) commitHook_(CommitStage::TemporaryWritten);
+        if (commitHook_) commitHook_(CommitStage::BeforeRename);
+        if (::rename(temporary.c_str(), file_.c_str()) != 0)
+            throw std::runtime_error("cannot replace " + file_.string() + ": " + std::strerror(errno));
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
     }
-    if (::fsync(fd) != 0) {
-        const std::string error = ErrnoText();
-        ::close(fd);
-        throw std::runtime_error("cannot sync " + temporary.string() + ": " + error);
-    }
-    ::close(fd);
-    if (commitHook_) commitHook_(CommitStage::TemporaryWritten);
-    if (commitHook_) commitHook_(CommitStage::BeforeRename);
-    if (::rename(temporary.c_str(), file_.c_str()) != 0)
-        throw std::runtime_error("cannot replace " + file_.string() + ": " + ErrnoText());
-    SyncFolder(folder);
+    detail::SyncFolder(folder);
 }
 
 }  // namespace host

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "host/prefs/preference_format.h"
+
 namespace host {
 
 class Log;
@@ -20,11 +22,19 @@ class Log;
 // folder, so the file on disk is always a whole, earlier or later, state.
 //
 // A key holds one value of one type; reading it as another type gives the
-// fallback. A corrupt or unreadable file is renamed aside with a warning and
-// the store starts empty.
+// fallback. At start-up:
+// - a file that is not a preference file at all (not JSON, another format,
+//   larger than 16 MiB) is renamed aside (`<file>.corrupt`) with a warning,
+//   and the store starts empty;
+// - entries that do not read as values are dropped with a warning, the
+//   others kept; the original file is copied aside first;
+// - a path that cannot be read (a folder, FIFO or device, no permission, an
+//   I/O error) is left exactly as it is: the store starts empty and stays
+//   read-only for the run (one error logged, nothing is ever written);
+// - a temporary file left by a killed commit is removed.
 class PreferenceStore {
 public:
-    using Value = std::variant<std::int32_t, float, std::string>;
+    using Value = PreferenceValue;
 
     // Commit stages a test can interrupt (by throwing from the hook).
     enum class CommitStage { TemporaryWritten, BeforeRename };
@@ -48,10 +58,13 @@ public:
 
     std::size_t Size() const { return values_.size(); }
     bool IsDirty() const { return dirty_; }
+    // The file could not be read at start-up, so this run never writes it.
+    bool IsReadOnly() const { return readOnly_; }
     const std::filesystem::path& File() const { return file_; }
 
     // Writes pending changes to disk now; false (and an error logged) when
-    // the write failed, in which case the changes stay pending.
+    // the write failed, in which case the changes stay pending. A read-only
+    // store keeps them pending and returns false without a word.
     bool Commit();
 
     void SetCommitHookForTesting(CommitHook hook) { commitHook_ = std::move(hook); }
@@ -63,12 +76,15 @@ private:
     void Set(std::string_view key, Value value);
     void Load();
     void SetAside(std::string_view reason);
+    void DropBadEntries(const std::vector<BadPreferenceEntry>& bad, std::string_view original);
     void WriteFile(const std::string& text);
+    std::filesystem::path TemporaryFile() const;
 
     Log& log_;
     std::filesystem::path file_;
-    std::map<std::string, Value, std::less<>> values_;
+    PreferenceValues values_;
     bool dirty_ = false;
+    bool readOnly_ = false;
     std::string lastError_;
     CommitHook commitHook_;
 };

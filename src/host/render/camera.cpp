@@ -114,5 +114,3 @@ const TypeDescription& Camera::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Camera)

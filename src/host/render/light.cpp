@@ -15,5 +15,3 @@ const TypeDescription& Light::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Light)

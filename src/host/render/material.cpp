@@ -13,5 +13,3 @@ const TypeDescription& Material::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Material)

@@ -13,6 +13,9 @@ void Mesh::SetVertices(std::span<const Vec3> vertices) {
     if (vertices.size() < vertexCountNeeded_)
         throw HostError(fmt::format("Mesh '{}': {} vertices, but the triangles use {}", Name(), vertices.size(),
                                     vertexCountNeeded_));
+    // The same positions again (a jelly at rest writes them every step) are
+    // no change: the version stays, so nothing is uploaded again.
+    if (vertices.size() == vertices_.size() && std::equal(vertices.begin(), vertices.end(), vertices_.begin())) return;
     vertices_.assign(vertices.begin(), vertices.end());
     if (!normals_.empty() && normals_.size() != vertices_.size()) normals_.clear();
     RecalculateBounds();
@@ -132,5 +135,3 @@ const TypeDescription& Mesh::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Mesh)

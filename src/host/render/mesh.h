@@ -15,7 +15,8 @@ class TypeDescription;
 
 // Triangles: vertex positions and normals, and three indices per triangle.
 // Setting the vertices recomputes the bounds. Every change bumps Version(),
-// so a renderer knows when to upload again.
+// so a renderer knows when to upload again; setting the vertices it already
+// has changes nothing.
 class Mesh : public Asset {
 public:
     // Authored ("kind": "Mesh"): "vertices" ([x, y, z] each), "indices"

@@ -28,5 +28,3 @@ const TypeDescription& MeshHolder::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::MeshHolder)

@@ -20,5 +20,3 @@ const TypeDescription& MeshRenderer::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::MeshRenderer)

@@ -13,7 +13,7 @@ const std::string& Component::ObjectName() const { return owner_->Name(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (IsAlive()) owner_->GetHost().SyncComponent(*this);
+    if (IsAlive()) owner_->GetHost().Tree().SyncEnabled(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {

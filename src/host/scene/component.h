@@ -1,15 +1,72 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "host/core/object.h"
 
 namespace host {
 
 class Collider;
+class Component;
 class Host;
 class SceneObject;
 class Transform;
+
+namespace detail {
+// The per-frame callbacks a component type overrides. The frame calls a
+// component only for the callbacks its type takes (see FrameLists).
+enum FrameCallback : std::uint8_t { kTakesStart = 1, kTakesUpdate = 2, kTakesPhysicsStep = 4 };
+
+// Tells at compile time which per-frame callbacks a type overrides: naming
+// `T::OnUpdate` finds Component's own unless a class from Component down to
+// T declares one. A declaration this probe may not name (private in a
+// derived class) counts as an override.
+struct CallbackProbe {
+    template <class T>
+    static constexpr std::uint8_t FrameCallbacksOf() {
+        return (TakesStart<T>() ? kTakesStart : 0) | (TakesUpdate<T>() ? kTakesUpdate : 0) |
+               (TakesPhysicsStep<T>() ? kTakesPhysicsStep : 0);
+    }
+
+private:
+    using Callback = void (Component::*)();
+    template <class T>
+    static constexpr bool TakesStart() {
+        if constexpr (requires { &T::OnStart; }) return !std::is_same_v<decltype(&T::OnStart), Callback>;
+        else return true;
+    }
+    template <class T>
+    static constexpr bool TakesUpdate() {
+        if constexpr (requires { &T::OnUpdate; }) return !std::is_same_v<decltype(&T::OnUpdate), Callback>;
+        else return true;
+    }
+    template <class T>
+    static constexpr bool TakesPhysicsStep() {
+        if constexpr (requires { &T::OnPhysicsStep; }) return !std::is_same_v<decltype(&T::OnPhysicsStep), Callback>;
+        else return true;
+    }
+};
+
+inline constexpr int kFrameListCount = 8;
+
+// Facts of a component type the frame lists use, the same for every
+// component of the type.
+struct FrameTraits {
+    std::uint8_t callbacks = 0;  // FrameCallback bits
+    std::uint8_t lists = 0;      // the lists its components belong on while enabled
+};
+
+// What the frame lists (frame_lists.h) keep on each component.
+struct FrameListEntry {
+    std::uint64_t order = 0;          // attach order: the order within its object
+    FrameTraits traits;               // of its type
+    std::uint8_t listed = 0;          // the lists it is on now
+    std::uint8_t pending = 0;         // of those, where it waits to be put in order
+    std::uint32_t slot[kFrameListCount] = {};
+};
+}  // namespace detail
 
 // Base of everything attached to a scene object.
 //
@@ -36,6 +93,10 @@ class Transform;
 //   OnDisable     at every disable, deactivation or destruction of an enabled
 //                 component.
 //   OnDestroy     once, at destruction, if OnCreate ran.
+//
+// The per-frame callbacks (OnStart, OnUpdate, OnPhysicsStep) go only to the
+// components whose type overrides them; the host keeps lists of those, so a
+// frame never walks the scenes (scene/frame_lists.h).
 //
 // Within one object components are called in the order they were added;
 // objects are visited depth first, parents before children, roots in scene
@@ -83,11 +144,13 @@ protected:
     virtual void OnDestroy() {}
 
 private:
-    friend class Host;
-    friend class SceneObject;
+    friend class SceneTree;
+    friend class FrameLists;
     friend class PhysicsWorld;  // trigger contacts
+    friend struct detail::CallbackProbe;
 
     SceneObject* owner_ = nullptr;
+    detail::FrameListEntry frame_;
     bool enabled_ = true;
     bool created_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since

@@ -28,9 +28,7 @@ public:
     SceneObject& RootAt(std::size_t index) const { return *roots_.at(index); }
 
 private:
-    friend class Host;
-    friend class SceneManager;
-    friend class Transform;
+    friend class SceneTree;
 
     std::string path_;
     int buildPosition_;

@@ -6,6 +6,7 @@
 
 #include "host/core/snapshot.h"
 #include "host/host.h"
+#include "host/scene/scene_tree.h"
 
 namespace host {
 
@@ -33,7 +34,7 @@ void SceneOperation::Complete(bool succeeded, Log& log) {
     }
 }
 
-SceneManager::SceneManager(Host& host) : host_(host) {
+SceneManager::SceneManager(Host& host, SceneTree& tree) : host_(host), tree_(tree) {
     // Like every run, the first frame already has an (empty) scene to put objects in.
     scenes_.push_back(std::make_unique<Scene>("", -1, false));
     active_ = scenes_.back().get();
@@ -123,8 +124,8 @@ void SceneManager::MarkPersistent(SceneObject& object) {
                                "' has a parent");
         return;
     }
-    if (object.scene_ == persistent_.get() && persistent_) return;
-    host_.AttachRoot(host_.DetachObject(object), PersistentScene());
+    if (persistent_ && &object.GetScene() == persistent_.get()) return;
+    tree_.MoveRootToScene(object, PersistentScene());
 }
 
 void SceneManager::CompletePendingOperations() {
@@ -158,7 +159,7 @@ void SceneManager::CarryOut(Request& request) {
 
     bool loaded = true;
     {
-        Host::ConstructionBatch batch(host_);
+        SceneTree::ConstructionBatch batch(tree_);
         Scene* previousFilling = filling_;
         filling_ = &scene;
         try {
@@ -189,16 +190,14 @@ void SceneManager::CarryOut(Request& request) {
 }
 
 void SceneManager::DestroyScene(Scene& scene) {
-    for (SceneObject* root : Snapshot(scene.roots_)) host_.DestroyObjectNow(*root);
-    scene.loaded_ = false;
-    scene.MarkDead();
+    tree_.DestroySceneObjects(scene);
     if (&scene == persistent_.get()) {
-        host_.destroyed_.push_back(std::move(persistent_));
+        tree_.KeepUntilReleased(std::move(persistent_));
         return;
     }
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == scenes_.end()) return;
-    host_.destroyed_.push_back(std::move(*it));
+    tree_.KeepUntilReleased(std::move(*it));
     scenes_.erase(it);
     if (active_ == &scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }

@@ -12,6 +12,7 @@
 namespace host {
 
 class Host;
+class SceneTree;
 
 struct BuildListEntry {
     int position = 0;
@@ -46,10 +47,14 @@ using SceneContentBuilder = std::function<void(Host&, Scene&)>;
 
 // Owns the loaded scenes. Scene contents come from builders registered by
 // path, or from one fallback builder (the asset database) for all others.
+// The objects in the scenes are the scene tree's to change.
 class SceneManager {
 public:
-    explicit SceneManager(Host& host);
+    // `host` is handed to the content builders.
+    SceneManager(Host& host, SceneTree& tree);
     ~SceneManager();
+
+    SceneTree& Tree() const { return tree_; }
 
     void SetBuildList(std::vector<BuildListEntry> entries);
     const std::vector<BuildListEntry>& BuildList() const { return buildList_; }
@@ -113,6 +118,7 @@ private:
     int BuildPositionOf(std::string_view path) const;
 
     Host& host_;
+    SceneTree& tree_;
     std::vector<BuildListEntry> buildList_;
     std::vector<std::pair<std::string, SceneContentBuilder>> builders_;
     SceneContentBuilder fallback_;

@@ -21,21 +21,11 @@ void SceneObject::SetLayer(int layer) {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (IsAlive() && !destroying_) host_->SyncTree(*this);
+    host_->Tree().SyncActivity(*this);
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
-    if (!IsAlive()) throw HostError(fmt::format("AddComponent: the object '{}' has been destroyed", Name()));
-    component->owner_ = this;
-    component->destroying_ = destroying_;
-    Component& added = *component;
-    components_.push_back(std::move(component));
-    host_->SyncComponent(added);
-}
-
-void SceneObject::SetSceneOfSubtree(Scene& scene) {
-    scene_ = &scene;
-    for (auto& child : children_) child->SetSceneOfSubtree(scene);
+void SceneObject::Attach(std::unique_ptr<Component> component, detail::FrameTraits traits) {
+    host_->Tree().AddComponent(*this, std::move(component), traits);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "host/scene/component.h"
+#include "host/scene/frame_lists.h"
 #include "host/scene/layers.h"
 #include "host/scene/transform.h"
 
@@ -47,7 +49,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), FrameLists::TraitsOf<T>(ref));
         return ref;
     }
 
@@ -97,14 +99,10 @@ public:
     SceneObject& ChildAt(std::size_t index) const { return *children_.at(index); }
 
 private:
-    friend class Host;
-    friend class Transform;
-    friend class Scene;
-    friend class SceneManager;
+    friend class SceneTree;
+    friend class FrameLists;
 
-    void Attach(std::unique_ptr<Component> component);
-    // The object and its descendants now belong to `scene`.
-    void SetSceneOfSubtree(Scene& scene);
+    void Attach(std::unique_ptr<Component> component, detail::FrameTraits traits);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -116,6 +114,7 @@ private:
     Host* host_;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
+    std::uint64_t siblingOrder_ = 0;  // attach order: the order among its siblings
     Transform transform_;
     std::string tag_ = kUntaggedTag;
     int layer_ = kDefaultLayer;

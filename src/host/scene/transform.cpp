@@ -53,7 +53,7 @@ void Transform::ObjectChanged() {
 
 void Transform::Moved(bool hierarchy) {
     for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(hierarchy);
-    for (const auto& child : owner_->children_) child->transform_.Moved(hierarchy);
+    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->ChildAt(i).GetTransform().Moved(hierarchy);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -69,39 +69,16 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLoc
 
 Vec3 Transform::TransformVector(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f)); }
 
-Transform* Transform::Parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+Transform* Transform::Parent() const {
+    SceneObject* parent = owner_->Parent();
+    return parent ? &parent->GetTransform() : nullptr;
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    SceneObject& self = *owner_;
-    if (!self.IsAlive()) throw HostError("SetParent: the object has been destroyed");
-    SceneObject* newParent = parent ? &parent->Owner() : nullptr;
-    if (newParent == self.parent_) return;
-    if (newParent && (newParent == &self || parent->IsChildOf(*this)))
-        throw HostError("SetParent: an object cannot become a child of itself or of its descendants");
-    if (newParent && !newParent->IsAlive()) throw HostError("SetParent: the new parent has been destroyed");
-    // A child joining a subtree in the middle of its destruction would die
-    // with it without its own disable and destroy callbacks.
-    if (newParent && newParent->destroying_) throw HostError("SetParent: the new parent is being destroyed");
-
-    const Vec3 worldPosition = Position();
-    const Quat worldRotation = Rotation();
-    const Vec3 worldScale = LossyScale();
-
-    Host& host = self.GetHost();
-    // Looked up before detaching: it may throw.
-    Scene* rootScene = newParent ? nullptr : &host.Scenes().ActiveScene();
-    std::unique_ptr<SceneObject> owned = host.DetachObject(self);
-    if (newParent) host.AttachChild(std::move(owned), *newParent);
-    else host.AttachRoot(std::move(owned), *rootScene);
-
-    if (worldPositionStays) {
-        SetPosition(worldPosition);
-        SetRotation(worldRotation);
-        const Vec3 parentScale = newParent ? newParent->transform_.LossyScale() : Vec3(1.0f);
-        for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
-    }
+    Host& host = owner_->GetHost();
+    host.Tree().SetParent(*owner_, parent ? &parent->Owner() : nullptr, host.Scenes(), worldPositionStays);
+    // The subtree's world poses and its place under rigid bodies may have changed.
     Moved(true);
-    if (!self.destroying_) host.SyncTree(self);
 }
 
 Transform& Transform::Root() {
@@ -110,11 +87,11 @@ Transform& Transform::Root() {
     return *t;
 }
 
-std::size_t Transform::ChildCount() const { return owner_->children_.size(); }
+std::size_t Transform::ChildCount() const { return owner_->ChildCount(); }
 
 Transform& Transform::GetChild(std::size_t index) const {
-    if (index >= owner_->children_.size()) throw HostError("Transform::GetChild: index out of range");
-    return owner_->children_[index]->transform_;
+    if (index >= owner_->ChildCount()) throw HostError("Transform::GetChild: index out of range");
+    return owner_->ChildAt(index).GetTransform();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -124,9 +101,10 @@ Transform* Transform::Find(std::string_view path) const {
         const std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         const Transform* next = nullptr;
-        for (const auto& child : current->owner_->children_)
-            if (child->Name() == name) {
-                next = &child->transform_;
+        const SceneObject& object = *current->owner_;
+        for (std::size_t i = 0; i < object.ChildCount(); ++i)
+            if (SceneObject& child = object.ChildAt(i); child.Name() == name) {
+                next = &child.GetTransform();
                 break;
             }
         if (!next) return nullptr;
@@ -136,9 +114,14 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 std::size_t Transform::SiblingIndex() const {
-    const auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == owner_) return i;
+    if (const SceneObject* parent = owner_->Parent()) {
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+            if (&parent->ChildAt(i) == owner_) return i;
+        return 0;
+    }
+    const Scene& scene = owner_->GetScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (&scene.RootAt(i) == owner_) return i;
     return 0;
 }
 

@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "host/core/type_name.h"
-#include "host/host.h"
+#include "host/log/log.h"
+#include "host/scene/scene_object.h"
+#include "host/time/time.h"
 #include "host/tasks/task.h"
 
 namespace host {
@@ -23,7 +25,8 @@ std::string DescribeOwner(const Component* owner) {
 }
 }  // namespace
 
-TaskScheduler::TaskScheduler(Host& host) : host_(host), anchor_(std::make_shared<detail::SchedulerAnchor>()) {
+TaskScheduler::TaskScheduler(Log& log, const Time& time)
+    : log_(log), time_(time), anchor_(std::make_shared<detail::SchedulerAnchor>()) {
     anchor_->scheduler = this;
 }
 
@@ -32,10 +35,10 @@ TaskScheduler::~TaskScheduler() {
     anchor_->scheduler = nullptr;
 }
 
-std::int64_t TaskScheduler::CurrentFrame() const { return host_.GetTime().FrameCount(); }
+std::int64_t TaskScheduler::CurrentFrame() const { return time_.FrameCount(); }
 
 double TaskScheduler::Now(TimeKind kind) const {
-    const Time& time = host_.GetTime();
+    const Time& time = time_;
     switch (kind) {
         case TimeKind::Game:
             return time.GameTime();
@@ -127,7 +130,7 @@ RoutineHandle TaskScheduler::StartRoutine(Component& owner, Task<void> routine) 
         return {};
     }
     if (shutDown_ || !liveOwner || !owner.GetSceneObject().ActiveInHierarchy()) {
-        host_.GetLog().Warning(fmt::format("TaskScheduler: a routine cannot run on {}: {}", DescribeOwner(liveOwner),
+        log_.Warning(fmt::format("TaskScheduler: a routine cannot run on {}: {}", DescribeOwner(liveOwner),
                                            liveOwner ? "its object is inactive" : "it has been destroyed"));
         return {};  // the Task's destructor stops it
     }
@@ -258,7 +261,7 @@ void TaskScheduler::RunFrameUpdatePhase() {
     if (shutDown_) return;
     DrainGraveyard();
     // Clock readings, indexed by WaitClock.
-    const Time& time = host_.GetTime();
+    const Time& time = time_;
     const double now[] = {0.0, static_cast<double>(time.FrameCount()), time.GameTime(), time.UnscaledTime(),
                           time.RealTimeSinceStartup()};
     // Waits that begin during this phase are first tested next frame.
@@ -299,14 +302,14 @@ void TaskScheduler::Compact() {
 // --- failures and shutdown ------------------------------------------------------------
 
 void TaskScheduler::LogRoutineFailure(const Component* owner, const std::exception_ptr& error) {
-    host_.GetLog().Error(
+    log_.Error(
         fmt::format("TaskScheduler: a routine of {} failed: {}", DescribeOwner(owner), detail::DescribeError(error)));
 }
 
 void TaskScheduler::ReportFailure(const PromiseBase& promise) {
     switch (promise.owner_) {
         case FrameOwner::Detached:
-            host_.GetLog().Error("TaskScheduler: a fire-and-forget task failed: " + detail::DescribeError(promise.error_));
+            log_.Error("TaskScheduler: a fire-and-forget task failed: " + detail::DescribeError(promise.error_));
             return;
         case FrameOwner::Routine:
             LogRoutineFailure(
@@ -315,7 +318,7 @@ void TaskScheduler::ReportFailure(const PromiseBase& promise) {
             return;
         case FrameOwner::Task:
         case FrameOwner::Abandoned:
-            host_.GetLog().Error("TaskScheduler: a task failed and nothing awaited it: " +
+            log_.Error("TaskScheduler: a task failed and nothing awaited it: " +
                                  detail::DescribeError(promise.error_));
             return;
     }
@@ -350,11 +353,6 @@ void TaskScheduler::Shutdown() {
 
 bool RoutineHandle::IsRunning() const {
     return anchor_ && anchor_->scheduler && anchor_->scheduler->IsRoutineRunning(*this);
-}
-
-RoutineHandle StartRoutine(Component& owner, Task<void> routine) {
-    if (!owner.IsAlive()) throw HostError("StartRoutine: the component has been destroyed");
-    return owner.GetHost().Tasks().StartRoutine(owner, std::move(routine));
 }
 
 void StopRoutine(const RoutineHandle& routine) {

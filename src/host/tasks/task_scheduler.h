@@ -14,9 +14,10 @@
 
 namespace host {
 
-class Host;
 class Component;
+class Log;
 class SceneObject;
+class Time;
 enum class TimeKind;
 template <class T>
 class Task;
@@ -39,12 +40,11 @@ class Task;
 // their owners drop them.
 class TaskScheduler {
 public:
-    explicit TaskScheduler(Host& host);
+    // Failures go to `log`; waits read `time`.
+    TaskScheduler(Log& log, const Time& time);
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
-
-    Host& GetHost() const { return host_; }
 
     // Starts `routine` as a routine of `owner`. An owner that is dead or
     // inactive stops it at once (logged as a warning); the handle then
@@ -105,7 +105,8 @@ private:
     void DrainGraveyard();
     void Compact();
 
-    Host& host_;
+    Log& log_;
+    const Time& time_;
     std::shared_ptr<detail::SchedulerAnchor> anchor_;
     struct WaitEntry {
         detail::WaitNode* node;

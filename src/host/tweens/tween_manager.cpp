@@ -10,7 +10,8 @@
 #include <tweeny/easing.h>
 
 #include "host/core/errors.h"
-#include "host/host.h"
+#include "host/log/log.h"
+#include "host/time/time.h"
 
 namespace host {
 
@@ -64,7 +65,7 @@ private:
     TweenManager& manager_;
 };
 
-TweenManager::TweenManager(Host& host) : host_(host) {}
+TweenManager::TweenManager(Log& log, const Time& time) : log_(log), time_(time) {}
 
 TweenManager::~TweenManager() {
     Shutdown();
@@ -116,7 +117,7 @@ void TweenManager::Store::ForEach(Visit&& visit) const {
 std::shared_ptr<TweenCold> TweenManager::NewCold() {
     auto cold = std::make_shared<TweenCold>();
     cold->manager = this;
-    cold->bornFrame = host_.GetTime().FrameCount();
+    cold->bornFrame = time_.FrameCount();
     cold->self = cold;
     return cold;
 }
@@ -302,7 +303,7 @@ std::size_t TweenManager::ActiveCount() const {
 // --- failures ---------------------------------------------------------------------------
 
 void TweenManager::LogFailure(const char* what, const char* error) {
-    host_.GetLog().Error(fmt::format("TweenManager: {} threw: {}", what, error));
+    log_.Error(fmt::format("TweenManager: {} threw: {}", what, error));
 }
 
 template <class Step>
@@ -476,7 +477,7 @@ void TweenManager::Advance(float deltaTime) {
     advancing_ = true;
     {
         Busy busy(*this);
-        const std::int64_t frame = host_.GetTime().FrameCount();
+        const std::int64_t frame = time_.FrameCount();
         // Tweens made during this advance wait in incoming_ for the next one.
         std::size_t at[4] = {0, 0, 0, 0};
         for (std::size_t r = 0; r < active_.runs.size(); ++r) {

@@ -14,7 +14,8 @@
 
 namespace host {
 
-class Host;
+class Log;
+class Time;
 class Transform;
 
 // Makes and advances tweens: world and local position, world and local
@@ -47,12 +48,11 @@ class TweenManager {
 public:
     static constexpr Ease kDefaultEase = Ease::OutQuad;
 
-    explicit TweenManager(Host& host);
+    // Failures go to `log`; a tween's first frame is read from `time`.
+    TweenManager(Log& log, const Time& time);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
-
-    Host& GetHost() const { return host_; }
 
     // A negative duration counts as 0; a target that was never set, or a
     // duration that is not a number, throws HostError. A destroyed target
@@ -143,7 +143,8 @@ private:
     void RemoveEnded();
     void MergeIncoming();
 
-    Host& host_;
+    Log& log_;
+    const Time& time_;
     Store active_;
     Store incoming_;
     // Ended records on their way out, freed once the lists are whole again.

@@ -18,5 +18,3 @@ const TypeDescription& Button::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Button)

@@ -71,7 +71,3 @@ const TypeDescription& TouchRaycaster::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Canvas)
-HOST_REGISTER_TYPE(host::CanvasGroup)
-HOST_REGISTER_TYPE(host::TouchRaycaster)

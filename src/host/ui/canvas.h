@@ -14,7 +14,7 @@ class TypeDescription;
 // over the world. Canvases with a higher sorting order are drawn (and take
 // touches) above lower ones; equal orders follow the scene order, later on
 // top. A canvas below another canvas is a canvas of its own. Text in the
-// world (labels on cubes) needs no canvas: see TextLabel.
+// world (labels on objects) needs no canvas: see TextLabel.
 //
 // The canvas's enabled flag is its component's: a disabled canvas draws
 // nothing and takes no touches.

@@ -94,5 +94,3 @@ const TypeDescription& Dropdown::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Dropdown)

@@ -37,7 +37,3 @@ const TypeDescription& TextLabel::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::Graphic)
-HOST_REGISTER_TYPE(host::Image)
-HOST_REGISTER_TYPE(host::TextLabel)

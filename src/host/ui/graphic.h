@@ -52,9 +52,9 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 HOST_ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight)
 
 // Text. Under a canvas it is laid out in its RectTransform's rectangle, with
-// the font size in canvas units; elsewhere it stands in the world (the cubes'
-// numbers), centred on its object facing the object's -z side (towards a
-// camera in front of the board) with the font size in world units.
+// the font size in canvas units; elsewhere it stands in the world (a label
+// on an object), centred on its object facing the object's -z side (towards
+// a camera in front of the scene) with the font size in world units.
 class TextLabel final : public Graphic {
 public:
     // Authored: "text", "fontSize", "alignment" (and the graphic's fields).

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/core/connection.h"
 #include "host/core/ref.h"
 
 namespace host {
@@ -18,7 +19,9 @@ namespace host {
 // - authored listeners, bound by the asset loader from authored data, each
 //   optionally tied to a target object: the call is skipped while that
 //   target is not alive (destroyed or unloaded);
-// - run-time listeners, added by code.
+// - run-time listeners, added by code: AddListener keeps one until
+//   RemoveListener or RemoveAllListeners; Connect keeps one for as long as
+//   the returned connection lives (host/core/connection.h).
 // Invoke calls the authored listeners, then the run-time ones, each list in
 // the order the listeners were added. The lists are taken as they stand
 // when Invoke starts: a listener added meanwhile waits for the next Invoke,
@@ -26,16 +29,28 @@ namespace host {
 // Invoke (the host logs it when Invoke runs inside a component callback).
 // RemoveAllListeners drops the run-time listeners only.
 template <class... Args>
-class HostEvent {
+class HostEvent : private ConnectionSource {
 public:
     using Listener = std::function<void(Args...)>;
-    using ListenerId = std::uint64_t;
+    using ListenerId = Connection::EntryId;
 
     HostEvent() = default;
     HostEvent(const HostEvent&) = delete;
     HostEvent& operator=(const HostEvent&) = delete;
-    HostEvent(HostEvent&&) noexcept = default;
-    HostEvent& operator=(HostEvent&&) noexcept = default;
+    // Connections follow the listeners to the new event.
+    HostEvent(HostEvent&& other) noexcept
+        : authored_(std::move(other.authored_)),
+          runtime_(std::move(other.runtime_)),
+          lastId_(other.lastId_),
+          connections_(std::move(other.connections_), *this) {}
+    HostEvent& operator=(HostEvent&& other) noexcept {
+        if (this == &other) return *this;
+        connections_.TakeOver(std::move(other.connections_));
+        authored_ = std::move(other.authored_);
+        runtime_ = std::move(other.runtime_);
+        lastId_ = other.lastId_;
+        return *this;
+    }
 
     // For the asset loader. An empty target means the listener has none.
     void AddAuthoredListener(Listener listener, Ref<Object> target = {}) {
@@ -48,19 +63,25 @@ public:
         runtime_.push_back(std::make_shared<Entry>(Entry{std::move(listener), {}, id, false}));
         return id;
     }
+    // A run-time listener that stays while the connection does.
+    Connection Connect(Listener listener) { return connections_.Connect(AddListener(std::move(listener))); }
     // False when no run-time listener has that identity.
     bool RemoveListener(ListenerId id) {
         for (auto it = runtime_.begin(); it != runtime_.end(); ++it) {
             if ((*it)->id != id) continue;
-            (*it)->removed = true;
+            // Released after the list is whole again: a listener's captures
+            // may disconnect from this event as they go.
+            const std::shared_ptr<Entry> removed = std::move(*it);
+            removed->removed = true;
             runtime_.erase(it);
             return true;
         }
         return false;
     }
     void RemoveAllListeners() {
-        for (auto& entry : runtime_) entry->removed = true;
+        const std::vector<std::shared_ptr<Entry>> removed = std::move(runtime_);
         runtime_.clear();
+        for (const auto& entry : removed) entry->removed = true;
     }
 
     std::size_t AuthoredListenerCount() const { return authored_.size(); }
@@ -81,6 +102,13 @@ public:
     }
 
 private:
+    void DisconnectEntry(ListenerId id) noexcept override { RemoveListener(id); }
+    bool HoldsEntry(ListenerId id) const noexcept override {
+        for (const auto& entry : runtime_)
+            if (entry->id == id) return true;
+        return false;
+    }
+
     struct Entry {
         Listener call;
         Ref<Object> target;
@@ -90,6 +118,7 @@ private:
     std::vector<std::shared_ptr<Entry>> authored_;
     std::vector<std::shared_ptr<Entry>> runtime_;
     ListenerId lastId_ = 0;
+    ConnectionPoint connections_{*this};  // last: cut before the lists go
 };
 
 }  // namespace host

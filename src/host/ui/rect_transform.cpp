@@ -62,5 +62,3 @@ const TypeDescription& RectTransform::Describe() {
 }
 
 }  // namespace host
-
-HOST_REGISTER_TYPE(host::RectTransform)

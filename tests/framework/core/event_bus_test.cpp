@@ -1,6 +1,8 @@
 #include "framework/core/event_bus.h"
 
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <ostream>
 #include <string>
@@ -252,6 +254,100 @@ TEST_F(EventBusTest, NeverCallsIntoADestroyedComponent) {
     EXPECT_EQ(EmitAndTake(), (Calls{"L1:0"}));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Errors(), (Calls{"EventBus<LevelCompletedEvent>: skipped a listener whose target has been destroyed"}));
+}
+
+// A host object a test builds in storage of its own, so that a new one can
+// take the exact address of a destroyed one.
+struct Reusable : host::Object {
+    int calls = 0;
+    void OnEvent(host::Object*, LevelCompletedEvent) { ++calls; }
+};
+
+TEST_F(EventBusTest, AStaleEntryNeverMatchesANewObjectAtTheSameAddress) {
+    alignas(Reusable) std::byte storage[sizeof(Reusable)];
+    auto* forgetful = new (storage) Reusable;
+    Bus::AddListener(MakeListener<&Reusable::OnEvent>(forgetful));
+    forgetful->~Reusable();  // destroyed without removing its listener
+
+    auto* fresh = new (storage) Reusable;
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(forgetful));
+    Bus::AddListener(MakeListener<&Reusable::OnEvent>(fresh));
+    Bus::RemoveListener(MakeListener<&Reusable::OnEvent>(fresh));  // its own entry, not the stale one
+    EXPECT_EQ(Bus::ListenerCount(), 1u);
+    Bus::Emit(nullptr, {});
+    EXPECT_EQ(fresh->calls, 0);
+    EXPECT_EQ(Bus::ListenerCount(), 0u);  // the dead entry was dropped
+    Bus::Emit(nullptr, {});
+    EXPECT_EQ(Errors(), (Calls{"EventBus<LevelCompletedEvent>: skipped a listener whose target has been destroyed"}));
+    fresh->~Reusable();
+}
+
+TEST_F(EventBusTest, AConnectionKeepsItsListenerUntilItGoes) {
+    config->SetSwitches({.LogEmit = false, .LogAddListener = true, .LogRemoveListener = true});
+    AddProbes(1);
+    {
+        const host::Connection connection = Bus::Connect(L(1).Listener());  // a second entry of L1
+        EXPECT_TRUE(connection.Connected());
+        EXPECT_EQ(EmitAndTake(), (Calls{"L1:0", "L1:0"}));
+    }
+    EXPECT_EQ(EmitAndTake(), (Calls{"L1:0"}));
+    EXPECT_EQ(Infos(), (Calls{"EventBus<LevelCompletedEvent>: Adding listener",
+                              "EventBus<LevelCompletedEvent>: Adding listener",
+                              "EventBus<LevelCompletedEvent>: Removing listener"}));
+    EXPECT_FALSE(Bus::Connect(Bus::Listener()).Connected());  // an empty listener is not added
+}
+
+TEST_F(EventBusTest, AConnectionRemovesItsOwnEntryEvenDuringAnEmission) {
+    AddProbes(3);
+    host::Connection second = Bus::Connect(L(2).Listener());  // list: L1 L2 L3 L2'
+    L(3).action = [&] { second.Disconnect(); };               // L2' already called, L2 still to come
+    EXPECT_EQ(EmitAndTake(), (Calls{"L2:0", "L3:0", "L2:0", "L1:0"}));
+    EXPECT_EQ(EmitAndTake(), (Calls{"L3:0", "L2:0", "L1:0"}));
+    Bus::RemoveListener(L(2).Listener());
+    EXPECT_EQ(EmitAndTake(), (Calls{"L3:0", "L1:0"}));
+}
+
+// A component that listens for as long as it exists, through a connection.
+struct Connected : host::Component {
+    int* calls;
+    host::Connection connection;
+    explicit Connected(int* c) : calls(c) {}
+    void OnCreate() override { connection = Bus::Connect(MakeListener<&Connected::OnEvent>(this)); }
+    void OnEvent(host::Object*, LevelCompletedEvent) { ++*calls; }
+};
+
+TEST_F(EventBusTest, AComponentsConnectionGoesWithIt) {
+    int calls = 0;
+    auto& object = Host().CreateObject("Owner");
+    object.AddComponent<Connected>(&calls);
+    Bus::Emit(nullptr, {});
+    Host().DestroyImmediate(object);
+    EXPECT_EQ(Bus::ListenerCount(), 0u);
+    Bus::Emit(nullptr, {});
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(Errors().empty());
+    Host().CreateObject("Kept").AddComponent<Connected>(&calls);  // goes with the host
+}
+
+TEST(EventBusConnectionTest, DisconnectingNeverFailsEvenWithoutAConfiguration) {
+    namespace Common = Lumfield::Ostrel::Common;
+    Common::Core::ResetAllStaticState();
+    std::vector<std::string> journal;
+    Probe probe{"L1", &journal, nullptr};
+    host::Connection connection;
+    {
+        host::Host booted(framework_testing::QuietOptions());
+        auto& config = booted.Assets().Add(
+            "Modules/EventBus", std::make_unique<EventBusConfigModule>(EventBusSwitches{.LogRemoveListener = true}));
+        booted.Assets().Add("ModuleRegistry", std::make_unique<Common::ModuleManagement::ModuleRegistry>(
+                                                  std::vector<host::Ref<Common::ModuleManagement::Module>>{&config}));
+        Common::ModuleManagement::Bootstrapper::Bootstrap();
+        connection = Bus::Connect(probe.Listener());
+    }
+    host::Host bare(framework_testing::QuietOptions());  // a host, but no configuration registered
+    EXPECT_NO_THROW(connection.Disconnect());
+    EXPECT_EQ(Bus::ListenerCount(), 0u);
+    Common::Core::ResetAllStaticState();
 }
 
 // --- traces ---------------------------------------------------------------

@@ -92,4 +92,31 @@ TEST_F(StartupFromFilesTest, ActionTimesAreAuthoredAsNumbersOrNames) {
     EXPECT_THROW(Host().Assets().LoadAsset("Templates/Bad"), host::AssetError);
 }
 
+// -1 leaves the frame rate to the platform; other values below 1 make no sense.
+TEST_F(StartupFromFilesTest, AFrameRateBelowOneOtherThanMinusOneIsRefusedNamingTheField) {
+    const struct {
+        const char* value;
+        bool accepted;
+    } cases[] = {{"60", true}, {"1", true}, {"-1", true}, {"0", false}, {"-5", false}, {"-2147483648", false}};
+    Host().Assets().Mount(folder.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string path = std::string("Presets/Rate") + c.value + ".json";
+        Write(path, std::string(R"({"kind": "StartupConfigurationPreset", "TargetFrameRate": )") + c.value + "}");
+        if (c.accepted) {
+            EXPECT_EQ(Host().Assets().LoadAsset<Configuration::StartupConfigurationPreset>(path).TargetFrameRate(),
+                      std::stoi(c.value));
+            continue;
+        }
+        try {
+            Host().Assets().LoadAsset(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const host::AssetError& e) {
+            EXPECT_EQ(e.File(), path);
+            EXPECT_EQ(e.Field(), "TargetFrameRate");
+            EXPECT_NE(std::string(e.what()).find(std::string("got ") + c.value), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "level_probe.h"
 
 #include "host/assets/describe.h"
+#include "host/assets/type_registry.h"
 #include "host/host.h"
 
 namespace levels_testing {
@@ -35,6 +36,6 @@ const host::TypeDescription& LevelProbe::Describe() {
     return type;
 }
 
-}  // namespace levels_testing
+void RegisterLevelProbe(host::TypeRegistry& types) { types.Add(LevelProbe::Describe()); }
 
-HOST_REGISTER_TYPE(levels_testing::LevelProbe)
+}  // namespace levels_testing

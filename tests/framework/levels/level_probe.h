@@ -8,6 +8,7 @@
 
 namespace host {
 class TypeDescription;
+class TypeRegistry;
 }
 
 namespace levels_testing {
@@ -27,5 +28,8 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
 };
+
+// Registers LevelProbe (after the program's layers).
+void RegisterLevelProbe(host::TypeRegistry& types);
 
 }  // namespace levels_testing

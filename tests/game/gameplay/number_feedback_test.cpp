@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/event_bus.h"
 #include "game/gameplay/on_destroy_notifier.h"
 #include "game/gameplay/player_number_observer.h"
 #include "host/render/material.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+using Lumfield::Ostrel::Common::EventBus::EventBus;
 using testing_support::GameBoard;
 
 class PlayerNumberObserverTest : public ::testing::Test {
@@ -59,8 +61,27 @@ TEST_F(PlayerNumberObserverTest, ListensOnlyWhileEnabled) {
     observer->SetEnabled(true);
     player->NumberHolder()->SetNumber(9);
     EXPECT_EQ(renderer->SharedMaterial(), notAbove);
+    const std::size_t listening = EventBus<NumberCubes::PlayerNumberChangedEvent>::ListenerCount();
+    auto capture = board.Host().GetLog().StartCapture();
     board.Host().DestroyImmediate(adder->GetSceneObject());
+    EXPECT_EQ(EventBus<NumberCubes::PlayerNumberChangedEvent>::ListenerCount(), listening - 1);
     player->NumberHolder()->SetNumber(1);  // a destroyed cube's observer hears nothing
+    EXPECT_TRUE(capture->Texts(host::LogLevel::Error).empty());
+}
+
+TEST_F(PlayerNumberObserverTest, AnObserverWithoutAHolderIsReportedOnceAndDisturbsNoOther) {
+    host::SceneObject& stray = board.AddWall(4);
+    stray.AddComponent<host::MeshRenderer>(authored);
+    stray.AddComponent<NumberCubes::PlayerNumberObserver>(std::vector<host::Ref<host::Material>>{above, notAbove},
+                                                          nullptr);  // added last: told first
+    auto capture = board.Host().GetLog().StartCapture();
+    player->NumberHolder()->SetNumber(4);
+    EXPECT_EQ(renderer->SharedMaterial(), above);
+    player->NumberHolder()->SetNumber(6);
+    EXPECT_EQ(renderer->SharedMaterial(), notAbove);
+    EXPECT_EQ(stray.GetComponent<host::MeshRenderer>()->SharedMaterial(), authored);
+    EXPECT_EQ(capture->Texts(host::LogLevel::Error),
+              std::vector<std::string>{"PlayerNumberObserver: wall (4,0) has no NumberHolder to compare with"});
 }
 
 TEST(PlayerNumberObserverContentTest, TooFewMaterialsIsReportedOnce) {

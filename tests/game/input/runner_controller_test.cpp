@@ -68,14 +68,39 @@ TEST_F(RunnerControllerTest, LimitReAnchorsSoDraggingBackMovesAwayAtOnce) {
     EXPECT_FLOAT_EQ(controller->TargetPosX(), -4.5f);
 }
 
-TEST_F(RunnerControllerTest, DestroyedControllerLeavesTheHandler) {
-    h.DestroyImmediate(controller->GetSceneObject());
+TEST_F(RunnerControllerTest, DisablingTheHandlerMidDragMovesNothing) {
     Press();
-    DragTo(1.0f);
-    Frame();  // would reach a freed listener if it were still registered
+    DragTo(0.5f);
+    Frame(0.05f);
+    handler->SetEnabled(false);  // ends the touch with a release that has no position
+    EXPECT_FLOAT_EQ(controller->TargetPosX(), 3.75f);
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(Position().x, 3.75f);
+
+    h.Input().ReleasePointer(0, centre);  // the finger's real release finds nothing to end
+    Frame();
+    handler->SetEnabled(true);
+    Press();
+    DragTo(1.0f);  // past the limit: re-anchored at 4.5
+    Frame(0.5f);
+    handler->SetEnabled(false);
+    EXPECT_FLOAT_EQ(controller->TargetPosX(), 4.5f);
+}
+
+TEST_F(RunnerControllerTest, DestroyedControllerLeavesTheHandler) {
+    host::SceneObject& other = h.CreateObject("other");
+    RunnerController& survivor = other.AddComponent<RunnerController>(handler);
+    EXPECT_EQ(handler->ListenerCount(), 2u);
+    h.DestroyImmediate(controller->GetSceneObject());
+    EXPECT_EQ(handler->ListenerCount(), 1u);
+    Press();
+    DragTo(0.5f);
+    Frame();
+    EXPECT_FLOAT_EQ(survivor.TargetPosX(), 2.75f);
     h.Input().ReleasePointer(0, centre);
     Frame();
-    SUCCEED();
+    EXPECT_FLOAT_EQ(survivor.TargetPosX(), 0.0f);  // the release's drag: back at the press point
+    EXPECT_EQ(handler->ListenerCount(), 1u);
 }
 
 }  // namespace

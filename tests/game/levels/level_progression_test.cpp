@@ -1,8 +1,7 @@
 // The game's own assets with the level services: the first level started by
-// LoadFirstLevelOnInit, played to a win whose completion comes from the eaten
-// cube's destroy notifier (as the play state declares it), progress persisted
-// across a restart of the whole host, and a level replaced in the middle of a
-// slide.
+// LoadFirstLevelOnInit, played to a win that the level's play state declares
+// from the eaten cube's destroy notifier, progress persisted across a restart
+// of the whole host, and a level replaced in the middle of a slide.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,17 +12,17 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/bootstrapper.h"
+#include "framework/core/event_bus.h"
 #include "framework/core/static_state.h"
 #include "framework/levels/load_first_level_on_init.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "framework/levels/progression_manager.h"
-#include "game/gameplay/game_config.h"
-#include "game/gameplay/on_destroy_notifier.h"
 #include "game/gameplay/player.h"
 #include "game/gameplay/player_number_holder.h"
 #include "game/gameplay/player_presenter.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
+#include "support/shipped_assets.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,12 +38,16 @@ using testing_support::TempDir;
 constexpr float kFrame = 1.0f / 60.0f;
 const char* const kDensityWarning = "SwipeInputHandler: the screen reports no usable density (0 dpi); assuming 160 dpi";
 
-std::filesystem::path ShippedAssets() {
-    if (const char* source = std::getenv("NC_SOURCE_DIR")) return std::filesystem::path(source) / "assets";
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
+// The phase of the frame in which the latest LevelCompletedEvent came.
+std::optional<host::FramePhase>& CompletionPhase() {
+    static std::optional<host::FramePhase> phase;
+    return phase;
+}
+void RecordCompletionPhase(host::Object*, LM::Events::LevelCompletedEvent) {
+    CompletionPhase() = host::Host::Current().Phase();
 }
 
-// The swipes that win the shipped first level (see shipped_level_test.cpp).
+// The swipes that win the sample level (see shipped_level_test.cpp).
 const Vec2 kLevel01Solution[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
 
 class LevelProgressionTest : public ::testing::Test {
@@ -66,25 +69,20 @@ protected:
     void Stop() {
         host_.reset();
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+        CompletionPhase().reset();
     }
 
     PrefabLevelLoader& Loader() { return PrefabLevelLoader::Instance(); }
     PlayerPresenter* Presenter() { return host_->FindComponent<PlayerPresenter>(); }
 
-    // Stands in for the play state: the destroy notifier of the last operator
-    // cube declares the win (it runs in the end-of-frame destruction phase).
+    // The play state declares the win when the last operator cube's destroy
+    // notifier fires, in the end-of-frame destruction phase.
     void WatchOperators() {
-        const std::string& tag = NumberCubes::GameConfig::Instance().NumberOperatorTag;
-        for (host::SceneObject* cube : host_->FindAllWithTag(tag)) {
-            cube->GetComponent<NumberCubes::OnDestroyNotifier>()->onDestroy.AddListener([this, cube, tag] {
-                // Eaten cubes are destroyed on their own; a level's unload destroys its root.
-                if (!cube->IsPendingDestroy()) return;
-                for (host::SceneObject* other : host_->FindAllWithTag(tag))
-                    if (!other->IsPendingDestroy()) return;
-                completionPhase_ = host_->Phase();
-                ProgressionManager::Instance().HandleLevelComplete(true);
-            });
-        }
+        using Lumfield::Ostrel::Common::EventBus::EventBus;
+        using Lumfield::Ostrel::Common::EventBus::EventListener;
+        using LM::Events::LevelCompletedEvent;
+        EventBus<LevelCompletedEvent>::RemoveListener(EventListener<LevelCompletedEvent>::Bind<&RecordCompletionPhase>());
+        EventBus<LevelCompletedEvent>::AddListener(EventListener<LevelCompletedEvent>::Bind<&RecordCompletionPhase>());
     }
 
     void Press(Vec2 direction) {
@@ -117,18 +115,17 @@ protected:
     TempDir temp_;
     std::unique_ptr<host::Host> host_;
     std::shared_ptr<host::LogCapture> log_;
-    std::optional<host::FramePhase> completionPhase_;
 };
 
 TEST_F(LevelProgressionTest, TheShippedRegistryStartsLevelOneAndAWinIsPersisted) {
-    Start(ShippedAssets());
+    Start(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
     ASSERT_EQ(Loader().CurrentLevelIndex(), 0);
     EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 0);
     ASSERT_NE(Presenter(), nullptr);
     EXPECT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level01");
 
     for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
-    ASSERT_EQ(completionPhase_, host::FramePhase::EndOfFrame);
+    ASSERT_EQ(CompletionPhase(), host::FramePhase::EndOfFrame);
     EXPECT_EQ(Stored("Lumfield.Ostrel.Common__LastSuccessfulLevelIndex"), 0);
     EXPECT_EQ(Stored("Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex"), 0);
     EXPECT_EQ(Stored("Lumfield.Ostrel.Common__DidCompleteAtLeastOnce"), 1) << "the only level is the last one";
@@ -148,19 +145,19 @@ TEST_F(LevelProgressionTest, TheShippedRegistryStartsLevelOneAndAWinIsPersisted)
 
 // The shipped assets plus a small second level (test content).
 TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
-    const std::filesystem::path assets = temp_ / "assets";
-    std::filesystem::copy(ShippedAssets(), assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path assets = testing_support::ShippedAssetsWithSampleLevel(temp_.Path());
     TempDir::WriteFile(assets / "Levels/Level02.json", R"({"kind": "Template", "root": {"name": "Level02", "children": [
         {"name": "Board", "id": "board", "board": {"legend": "Board/Legend", "origin": [-2, -1],
          "rows": ["#  #  #  #  #", "#  P1 +1 .  #", "#  #  #  #  #"]}},
-        {"include": "Templates/SwipeSurface", "set": {"PlayerPresenter.player": "#board/player"}}]}})");
+        {"include": "Templates/SwipeSurface", "set": {"PlayerPresenter.player": "#board/player"}},
+        {"include": "Templates/LevelShell"}]}})");
     TempDir::WriteFile(assets / "Modules/PrefabLevelDatabase.json", R"({"kind": "PrefabLevelDatabase", "levels": [
         {"prefab": "Levels/Level01"}, {"prefab": "Levels/Level02"}]})");
 
     Start(assets);
     ASSERT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level01");
     for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
-    ASSERT_TRUE(completionPhase_.has_value());
+    ASSERT_TRUE(CompletionPhase().has_value());
 
     // Drop the whole host; a new one on the same preference file.
     Start(assets);
@@ -169,11 +166,11 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
     EXPECT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level02");
     EXPECT_FALSE(Loader().IsInRandomLevelMode()) << "the last level is not completed yet";
 
-    completionPhase_.reset();
+    CompletionPhase().reset();
     Swipe({1, 0});
-    ASSERT_TRUE(completionPhase_.has_value());
+    ASSERT_TRUE(CompletionPhase().has_value());
     Start(assets);
-    // The whole database completed: random mode, the shipped table [0].
+    // The whole database completed: random mode, the sample copy's table [0].
     EXPECT_TRUE(Loader().IsInRandomLevelMode());
     EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
     EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 2);
@@ -186,7 +183,7 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
 class ReplacedMidSlideTest : public LevelProgressionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReplacedMidSlideTest, EndsCleanly) {
-    Start(ShippedAssets());
+    Start(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
     Press({1, 0});  // eats +1 and x3 on its way to the wall
     for (int i = 0; i < GetParam(); ++i) host_->RunFrame(kFrame);
     host::Ref<PlayerPresenter> old(Presenter());
@@ -212,7 +209,7 @@ TEST_P(ReplacedMidSlideTest, EndsCleanly) {
     // The new level plays.
     WatchOperators();
     for (Vec2 swipe : kLevel01Solution) Swipe(swipe);
-    EXPECT_TRUE(completionPhase_.has_value());
+    EXPECT_TRUE(CompletionPhase().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesIntoTheSlide, ReplacedMidSlideTest, ::testing::Values(0, 2, 5, 9, 14, 20, 30, 45));

@@ -1,5 +1,6 @@
-// The game's own asset folder: start-up from its module registry, then the
-// first level, imported from its board and played to a win through pointer
+// The game's own asset folder: start-up from its module registry, then a
+// level (the sample level, in a copy of the folder) loaded by the level
+// loader, imported from its board and played to a win through pointer
 // presses and drags, frame by frame.
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 
 #include "framework/core/bootstrapper.h"
 #include "framework/core/static_state.h"
+#include "framework/levels/i_level_loader.h"
+#include "framework/levels/level_service_locator.h"
 #include "game/gameplay/game_config.h"
 #include "game/gameplay/number_holder.h"
 #include "game/gameplay/number_operator.h"
@@ -21,25 +24,21 @@
 #include "game/gameplay/player_number_observer.h"
 #include "game/gameplay/player_presenter.h"
 #include "game/jelly/jelly_mesh.h"
+#include "game/levels/board_source.h"
 #include "host/assets/template.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
 #include "host/render/mesh_holder.h"
 #include "host/render/mesh_renderer.h"
 #include "support/quiet_host.h"
+#include "support/shipped_assets.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using host::Vec2;
 using host::Vec3;
 using namespace NumberCubes;
-
-// The checked-in asset folder: the test runner says where the sources are;
-// run by hand, the folder is found from this file.
-std::filesystem::path ShippedAssets() {
-    if (const char* source = std::getenv("NC_SOURCE_DIR")) return std::filesystem::path(source) / "assets";
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
-}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -49,10 +48,11 @@ protected:
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions());
         log_ = host_->GetLog().StartCapture();
-        host_->Assets().Mount(ShippedAssets());
+        host_->Assets().Mount(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         level_ = &host_->Assets().LoadAsset<host::Template>("Levels/Level01");
-        root_ = &level_->Instantiate();
+        Lumfield::Ostrel::Common::LevelManagement::LevelServiceLocator::Instance().ActiveLoader()->LoadFirstLevel();
+        root_ = FindRoot("Level01");
         host_->RunFrame(kFrame);
     }
     ~ShippedLevelTest() override {
@@ -60,6 +60,13 @@ protected:
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
 
+    host::SceneObject* FindRoot(const std::string& name) {
+        const host::Scene& scene = host_->Scenes().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            if (scene.RootAt(i).Name() == name) return &scene.RootAt(i);
+        ADD_FAILURE() << "no root object " << name;
+        return nullptr;
+    }
     host::SceneObject& Board() { return root_->GetTransform().Find("Board")->Owner(); }
     host::SceneObject* Cell(const std::string& name) {
         host::Transform* found = Board().GetTransform().Find(name);
@@ -83,6 +90,7 @@ protected:
         host_->RunFrame(kFrame);  // eaten cubes go at the end of a frame
     }
 
+    testing_support::TempDir temp_;
     std::optional<host::Host> host_;
     std::shared_ptr<host::LogCapture> log_;
     const host::Template* level_ = nullptr;
@@ -99,8 +107,9 @@ TEST_F(ShippedLevelTest, StartUpBootsTheRegistrysModules) {
 }
 
 TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponents) {
-    ASSERT_EQ(level_->Boards().size(), 1u);
-    const host::PlacedBoard& placed = level_->Boards()[0];
+    const std::vector<PlacedBoard> boards = PlacedBoards(*level_);
+    ASSERT_EQ(boards.size(), 1u);
+    const PlacedBoard& placed = boards[0];
     const host::Mesh& cubeMesh = host_->Assets().LoadAsset<host::Mesh>("Meshes/Cube");
     const auto unitCube = host::MakeUnitCubeMesh();
     EXPECT_EQ(cubeMesh.Vertices(), unitCube->Vertices());
@@ -109,8 +118,8 @@ TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponent
     EXPECT_EQ(cubeMesh.GetBounds(), unitCube->GetBounds());
 
     std::size_t cubes = 0;
-    for (const host::BoardCell& cell : placed.grid.cells) {
-        if (cell.kind == host::BoardCellKind::Empty) continue;
+    for (const BoardCell& cell : placed.grid.cells) {
+        if (cell.kind == BoardCellKind::Empty) continue;
         ++cubes;
         static const char* const kNames[] = {"", "Wall", "Player", "Adder", "Multiplier", "Divider"};
         const std::string name =
@@ -124,44 +133,46 @@ TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponent
         EXPECT_EQ(cube->GetComponent<host::MeshRenderer>()->WorldBounds().Size(), Vec3(1.0f));
         EXPECT_NE(cube->GetComponent<host::MeshRenderer>()->SharedMaterial(), nullptr);
 
-        if (cell.kind == host::BoardCellKind::Wall) {
+        if (cell.kind == BoardCellKind::Wall) {
             EXPECT_EQ(cube->Tag(), "Wall");
             EXPECT_EQ(cube->GetComponent<host::MeshHolder>()->SharedMesh(), &cubeMesh);
             EXPECT_EQ(cube->GetComponent<NumberHolder>(), nullptr);
+            EXPECT_EQ(cube->GetComponent<OnDestroyNotifier>(), nullptr);
             continue;
         }
-        // Numbered cubes: their number, its label, the jelly and the notifier.
+        // Numbered cubes: their number, its label, the jelly and the one
+        // notifier, which the play state adds.
         const NumberHolder* holder = cube->GetComponent<NumberHolder>();
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->Number(), cell.number);
         ASSERT_NE(holder->NumberLabel(), nullptr);
         EXPECT_TRUE(holder->NumberLabel()->IsWorldSpace());
         EXPECT_NE(cube->GetComponent<JellyMesh>(), nullptr);
-        EXPECT_NE(cube->GetComponent<OnDestroyNotifier>(), nullptr);
+        EXPECT_EQ(cube->GetComponents<OnDestroyNotifier>().size(), 1u);
         EXPECT_TRUE(cube->GetComponent<host::MeshHolder>()->HasOwnMesh()) << "the jelly deforms a copy";
         const std::string number = std::to_string(cell.number);
         switch (cell.kind) {
-            case host::BoardCellKind::Player:
+            case BoardCellKind::Player:
                 EXPECT_EQ(cube->Tag(), "Player");
                 EXPECT_NE(dynamic_cast<const PlayerNumberHolder*>(holder), nullptr);
                 EXPECT_EQ(cube->GetComponent<Player>()->NumberHolder(), holder);
                 EXPECT_GT(cube->GetComponent<Player>()->Speed(), 0.0f);
                 EXPECT_EQ(holder->NumberLabel()->Text(), number);
                 break;
-            case host::BoardCellKind::Adder:
+            case BoardCellKind::Adder:
                 EXPECT_EQ(cube->Tag(), "NumberOperator");
                 EXPECT_NE(cube->GetComponent<NumberAdder>(), nullptr);
                 EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
                 EXPECT_NE(cube->GetComponent<PlayerNumberObserver>(), nullptr);
                 EXPECT_EQ(holder->NumberLabel()->Text(), "+" + number);
                 break;
-            case host::BoardCellKind::Multiplier:
+            case BoardCellKind::Multiplier:
                 EXPECT_EQ(cube->Tag(), "NumberOperator");
                 EXPECT_NE(cube->GetComponent<NumberMultiplier>(), nullptr);
                 EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
                 EXPECT_EQ(holder->NumberLabel()->Text(), "x" + number);
                 break;
-            case host::BoardCellKind::Divider:
+            case BoardCellKind::Divider:
                 EXPECT_EQ(cube->Tag(), "NumberOperator");
                 EXPECT_NE(cube->GetComponent<NumberDivider>(), nullptr);
                 EXPECT_EQ(cube->GetComponent<NumberOperator>()->NumberHolder(), holder);
@@ -180,7 +191,7 @@ TEST_F(ShippedLevelTest, SwipesPlayTheLevelToAWin) {
     host::Ref<host::SceneObject> player(Cell("Player (1,3)"));
     ASSERT_TRUE(player);
     const NumberHolder& number = *player->GetComponent<NumberHolder>();
-    const host::Vec2 origin = level_->Boards()[0].origin;
+    const host::Vec2 origin = PlacedBoards(*level_)[0].origin;
     auto cellAt = [&](int x, int y) { return Vec3(origin.x + static_cast<float>(x), origin.y + static_cast<float>(y), 0); };
     auto materialOf = [&](const char* cube) {
         return Cell(cube)->GetComponent<host::MeshRenderer>()->SharedMaterial()->Name();

@@ -73,7 +73,7 @@ TEST_F(AuthoredControllerTest, NamedStatesTriggersAndCurvesPlayAsAuthored) {
     EXPECT_EQ(panel.Alpha(), 0.0f);
 
     // A dump names the states again (compared without its layout).
-    std::string dump = host::DumpAsset(*animator.Controller());
+    std::string dump = host::DumpAsset(*animator.Controller(), host_.Types());
     std::erase_if(dump, [](char c) { return c == ' ' || c == '\n'; });
     EXPECT_NE(dump.find(R"("defaultState":"Closed")"), std::string::npos) << dump;
     EXPECT_NE(dump.find(R"({"from":"Opening","to":"Open","trigger":null,"exitTime":1})"), std::string::npos) << dump;

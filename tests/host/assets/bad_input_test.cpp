@@ -4,9 +4,10 @@
 
 #include <functional>
 
-#include "asset_test_support.h"
+#include "support/asset_fixtures.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/asset_paths.h"
+#include "host/core/message_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -15,21 +16,43 @@ namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 std::string Template(const std::string& root) { return R"({"kind": "Template", "root": )" + root + "}"; }
-std::string Board(const std::vector<std::string>& rows, const std::string& legend = R"("Board/Legend")") {
-    std::string list;
-    for (const auto& row : rows) list += (list.empty() ? "\"" : ", \"") + row + "\"";
-    return Template(R"({"name": "Level", "children": [{"name": "Board", "board": {"legend": )" + legend +
-                    R"(, "rows": [)" + list + "]}}]}");
+
+std::string Nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+}
+std::string NestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return Template(text);
+}
+using Files = std::vector<std::pair<std::string, std::string>>;
+// T0 is one object; each further file includes the one before twice.
+Files IncludesDoubling(int files) {
+    Files out{{"T0.json", Template(R"({"name": "T0"})")}};
+    for (int i = 1; i < files; ++i)
+        out.push_back({"T" + std::to_string(i) + ".json",
+                       Template(R"({"name": "T)" + std::to_string(i) + R"(", "children": [{"include": "T)" +
+                                std::to_string(i - 1) + R"("}, {"include": "T)" + std::to_string(i - 1) + R"("}]})")});
+    return out;
+}
+// Each file includes the next one (`forward`) or the one before.
+Files IncludeChain(int files, bool forward) {
+    Files out;
+    for (int i = 0; i < files; ++i) {
+        const int other = forward ? i + 1 : i - 1;
+        const bool last = forward ? i == files - 1 : i == 0;
+        const std::string children =
+            last ? "" : R"(, "children": [{"include": "C)" + std::to_string(other) + R"("}])";
+        out.push_back({"C" + std::to_string(i) + ".json", Template(R"({"name": "C)" + std::to_string(i) + "\"" + children + "}")});
+    }
+    return out;
 }
 
 // Files every case can use.
 const std::vector<std::pair<std::string, std::string>> kCommonFiles = {
     {"Templates/Counter.json", Template(R"({"name": "Counter", "components": [{"kind": "Counter", "id": "counter"}]})")},
-    {"Board/Wall.json", Template(R"({"name": "Wall", "tag": "Wall", "components": [{"kind": "Cube"}]})")},
-    {"Board/Player.json", Template(R"({"name": "Player", "components": [{"kind": "NumberCube"}]})")},
-    {"Board/Legend.json", R"({"kind": "BoardLegend", "wall": {"template": "Board/Wall"},
-        "player": {"template": "Board/Player", "number": "NumberCube.number"},
-        "adder": {"template": "Board/Player", "number": "NumberCube.number"}})"},
 };
 
 struct BadAsset {
@@ -145,30 +168,6 @@ const BadAsset kCases[] = {
         {"kind": "EventSource", "onClick": [{"target": "#counter", "operation": "Add"}]}]})")}},
      "Bad",
      {"field 'EventSource.onClick[0].operation': Add(int32) does not fit an event that passes ()"}},
-    {"BoardWithAnUnknownSymbol",
-     {{"Bad.json", Board({"# # #", "# P3 Q3", "# # #"})}},
-     "Bad",
-     {"Bad.json: object 'Level/Board', field 'board.rows[1]': column 2 ('Q3'): unknown symbol 'Q'"}},
-    {"BoardWithoutPlayer",
-     {{"Bad.json", Board({"# # #", "# +3 #"})}},
-     "Bad",
-     {"object 'Level/Board', field 'board.rows': the board has no player cube"}},
-    {"BoardWithTwoPlayers",
-     {{"Bad.json", Board({"P1 # P2"})}},
-     "Bad",
-     {"field 'board.rows': the board has 2 player cubes (row 0 column 0, row 0 column 2); it needs exactly one"}},
-    {"BoardCellMissingFromTheLegend",
-     {{"Bad.json", Board({"P1 /2"})}},
-     "Bad",
-     {"field 'board.legend': the board has divider cells, but the legend has no 'divider' entry"}},
-    {"InlineLegendWithAnUnknownKind",
-     {{"Bad.json", Board({"P1"}, R"({"player": {"template": "Board/Player", "number": "NumberCube.number"}, "robot": {}})")}},
-     "Bad",
-     {"object 'Level/Board', field 'board.legend.robot': unknown board cell kind"}},
-    {"LegendNamingAnUnknownField",
-     {{"Legend2.json", R"({"kind": "BoardLegend", "player": {"template": "Board/Player", "number": "NumberCube.numbr"}})"}},
-     "Legend2",
-     {"Legend2.json: field 'player.number': NumberCube has no field 'numbr'"}},
     {"PathClimbingOut",
      {{"Bad.json", Template(R"({"name": "Root", "components": [{"kind": "NumberCube", "settings": "Resources/../../outside"}]})")}},
      "Bad",
@@ -189,6 +188,44 @@ const BadAsset kCases[] = {
          TempDir::WriteFile(folder.parent_path() / "outside" / "Outside.json", Template(R"({"name": "Outside"})"));
          fs::create_directory_symlink(folder.parent_path() / "outside", folder / "Linked");
      }},
+    // Readers recurse over values and objects: nesting is bounded where the file is parsed.
+    {"DeeplyNestedFieldValue",
+     {{"Bad.json", Template(R"({"name": "Root", "components": [{"kind": "Label", "text": )" + Nested(20000) + "}]}")}},
+     "Bad",
+     {"Bad.json: invalid JSON: values nest more than 128 deep"}},
+    {"DeeplyNestedChildren", {{"Bad.json", NestedChildren(10000)}}, "Bad", {"Bad.json: invalid JSON: values nest more than 128 deep"}},
+    {"DeepWrongTypedValueGivesAShortExcerpt",
+     {{"Bad.json", Template(R"({"name": "Root", "components": [{"kind": "Label", "text": )" + Nested(120) + "}]}")}},
+     "Bad",
+     {"field 'Label.text': expected a string, got " + std::string(57, '[') + "..."}},
+    {"LongStringGivesAShortExcerpt",
+     {{"Bad.json", R"({"kind": "FixtureSettings", "levels": ")" + std::string(100000, 'x') + "\"}"}},
+     "Bad",
+     {"got \"" + std::string(56, 'x') + "..."}},
+    {"NumberBeyondADouble",
+     {{"Bad.json", Template(R"({"name": "Root", "components": [{"kind": "NumberCube", "number": 1e400}]})")}},
+     "Bad",
+     {"Bad.json: invalid JSON: number overflow parsing '1e400'"}},
+    // 21 files of under 200 bytes used to expand to 2 million objects.
+    {"IncludesExpandingBeyondTheObjectBound",
+     IncludesDoubling(21),
+     "T20",
+     {"T15.json: object 'T15', field 'children[1].include': including 'T14.json': with its includes and boards it "
+      "would hold more than 50000 objects"}},
+    {"IncludesNestingTooDeep",
+     IncludeChain(40, false),
+     "C39",
+     {"C33.json: object 'C33', field 'children[0].include': including 'C32.json': includes nest more than 32 "
+      "templates deep"}},
+    {"AssetsReferringToEachOtherTooDeep",
+     IncludeChain(70, true),
+     "C0",
+     {"C64.json: assets refer to one another more than 64 deep (C0.json -> ... -> C63.json -> C64.json)"}},
+    // Messages stay on one line of valid UTF-8.
+    {"FieldNameWithALineBreak",
+     {{"Bad.json", R"({"kind": "FixtureSettings", "na\nmes": []})"}},
+     "Bad",
+     {"Bad.json: field 'na\\nmes': FixtureSettings has no field 'na\\nmes'"}},
     {"BuildListPositionUsedTwice",
      {{"Scenes/A.json", R"({"kind": "Scene", "objects": []})"}, {"Scenes/B.json", R"({"kind": "Scene", "objects": []})"},
       {"List.json", R"({"kind": "BuildList", "scenes": [{"position": 0, "path": "Scenes/A"}, {"position": 0, "path": "Scenes/B"}]})"}},
@@ -211,13 +248,16 @@ TEST_P(BadAssets, FailWithOneErrorNamingFileObjectAndField) {
     for (const auto& [path, text] : kCommonFiles) TempDir::WriteFile(folder / path, text);
     for (const auto& [path, text] : c.files) TempDir::WriteFile(folder / path, text);
     if (c.prepare) c.prepare(folder);
-    host::Host h(testing_support::QuietOptions());
+    host::Host h(fixtures::HostOptions());
     h.Assets().Mount(folder);
     try {
         h.Assets().LoadAsset(c.load);
         ADD_FAILURE() << "the asset loaded";
     } catch (const host::AssetError& e) {
-        for (const auto& part : c.expected) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        const std::string message = e.what();
+        for (const auto& part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
+        EXPECT_EQ(host::EscapeForMessage(message), message) << "one line of valid UTF-8";
+        EXPECT_LT(message.size(), 1000u);
     }
     EXPECT_EQ(h.Scenes().ActiveScene().RootCount(), 0u) << "no objects were made";
 }
@@ -231,7 +271,7 @@ protected:
 
     TempDir dir;
     fs::path folder = dir / "assets";
-    host::Host h{testing_support::QuietOptions()};
+    host::Host h{fixtures::HostOptions()};
 };
 
 TEST_F(AssetFolder, AFailingInstantiationLeavesNoObjectsBehind) {
@@ -283,6 +323,23 @@ TEST_F(AssetFolder, ABrokenSceneFailsItsLoadWithTheErrorLogged) {
                                   "field 'Label.text': expected a string, got 5"))
         << (capture->Lines().empty() ? "" : capture->Lines().back().text);
     EXPECT_EQ(h.FindComponent<fixtures::Label>(true), nullptr);
+}
+
+// A resource root that is a link leading out of the folder is refused, and
+// the message names the link, not some path with ".." nobody wrote.
+TEST_F(AssetFolder, AResourcesFolderLinkedOutsideIsRefusedNamingTheLink) {
+    TempDir::WriteFile(dir / "outside" / "Resources" / "Settings.json", R"({"kind": "FixtureSettings"})");
+    fs::create_directories(folder / "Game");
+    fs::create_directory_symlink(dir / "outside" / "Resources", folder / "Game" / "Resources");
+    h.Assets().Mount(folder);
+    try {
+        h.Assets().Load<fixtures::Settings>("Settings");
+        ADD_FAILURE() << "loaded";
+    } catch (const host::AssetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the asset 'Game/Resources/Settings.json' leads outside the asset folder: 'Game/Resources' is a "
+                  "symbolic link to '" + fs::canonical(dir / "outside" / "Resources").string() + "'");
+    }
 }
 
 TEST_F(AssetFolder, IsFoundWhereGivenNextToTheProgramOrInTheDataFolder) {

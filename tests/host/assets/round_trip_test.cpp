@@ -2,7 +2,7 @@
 // with their authored fields and rewired references.
 #include <gtest/gtest.h>
 
-#include "asset_test_support.h"
+#include "support/asset_fixtures.h"
 #include "host/assets/asset_dump.h"
 
 namespace {
@@ -19,7 +19,7 @@ protected:
     void SetUp() override { h.Assets().Mount(fixtures::FixtureFolder()); }
     Template& Load(const char* path) { return h.Assets().LoadAsset<Template>(path); }
 
-    host::Host h{testing_support::QuietOptions()};
+    host::Host h{fixtures::HostOptions()};
 };
 
 TEST_F(TemplateFiles, ATemplateBecomesLiveObjectsWithItsFieldsAndRewiredReferences) {
@@ -186,7 +186,7 @@ TEST_F(TemplateFiles, DumpsShowEveryDescribedField) {
                                  "\"label\": \"Label on Cube/Label\"", "\"buddy\": \"Cube/Shadow\"",
                                  "\"settings\": \"Resources/Settings.json\"", "\"enabled\": false"})
         EXPECT_NE(dump.find(expected), std::string::npos) << expected << " in\n" << dump;
-    const std::string asset = host::DumpAsset(h.Assets().LoadAsset("Resources/Settings"));
+    const std::string asset = host::DumpAsset(h.Assets().LoadAsset("Resources/Settings"), h.Types());
     EXPECT_NE(asset.find("\"Android\": \"Resources/Presets/Mobile.json\""), std::string::npos) << asset;
     EXPECT_NE(NumberCube::Describe().Summary().find("number: uint32"), std::string::npos);
     EXPECT_NE(NumberCube::Describe().Summary().find("extraLabels: list of Ref<Label>"), std::string::npos);

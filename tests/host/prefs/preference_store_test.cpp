@@ -103,16 +103,23 @@ TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(h.Preferences().GetInt("level"), 3);
 }
 
+// A file whose structure cannot be read at all. (A file with some bad
+// entries keeps the others: hostile_file_test.cpp.)
 TEST_F(PreferenceFile, ACorruptFileIsSetAsideWithAWarningAndTheStoreStartsEmpty) {
     const struct {
         const char* name;
-        const char* text;
+        std::string text;
     } cases[] = {
         {"not json", "{\"format\": \"numbercubes-preferences\", "},
         {"wrong shape", "[1, 2, 3]"},
-        {"wrong type tag", R"({"format":"numbercubes-preferences","version":1,"values":{"a":{"int":"x"}}})"},
-        {"too big", R"({"format":"numbercubes-preferences","version":1,"values":{"a":{"int":4294967296}}})"},
         {"empty file", ""},
+        {"fractional version", R"({"format":"numbercubes-preferences","version":1.9,"values":{"a":{"int":1}}})"},
+        {"version beyond 64 bits", R"({"format":"numbercubes-preferences","version":1.2e20,"values":{}})"},
+        {"version as text", R"({"format":"numbercubes-preferences","version":"1","values":{}})"},
+        {"number beyond a double", R"({"format":"numbercubes-preferences","version":1,"values":{"a":{"float":1e400}}})"},
+        {"larger than 16 MiB",
+         R"({"format":"numbercubes-preferences","version":1,"values":{"a":{"string":")" +
+             std::string(host::kMaxPreferenceFileBytes, 'x') + "\"}}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -110,4 +110,24 @@ TEST_F(MeshTest, BadTrianglesAreRefused) {
     EXPECT_EQ(mesh.Normals()[0], Vec3(0, 0, 1));
 }
 
+// The renderer uploads a mesh again when its version moves: every change
+// moves it, writing the same positions again does not.
+TEST_F(MeshTest, TheVersionMovesWithEveryChangeAndOnlyThen) {
+    auto mesh = host::MakeUnitCubeMesh();
+    std::vector<Vec3> vertices = mesh->Vertices();
+    auto version = mesh->Version();
+    mesh->SetVertices(vertices);
+    EXPECT_EQ(mesh->Version(), version) << "the same positions";
+    vertices[3].x += 0.25f;
+    mesh->SetVertices(vertices);
+    EXPECT_GT(mesh->Version(), version);
+    EXPECT_FLOAT_EQ(mesh->GetBounds().Max().x, 0.75f);
+    version = mesh->Version();
+    mesh->SetNormals(std::vector<Vec3>(vertices.size(), Vec3(0, 0, 1)));
+    EXPECT_GT(mesh->Version(), version);
+    version = mesh->Version();
+    mesh->SetIndices(mesh->Indices());
+    EXPECT_GT(mesh->Version(), version);
+}
+
 }  // namespace

@@ -1,0 +1,36 @@
+// A headless frame of the shipped first level at rest: the board's cubes,
+// their jelly meshes, labels and colliders, nothing being swiped.
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+
+#include "framework/core/bootstrapper.h"
+#include "framework/core/static_state.h"
+#include "host/assets/template.h"
+#include "host/host.h"
+#include "support/quiet_host.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The checked-in asset folder, found from this file.
+std::filesystem::path ShippedAssets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+}
+
+void BM_ShippedLevelFrame(benchmark::State& state) {
+    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+    {
+        host::Host host(testing_support::QuietOptions());
+        host.Assets().Mount(ShippedAssets());
+        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
+        host.Assets().LoadAsset<host::Template>("Levels/Level01").Instantiate();
+        host.RunFrames(3, kFrame);
+        for (auto _ : state) host.RunFrame(kFrame);
+    }
+    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+}
+BENCHMARK(BM_ShippedLevelFrame);
+
+}  // namespace

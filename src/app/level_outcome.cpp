@@ -1,0 +1,31 @@
+#include "level_outcome.h"
+
+#include <iostream>
+
+#include "framework/core/event_bus.h"
+#include "host/host.h"
+
+namespace app {
+
+using Lumfield::Ostrel::Common::LevelManagement::Events::LevelCompletedEvent;
+
+LevelOutcomeWatcher::LevelOutcomeWatcher(host::Host& host, bool echo) : host_(host), echo_(echo) {
+    using namespace Lumfield::Ostrel::Common::EventBus;
+    connection_ = EventBus<LevelCompletedEvent>::Connect(
+        EventListener<LevelCompletedEvent>::Bind<&LevelOutcomeWatcher::OnLevelCompleted>(*this));
+}
+
+void LevelOutcomeWatcher::OnLevelCompleted(host::Object* /*sender*/, LevelCompletedEvent e) {
+    if (outcome_ != LevelOutcome::Playing) return;
+    outcome_ = e.IsSuccess() ? LevelOutcome::Won : LevelOutcome::Lost;
+    endedAt_ = host_.GetTime().UnscaledTime();
+    const char* line = e.IsSuccess() ? "numbercubes: level won" : "numbercubes: level lost";
+    host_.GetLog().Info(line);
+    if (echo_) std::cout << line << std::endl;
+}
+
+float LevelOutcomeWatcher::SecondsSinceEnd() const {
+    return outcome_ == LevelOutcome::Playing ? 0.0f : host_.GetTime().UnscaledTime() - endedAt_;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "game/view/board_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/assets/describe.h"
+#include "host/host.h"
+#include "host/render/camera.h"
+#include "host/render/mesh_renderer.h"
+
+namespace NumberCubes {
+
+namespace {
+// How far an orthographic camera stands from the board's centre.
+constexpr float kOrthographicDistance = 20.0f;
+}  // namespace
+
+bool BoardCamera::TaggedBounds(host::Host& host, const std::string& tag, host::Bounds& out) {
+    bool any = false;
+    for (host::SceneObject* object : host.FindAllWithTag(tag)) {
+        const host::MeshRenderer* renderer = object->GetComponent<host::MeshRenderer>();
+        if (!renderer) continue;
+        const host::Bounds b = renderer->WorldBounds();
+        if (!any) out = b;
+        else {
+            out.Encapsulate(b.Min());
+            out.Encapsulate(b.Max());
+        }
+        any = true;
+    }
+    return any;
+}
+
+void BoardCamera::OnUpdate() {
+    host::Bounds board;
+    if (TaggedBounds(GetHost(), boundsTag, board)) Frame(board);
+}
+
+void BoardCamera::Frame(const host::Bounds& board) {
+    host::Camera* camera = GetComponent<host::Camera>();
+    if (!camera) return;
+    host::Transform& transform = GetTransform();
+    transform.SetRotation(host::EulerDegrees(host::Vec3(-tiltDegrees, 0.0f, 0.0f)));
+    const host::Vec3 right = transform.Right(), up = transform.Up(), forward = transform.Forward();
+    const host::Vec3 centre = board.center;
+    const host::Vec3 half = board.extents + host::Vec3(padding, padding, 0.0f);
+    const float aspect = std::max(camera->Aspect(), 1e-3f);
+
+    // Each corner of the padded box, seen from the board's centre along the
+    // camera's axes.
+    float distance = 0.0f;
+    float halfHeight = 0.0f;
+    const float tanY = std::tan(glm::radians(std::clamp(camera->FieldOfView(), 1.0f, 179.0f)) * 0.5f);
+    const float tanX = tanY * aspect;
+    for (int corner = 0; corner < 8; ++corner) {
+        const host::Vec3 v((corner & 1 ? 1.0f : -1.0f) * half.x, (corner & 2 ? 1.0f : -1.0f) * half.y,
+                           (corner & 4 ? 1.0f : -1.0f) * half.z);
+        const float x = std::abs(glm::dot(v, right)), y = std::abs(glm::dot(v, up)), z = glm::dot(v, forward);
+        // Perspective: the camera's distance that puts this corner inside the view.
+        distance = std::max({distance, x / tanX - z, y / tanY - z});
+        // Orthographic: the half height that holds it.
+        halfHeight = std::max({halfHeight, y, x / aspect});
+    }
+    if (camera->Projection() == host::ProjectionType::Orthographic) {
+        camera->SetOrthographicSize(halfHeight);
+        distance = kOrthographicDistance;
+    }
+    distance = std::max(distance, camera->NearClip() + half.z + 0.5f);
+    transform.SetPosition(centre - forward * distance);
+}
+
+const host::TypeDescription& BoardCamera::Describe() {
+    static const host::TypeDescription type = host::DescribeType<BoardCamera>("BoardCamera")
+                                                  .Field("boundsTag", &BoardCamera::boundsTag)
+                                                  .Field("padding", &BoardCamera::padding)
+                                                  .Field("tiltDegrees", &BoardCamera::tiltDegrees)
+                                                  .Build();
+    return type;
+}
+
+}  // namespace NumberCubes

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "host/math.h"
+
+namespace host {
+class Camera;
+class Canvas;
+class Component;
+class Dropdown;
+class Graphic;
+class Host;
+class Light;
+class MeshRenderer;
+class TextLabel;
+}  // namespace host
+
+namespace platform::gl {
+
+// One screen-space canvas, in drawing order of its widgets.
+struct CanvasContents {
+    const host::Canvas* canvas = nullptr;
+    // Images and text labels, in scene order (later on top).
+    std::vector<const host::Graphic*> graphics;
+    // Drop-down lists that show their options: drawn over the rest.
+    std::vector<const host::Dropdown*> openLists;
+};
+
+// What one frame draws, as pointers into the host's objects (valid until
+// the host's frame goes on).
+struct FrameContents {
+    const host::Camera* camera = nullptr;  // the main camera, or none
+    const host::Light* light = nullptr;    // the scene's light, or none
+    std::vector<const host::MeshRenderer*> meshRenderers;
+    std::vector<const host::TextLabel*> worldLabels;
+    // Canvases from the bottom to the top: by sorting order, equal orders
+    // in scene order.
+    std::vector<CanvasContents> canvases;
+
+    void Clear();
+};
+
+// Collects what to draw from the lists the host keeps (Host::Frame()), not
+// from a walk of the scenes: enabled renderers, labels and widgets on active
+// objects, enabled canvases, the main camera and the first enabled light.
+// Reuses the storage of `out`.
+void GatherFrame(host::Host& host, FrameContents& out);
+
+}  // namespace platform::gl

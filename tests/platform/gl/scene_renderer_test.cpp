@@ -1,0 +1,225 @@
+// The renderer in a real GL context (SDL's offscreen driver unless a
+// display is given): pixels read back from drawn frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include <stb_image.h>
+
+#include "host/host.h"
+#include "host/render/camera.h"
+#include "host/render/light.h"
+#include "host/render/material.h"
+#include "host/render/mesh_holder.h"
+#include "host/render/mesh_renderer.h"
+#include "host/ui/canvas.h"
+#include "host/ui/graphic.h"
+#include "host/ui/rect_transform.h"
+#include "platform/gl/frame_capture.h"
+#include "platform/gl/scene_renderer.h"
+#include "platform/sdl/window.h"
+#include "support/quiet_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using host::Color;
+using host::Vec3;
+using platform::gl::CapturedFrame;
+
+constexpr int kSize = 120;
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display only when one is asked for
+        try {
+            window_.emplace("renderer test", kSize, kSize);
+            renderer_.emplace(platform::gl::GlslDialect::Desktop330, NC_DEFAULT_FONT);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no OpenGL 3.3 context: " << e.what();
+        }
+        host_.emplace(testing_support::QuietOptions());
+        const host::Vec2 size = window_->DrawableSize();
+        host_->Input().GetScreen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        host_->SetRenderer(&*renderer_);
+        mesh_ = host::MakeUnitCubeMesh();
+    }
+    void TearDown() override {
+        if (host_) host_->SetRenderer(nullptr);
+        host_.reset();
+        renderer_.reset();
+        window_.reset();
+    }
+
+    host::Camera& AddCamera(host::ProjectionType projection) {
+        host::SceneObject& o = host_->CreateObject("Camera");
+        o.SetTag(host::kMainCameraTag);
+        o.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        auto& camera = o.AddComponent<host::Camera>();
+        camera.SetProjection(projection);
+        camera.SetOrthographicSize(2.0f);
+        camera.SetFieldOfView(25.0f);
+        camera.SetBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+        return camera;
+    }
+    host::Material& AddMaterial(Color color) {
+        materials_.push_back(std::make_unique<host::Material>());
+        materials_.back()->SetColor(color);
+        return *materials_.back();
+    }
+    host::SceneObject& AddCube(Vec3 at, Color color, float scale = 1.0f, bool ownMesh = false) {
+        host::SceneObject& o = host_->CreateObject("Cube");
+        o.GetTransform().SetPosition(at);
+        o.GetTransform().SetLocalScale(Vec3(scale));
+        auto& holder = o.AddComponent<host::MeshHolder>(mesh_.get());
+        if (ownMesh) holder.GetMesh();
+        o.AddComponent<host::MeshRenderer>(&AddMaterial(color));
+        return o;
+    }
+    CapturedFrame Draw() {
+        host_->RunFrame(1.0f / 60.0f);
+        return platform::gl::ReadFrame(kSize, kSize);
+    }
+    // x, y in image pixels from the top left.
+    static Color Pixel(const CapturedFrame& f, int x, int y) {
+        const std::uint8_t* p = &f.rgb[(static_cast<std::size_t>(y) * f.width + x) * 3];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+    // Mostly the given primary: red, green or blue.
+    static bool Dominant(Color c, int channel) {
+        return c[channel] > 0.25f && c[channel] > 2.0f * c[(channel + 1) % 3] && c[channel] > 2.0f * c[(channel + 2) % 3];
+    }
+    const platform::gl::RenderStats& Stats() const { return renderer_->LastFrameStats(); }
+
+    std::optional<platform::sdl::Window> window_;
+    std::optional<platform::gl::SceneRenderer> renderer_;
+    std::optional<host::Host> host_;
+    std::unique_ptr<host::Mesh> mesh_;
+    std::vector<std::unique_ptr<host::Material>> materials_;
+};
+
+// A red cube in front of a larger blue one, added after it: depth decides,
+// not the order, from either kind of camera.
+TEST_F(SceneRendererTest, TheNearerCubeHidesTheFartherOneFromEitherCamera) {
+    for (const auto projection : {host::ProjectionType::Orthographic, host::ProjectionType::Perspective}) {
+        SCOPED_TRACE(projection == host::ProjectionType::Orthographic ? "orthographic" : "perspective");
+        SetUp();
+        if (IsSkipped()) return;
+        AddCamera(projection);
+        AddCube({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+        AddCube({0.0f, 0.0f, 2.0f}, {0.1f, 0.1f, 0.9f, 1.0f}, 2.6f);
+        const CapturedFrame frame = Draw();
+        EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, kSize / 2), 0)) << "the red cube in the middle";
+        EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, kSize / 2 - 30), 2)) << "the blue one around it";
+        const Color corner = Pixel(frame, 2, 2);
+        EXPECT_LT(corner.r + corner.g + corner.b, 0.05f) << "the camera's background";
+        EXPECT_EQ(Stats().meshesDrawn, 2);
+        TearDown();
+    }
+}
+
+TEST_F(SceneRendererTest, TheLightShadesFacesByTheirAngleToIt) {
+    AddCamera(host::ProjectionType::Orthographic);
+    AddCube({0.0f, 0.0f, 0.0f}, {0.8f, 0.8f, 0.8f, 1.0f});
+    host::SceneObject& sun = host_->CreateObject("Sun");
+    host::Light& light = sun.AddComponent<host::Light>();
+    sun.GetTransform().SetRotation(host::IdentityRotation());  // travels along +z: straight at the camera's face
+    const float facing = Pixel(Draw(), kSize / 2, kSize / 2 - 10).r;
+    sun.GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});  // from behind the cube
+    const float behind = Pixel(Draw(), kSize / 2, kSize / 2 - 10).r;
+    light.SetEnabled(false);  // the renderer's own light, from the upper left and front
+    const float fallback = Pixel(Draw(), kSize / 2, kSize / 2 - 10).r;
+    EXPECT_GT(facing, behind + 0.3f);
+    EXPECT_GT(fallback, behind + 0.2f);
+}
+
+TEST_F(SceneRendererTest, MeshesAreUploadedOnceAndAgainOnlyWhenTheirVersionChanges) {
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& jelly = AddCube({-1.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.8f, true);
+    AddCube({1.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.8f);
+    AddCube({1.0f, 1.2f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.8f);  // shares the mesh
+    Draw();
+    EXPECT_EQ(Stats().meshUploads, 2u) << "the shared mesh and the jelly's own copy";
+    Draw();
+    Draw();
+    EXPECT_EQ(Stats().meshUploads, 2u);
+    host::Mesh& own = jelly.GetComponent<host::MeshHolder>()->GetMesh();
+    std::vector<Vec3> moved = own.Vertices();
+    for (Vec3& v : moved) v *= 1.2f;
+    own.SetVertices(moved);
+    Draw();
+    EXPECT_EQ(Stats().meshUploads, 3u);
+    Draw();
+    EXPECT_EQ(Stats().meshUploads, 3u);
+}
+
+// Labels in the world and widgets on canvases are batched: one draw call
+// each, however many there are.
+TEST_F(SceneRendererTest, LabelsAndWidgetsCostOneDrawCallEach) {
+    AddCamera(host::ProjectionType::Orthographic);
+    for (int i = 0; i < 12; ++i) {
+        host::SceneObject& cube = AddCube({-1.5f + static_cast<float>(i % 4), -1.0f + static_cast<float>(i / 4), 0.0f},
+                                          {0.95f, 0.95f, 0.95f, 1.0f}, 0.9f);
+        host::SceneObject& label = host_->CreateObject("Label", &cube);
+        label.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
+        auto& text = label.AddComponent<host::TextLabel>("+" + std::to_string(i));
+        text.SetFontSize(0.45f);
+        text.SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    }
+    host::SceneObject& canvas = host_->CreateObject("Hud");
+    canvas.AddComponent<host::Canvas>();
+    for (int i = 0; i < 5; ++i) {
+        host::SceneObject& w = host_->CreateObject("Widget", &canvas);
+        w.AddComponent<host::RectTransform>();
+        w.AddComponent<host::Image>().SetColor({0.2f, 0.2f, 0.2f, 1.0f});
+    }
+    const CapturedFrame frame = Draw();
+    EXPECT_EQ(Stats().meshesDrawn, 12);
+    EXPECT_EQ(Stats().drawCalls, 12 + 1 + 1);
+    EXPECT_GT(Stats().worldLabelQuads, 12u);
+    EXPECT_EQ(Stats().screenQuads, 5u);
+    // Dark text on the white cube in the middle of the board's top row.
+    int dark = 0;
+    const int cx = kSize / 2 + kSize / 8, cy = kSize / 2 - kSize / 4;  // the cube at (0.5, 1)
+    for (int y = cy - 5; y <= cy + 5; ++y)
+        for (int x = cx - 5; x <= cx + 5; ++x) dark += Pixel(frame, x, y).r < 0.3f;
+    EXPECT_GT(dark, 3) << "the label's glyphs";
+}
+
+TEST_F(SceneRendererTest, ACanvasGroupsOpacityBlendsItsWidgetsOverTheWorld) {
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& canvas = host_->CreateObject("Overlay");
+    canvas.AddComponent<host::Canvas>();
+    host::SceneObject& panel = host_->CreateObject("Panel", &canvas);
+    panel.AddComponent<host::RectTransform>().Stretch();
+    panel.AddComponent<host::Image>().SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    auto& group = panel.AddComponent<host::CanvasGroup>();
+    group.SetAlpha(0.5f);
+    EXPECT_NEAR(Pixel(Draw(), 10, 10).g, 0.5f, 0.02f);
+    group.SetAlpha(0.0f);
+    EXPECT_LT(Pixel(Draw(), 10, 10).g, 0.02f);
+    EXPECT_EQ(Stats().drawCalls, 0) << "a clear widget costs nothing";
+}
+
+TEST_F(SceneRendererTest, AScreenshotIsTheFrameAsAPngFromTheTop) {
+    AddCamera(host::ProjectionType::Orthographic);
+    AddCube({0.0f, 1.5f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});  // near the top of the picture
+    const CapturedFrame frame = Draw();
+    testing_support::TempDir dir;
+    platform::gl::SavePng(frame, dir / "frame.png");
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load((dir / "frame.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kSize);
+    EXPECT_EQ(h, kSize);
+    EXPECT_TRUE(std::equal(frame.rgb.begin(), frame.rgb.end(), png));
+    stbi_image_free(png);
+    EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, kSize / 8), 0)) << "row 0 is the top";
+    EXPECT_THROW(platform::gl::SavePng(frame, dir / "no/such/folder.png"), std::runtime_error);
+}
+
+}  // namespace
