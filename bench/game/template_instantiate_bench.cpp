@@ -1,6 +1,7 @@
 // Instantiating a level template of 200 objects: a shell it includes and a
 // board the importer expanded into walls, the player and operators with
-// labels.
+// labels; beside it, the peer: the same objects, names, tags, places and
+// field values made directly with the host API in one construction batch.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <random>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "support/allocation_counter.h"
 #include "support/quiet_host.h"
 #include "host/assets/describe.h"
 #include "host/assets/template.h"
@@ -72,8 +76,20 @@ std::string Cube(const char* name, const char* tag) {
            "children": [{"name": "Label", "components": [{"kind": "BenchLabel", "id": "label", "text": "0"}]}]}})";
 }
 
-// A folder with a 13 x 12 board: 46 walls, the player and 70 operators
-// (each a cube and its label), under a level that includes a 10-object shell.
+// The board: 13 x 12 cells, top row first; "#" walls around, the player
+// ("P5") and 70 operators ("+3", "x2", "/2").
+constexpr int kRows = 12;
+constexpr int kColumns = 13;
+std::string BoardCell(int r, int c, int& operators) {
+    const char* symbols[] = {"+3", "x2", "/2"};
+    if (r == 0 || r == kRows - 1 || c == 0 || c == kColumns - 1) return "#";
+    if (r == 1 && c == 1) return "P5";
+    if (operators < 70 && (r * kColumns + c) % 3 != 0) return symbols[operators++ % 3];
+    return ".";
+}
+
+// A folder with that board (46 walls, the player and 70 operators, each a
+// cube and its label), under a level that includes a 10-object shell.
 fs::path MakeAssets() {
     const fs::path folder = fs::temp_directory_path() / ("numbercubes-bench-" + std::to_string(std::random_device()()));
     Write(folder / "Board/Wall.json", R"({"kind": "Template", "root": {"name": "Wall", "tag": "Wall",
@@ -93,16 +109,9 @@ fs::path MakeAssets() {
                                                shellChildren + "]}}");
     std::string rows;
     int operators = 0;
-    const char* symbols[] = {"+3", "x2", "/2"};
-    for (int r = 0; r < 12; ++r) {
+    for (int r = 0; r < kRows; ++r) {
         std::string row;
-        for (int c = 0; c < 13; ++c) {
-            std::string cell = ".";
-            if (r == 0 || r == 11 || c == 0 || c == 12) cell = "#";
-            else if (r == 1 && c == 1) cell = "P5";
-            else if (operators < 70 && (r * 13 + c) % 3 != 0) cell = symbols[operators++ % 3];
-            row += (c ? " " : "") + cell;
-        }
+        for (int c = 0; c < kColumns; ++c) row += (c ? " " : "") + BoardCell(r, c, operators);
         rows += std::string(r ? ", " : "") + "\"" + row + "\"";
     }
     Write(folder / "Levels/Level.json", R"({"kind": "Template", "root": {"name": "Level", "children": [
@@ -121,21 +130,83 @@ host::HostOptions Quiet() {
     return options;
 }
 
+// Times `make` (which returns the root it made) and counts its
+// allocations; the destruction between runs is left out.
+template <class Make>
+void MeasureCreation(benchmark::State& state, host::Host& h, Make&& make) {
+    h.DestroyImmediate(make());  // warm: the asset's first use, the scene's lists
+    std::size_t allocations = 0;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench_support::AllocationCount();
+        host::SceneObject& root = make();
+        allocations += bench_support::AllocationCount() - before;
+        benchmark::DoNotOptimize(&root);
+        state.PauseTiming();
+        objects = 0;
+        for (const host::SceneObject* o : {&root}) {
+            std::vector<const host::SceneObject*> open{o};
+            while (!open.empty()) {
+                const host::SceneObject* next = open.back();
+                open.pop_back();
+                ++objects;
+                for (std::size_t i = 0; i < next->ChildCount(); ++i) open.push_back(&next->ChildAt(i));
+            }
+        }
+        h.DestroyImmediate(root);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 void BM_InstantiateLevelTemplate(benchmark::State& state) {
     Assets assets;
     host::Host h(Quiet());
     h.Assets().Mount(assets.folder);
     const auto& level = h.Assets().LoadAsset<host::Template>("Levels/Level");
-    state.counters["objects"] = static_cast<double>(level.ObjectCount());
-    for (auto _ : state) {
-        host::SceneObject& root = level.Instantiate();
-        benchmark::DoNotOptimize(&root);
-        state.PauseTiming();
-        h.DestroyImmediate(root);
-        state.ResumeTiming();
-    }
+    MeasureCreation(state, h, [&]() -> host::SceneObject& { return level.Instantiate(); });
 }
 BENCHMARK(BM_InstantiateLevelTemplate)->Unit(benchmark::kMicrosecond);
+
+// The peer: the level's objects made in code, as the template describes them.
+host::SceneObject& MakeLevelDirectly(host::Host& h) {
+    host::Host::ConstructionBatch batch(h);
+    host::SceneObject& level = h.CreateObject("Level");
+    host::SceneObject& shell = h.CreateObject("Shell", &level);
+    for (int i = 0; i < 9; ++i)
+        h.CreateObject("Part" + std::to_string(i), &shell).AddComponent<BenchLabel>().text = "part";
+    host::SceneObject& board = h.CreateObject("Board", &level);
+    int operators = 0;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const std::string cell = BoardCell(r, c, operators);
+            if (cell == ".") continue;
+            const bool wall = cell == "#";
+            const bool player = cell[0] == 'P';
+            const char* name = wall ? "Wall" : player ? "Player" : "Operator";
+            const int x = c;
+            const int y = kRows - 1 - r;
+            host::SceneObject& cube = h.CreateObject(fmt::format("{} ({},{})", name, x, y), &board);
+            cube.GetTransform().SetLocalPosition(host::Vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+            const char* tags[] = {"Adder", "Multiplier", "Divider"};
+            cube.SetTag(wall ? "Wall" : player ? "Player" : tags[cell[0] == '+' ? 0 : cell[0] == 'x' ? 1 : 2]);
+            cube.AddComponent<BenchBox>().size = host::Vec3(1.0f);
+            if (wall) continue;
+            auto& holder = cube.AddComponent<BenchHolder>();
+            auto& label = h.CreateObject("Label", &cube).AddComponent<BenchLabel>();
+            label.text = "0";
+            holder.number = static_cast<std::uint32_t>(std::stoul(cell.substr(1)));
+            holder.label = &label;
+        }
+    return level;
+}
+
+void BM_DirectCreationInBatch(benchmark::State& state) {
+    host::Host h(Quiet());
+    MeasureCreation(state, h, [&]() -> host::SceneObject& { return MakeLevelDirectly(h); });
+}
+BENCHMARK(BM_DirectCreationInBatch)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateAndDestroyLevelTemplate(benchmark::State& state) {
     Assets assets;

@@ -1,5 +1,7 @@
 #include "host/assets/decode_context.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "host/assets/asset_error.h"
@@ -9,22 +11,27 @@ namespace host {
 DecodeContext::DecodeContext(ReferenceResolver& resolver, bool validating, std::string file, std::string objectPath)
     : resolver_(resolver), validating_(validating), file_(std::move(file)), objectPath_(std::move(objectPath)) {}
 
-DecodeContext::Segment::Segment(DecodeContext& context, std::string name) : context_(context) {
-    context_.segments_.push_back(std::move(name));
+void DecodeContext::Reset(std::string_view file, std::string_view objectPath) {
+    file_.assign(file);
+    objectPath_.assign(objectPath);
+    path_.clear();
+    segmentStarts_.clear();
 }
 
-DecodeContext::Segment::~Segment() { context_.segments_.pop_back(); }
+DecodeContext::Segment::Segment(DecodeContext& context, std::string_view name) : context_(context) {
+    context_.segmentStarts_.push_back(context_.path_.size());
+    // "a.b", "a[2]"; an index appends its own "[i]" to an empty name.
+    if (!context_.path_.empty() && !name.empty() && name.front() != '[') context_.path_ += '.';
+    context_.path_ += name;
+}
 
-DecodeContext::Index::Index(DecodeContext& context, std::size_t index)
-    : Segment(context, fmt::format("[{}]", index)) {}
+DecodeContext::Segment::~Segment() {
+    context_.path_.resize(context_.segmentStarts_.back());
+    context_.segmentStarts_.pop_back();
+}
 
-std::string DecodeContext::FieldPath() const {
-    std::string path;
-    for (const auto& segment : segments_) {
-        if (!path.empty() && segment.front() != '[') path += '.';
-        path += segment;
-    }
-    return path;
+DecodeContext::Index::Index(DecodeContext& context, std::size_t index) : Segment(context, std::string_view()) {
+    fmt::format_to(std::back_inserter(context.path_), "[{}]", index);
 }
 
 void DecodeContext::Fail(std::string problem) const {

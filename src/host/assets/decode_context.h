@@ -52,12 +52,15 @@ public:
 
     // Validating: references are checked, not resolved, and events bind nothing.
     bool Validating() const { return validating_; }
+    // The next value comes from `file`, for the object at `objectPath` (one
+    // context reads many values without allocating for each).
+    void Reset(std::string_view file, std::string_view objectPath);
 
     // Field path segments for messages: Segment(ctx, "number") reads as
     // "Counter.count", Index(ctx, 2) as "levels[2]".
     class Segment {
     public:
-        Segment(DecodeContext& context, std::string name);
+        Segment(DecodeContext& context, std::string_view name);
         ~Segment();
         Segment(const Segment&) = delete;
         Segment& operator=(const Segment&) = delete;
@@ -69,8 +72,9 @@ public:
     public:
         Index(DecodeContext& context, std::size_t index);
     };
+    friend class Segment;
 
-    std::string FieldPath() const;
+    const std::string& FieldPath() const { return path_; }
     const std::string& File() const { return file_; }
     const std::string& ObjectPath() const { return objectPath_; }
 
@@ -91,7 +95,10 @@ private:
     bool validating_;
     std::string file_;
     std::string objectPath_;
-    std::vector<std::string> segments_;
+    // The field path, built in place: segments are pushed and popped as
+    // the decode goes in and out.
+    std::string path_;
+    std::vector<std::size_t> segmentStarts_;
 };
 
 }  // namespace host

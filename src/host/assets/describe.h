@@ -30,6 +30,7 @@
 // host's own are in host/host_types.cpp). Plain structs used as field values
 // need only Describe().
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -80,6 +81,14 @@ public:
                 inherited.check = [inner = field.check](const void* self) {
                     return inner(Up<B>(const_cast<void*>(self)));
                 };
+            if (field.capture) {
+                inherited.capture = [inner = field.capture](const void* self) {
+                    return inner(Up<B>(const_cast<void*>(self)));
+                };
+                inherited.assign = [inner = field.assign](const void* captured, void* self) {
+                    inner(captured, Up<B>(self));
+                };
+            }
             AddField(std::move(inherited));
         }
         for (const OperationDescription& operation : base.Operations()) {
@@ -109,6 +118,14 @@ public:
             Codec<M>::Decode(value, scratch, context);
         };
         field.dump = [member](const void* self) { return Codec<M>::Dump(static_cast<const T*>(self)->*member); };
+        if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
+            field.capture = [member](const void* self) -> std::shared_ptr<const void> {
+                return std::make_shared<const M>(static_cast<const T*>(self)->*member);
+            };
+            field.assign = [member](const void* captured, void* self) {
+                static_cast<T*>(self)->*member = *static_cast<const M*>(captured);
+            };
+        }
         return AddField(std::move(field));
     }
 

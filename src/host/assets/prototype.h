@@ -4,6 +4,7 @@
 // components in creation order, with their authored field values. Internal to
 // the asset readers.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -75,6 +76,15 @@ public:
     using HostError::HostError;
 };
 
+// What the first instantiation learned of one authored value: whether it
+// names objects of the file (then every instance decodes it for itself) or
+// not (then its decoded field is kept, and later instances get a copy).
+struct PreparedValue {
+    enum class State : std::uint8_t { Unknown, Copy, Decode };
+    State state = State::Unknown;
+    std::shared_ptr<const void> value;  // Copy: the field as this value left it
+};
+
 struct Prototype {
     std::vector<ObjectPrototype> objects;  // parents before children
     std::vector<ComponentPrototype> components;
@@ -82,6 +92,9 @@ struct Prototype {
     std::vector<SourceRecord> records;  // what object sources kept
     std::vector<int> recordObjects;     // the object that carried each one's block
     int includeDepth = 0;               // how deep includes nest in it (0: none)
+    // Per component, per value; filled in as instances are made (a complete
+    // prototype no longer changes).
+    mutable std::vector<std::vector<PreparedValue>> prepared;
 
     std::vector<int> Roots() const;
     // Copies `source` below `parent` (or as a root); its ids and the scopes of

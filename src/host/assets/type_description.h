@@ -34,6 +34,11 @@ struct FieldDescription {
     // Set for a field with a rule: what is wrong with an instance's value,
     // empty when the rule holds.
     std::function<std::string(const void* self)> check;
+    // Set for fields whose type can be copied: a copy of an instance's value,
+    // and that copy given to another instance. Templates decode a value once
+    // and copy it into every later instance.
+    std::function<std::shared_ptr<const void>(const void* self)> capture;
+    std::function<void(const void* captured, void* self)> assign;
 };
 
 // A named operation that authored event listeners can call.
