@@ -81,6 +81,10 @@ std::uint32_t BroadPhase::NextStamp() {
 
 void BroadPhase::RefreshEntry(Slot slot) {
     Entry& e = entries_[slot];
+    // Brings the transform's kept world values up to date: until it next
+    // changes, it then tells the collider of every move (a transform that is
+    // already out of date tells nothing more).
+    (void)e.collider->GetTransform().LocalToWorldMatrix();
     e.layerBit = LayerBit(records_[slot].object->Layer());
     e.trigger = e.collider->IsTrigger();
     e.exact = e.collider->ExactWorldBox(e.lo, e.hi);

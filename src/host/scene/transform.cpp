@@ -18,12 +18,27 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+void Transform::ComputeWorld() const {
+    if (const Transform* parent = Parent()) {
+        parent->UpdateWorld();
+        world_ = parent->world_ * LocalMatrix();
+        worldRotation_ = parent->worldRotation_ * localRotation_;
+    } else {
+        world_ = LocalMatrix();
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+    inverseDirty_ = true;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
 
 Vec3 Transform::Position() const {
     const Transform* parent = Parent();
@@ -37,8 +52,8 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -51,9 +66,21 @@ void Transform::ObjectChanged() {
     for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(false);
 }
 
-void Transform::Moved(bool hierarchy) {
-    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(hierarchy);
-    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->ChildAt(i).GetTransform().Moved(hierarchy);
+void Transform::Invalidate() {
+    worldDirty_ = true;
+    inverseDirty_ = true;
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(false);
+    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) {
+        Transform& child = owner_->ChildAt(i).GetTransform();
+        if (!child.worldDirty_) child.Invalidate();
+    }
+}
+
+void Transform::HierarchyChanged() {
+    worldDirty_ = true;
+    inverseDirty_ = true;
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(true);
+    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->ChildAt(i).GetTransform().HierarchyChanged();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -77,8 +104,6 @@ Transform* Transform::Parent() const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Host& host = owner_->GetHost();
     host.Tree().SetParent(*owner_, parent ? &parent->Owner() : nullptr, host.Scenes(), worldPositionStays);
-    // The subtree's world poses and its place under rigid bodies may have changed.
-    Moved(true);
 }
 
 Transform& Transform::Root() {

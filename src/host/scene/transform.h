@@ -16,7 +16,10 @@ class SceneObject;
 // Position, rotation and scale of a scene object, relative to its parent.
 // A transform lives and dies with its scene object and shares its liveness,
 // so Ref<Transform> works like Ref<SceneObject>. World values are computed
-// from the parent chain on demand.
+// from the parent chain when first asked for and kept: a change to a local
+// value (or of parent) marks this transform and everything below it as
+// changed, and the next question computes them again, with the same
+// arithmetic, so a kept value is the one a fresh computation would give.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -61,7 +64,10 @@ public:
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
 
     Mat4 LocalMatrix() const;
-    Mat4 LocalToWorldMatrix() const;
+    Mat4 LocalToWorldMatrix() const {
+        UpdateWorld();
+        return world_;
+    }
     Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -84,18 +90,40 @@ public:
 private:
     friend class PhysicsWorld;  // keeps the list of colliders below
     friend class SceneObject;
-    // The world pose of this transform and everything below it changed
-    // (with `hierarchy`, their place in the hierarchy too): the colliders
-    // there are told.
-    void Moved(bool hierarchy = false);
+    friend class SceneTree;  // re-parenting
+
+    // A local value changed: this transform's world values and everything
+    // below it are out of date, and the colliders there are told. Once
+    // out of date, a transform and all below it stay so (and their colliders
+    // told) until a world value is asked for again, so a second change
+    // before then costs nothing.
+    void Moved() {
+        if (!worldDirty_) Invalidate();
+    }
+    void Invalidate();
+    // The transform now hangs elsewhere in the hierarchy: everything below
+    // it is out of date, and its colliders learn of their new ancestors.
+    void HierarchyChanged();
     // Something of the object itself that its colliders keep (its layer) changed.
     void ObjectChanged();
+    // Brings the kept world values up to date, the parent's first.
+    void UpdateWorld() const {
+        if (worldDirty_) ComputeWorld();
+    }
+    void ComputeWorld() const;
 
     SceneObject* owner_;
     Collider* colliders_ = nullptr;  // registered colliders on this object
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};
+    // Kept world values: the matrix and rotation while !worldDirty_, the
+    // inverse matrix while also !inverseDirty_.
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_ = IdentityRotation();
+    mutable Mat4 worldInverse_{1.0f};
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace host
