@@ -151,7 +151,8 @@ void Host::RunEndOfFrame() {
     tree_.DestroyPending();
     scenes_.CompletePendingOperations();
     tree_.ReleaseDestroyed();
-    preferences_.Commit();
+    // Durable off the frame thread; exit and focus loss wait (Commit).
+    preferences_.CommitInBackground();
 }
 
 }  // namespace host

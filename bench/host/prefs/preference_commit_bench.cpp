@@ -1,9 +1,11 @@
 // A durable commit of three preference keys (the progress a won level
 // writes), beside SQLite committing the same three keys in one transaction
-// in WAL mode with synchronous=FULL, in the same folder.
+// in WAL mode with synchronous=FULL, in the same folder; and what such a
+// commit costs the frame that makes it.
 //
 // The folder is NC_BENCH_DIR when set, else bench-data under the current
 // folder: a real disk, as a temporary file system would sync for free.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,7 +62,66 @@ void Report(benchmark::State& state, std::size_t allocations, std::size_t syncs)
     state.counters["syncs"] = static_cast<double>(bench_support::SyncCount() - syncs) / n;
 }
 
-void BM_PreferenceCommit(benchmark::State& state) {
+void SetProgress(host::PreferenceStore& store, std::int32_t level) {
+    store.SetInt(kKeys[0], level);
+    store.SetInt(kKeys[1], level + 1);
+    store.SetInt(kKeys[2], level & 1);
+}
+
+// From the frame's commit to the moment the writer has made it durable.
+void BM_PreferenceDurableCommit(benchmark::State& state) {
+    const fs::path folder = BenchFolder("preferences");
+    host::Log log(false);
+    {
+        host::PreferenceStore store(log, folder / "preferences.json");
+        SetProgress(store, 0);
+        store.Commit();  // the file exists: frames append to its journal
+        std::int32_t level = 0;
+        const std::size_t allocations = Allocations();
+        const std::size_t syncs = bench_support::SyncCount();
+        for (auto _ : state) {
+            SetProgress(store, ++level);
+            store.CommitInBackground();
+            if (!store.WaitForWrites()) state.SkipWithError("the commit failed");
+        }
+        Report(state, allocations, syncs);
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_PreferenceDurableCommit)->Unit(benchmark::kMicrosecond);
+
+// The same commit as the frame thread sees it: the writes and the hand-over
+// (the wait for the disk, between iterations, is left out).
+void BM_PreferenceFrameCommit(benchmark::State& state) {
+    const fs::path folder = BenchFolder("preferences");
+    host::Log log(false);
+    {
+        host::PreferenceStore store(log, folder / "preferences.json");
+        SetProgress(store, 0);
+        store.Commit();
+        std::int32_t level = 0;
+        const std::size_t allocations = Allocations();
+        const std::size_t syncs = bench_support::SyncCount();
+        std::size_t frameSyncs = 0;
+        for (auto _ : state) {
+            const std::size_t before = bench_support::SyncCount();
+            const auto start = std::chrono::steady_clock::now();
+            SetProgress(store, ++level);
+            store.CommitInBackground();
+            const auto end = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            store.WaitForWrites();
+            frameSyncs += bench_support::SyncCount() - before;
+        }
+        Report(state, allocations, syncs);
+        (void)frameSyncs;
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_PreferenceFrameCommit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The whole file written anew, as Commit does at exit and focus loss.
+void BM_PreferenceFileRewrite(benchmark::State& state) {
     const fs::path folder = BenchFolder("preferences");
     host::Log log(false);
     {
@@ -69,17 +130,14 @@ void BM_PreferenceCommit(benchmark::State& state) {
         const std::size_t allocations = Allocations();
         const std::size_t syncs = bench_support::SyncCount();
         for (auto _ : state) {
-            ++level;
-            store.SetInt(kKeys[0], level);
-            store.SetInt(kKeys[1], level + 1);
-            store.SetInt(kKeys[2], level & 1);
+            SetProgress(store, ++level);
             if (!store.Commit()) state.SkipWithError("the commit failed");
         }
         Report(state, allocations, syncs);
     }
     fs::remove_all(folder);
 }
-BENCHMARK(BM_PreferenceCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreferenceFileRewrite)->Unit(benchmark::kMicrosecond);
 
 // The peer: the three keys in a table, replaced in one transaction.
 void BM_SqliteWalFullCommit(benchmark::State& state) {

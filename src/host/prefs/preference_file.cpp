@@ -99,6 +99,8 @@ PreferenceFileRead ReadRegularFile(const fs::path& file, std::size_t limit) {
     if (total > limit) return fail(Status::TooLarge, tooLarge);
     result.text.resize(total);
     result.status = Status::Read;
+    result.device = static_cast<std::uint64_t>(info.st_dev);
+    result.inode = static_cast<std::uint64_t>(info.st_ino);
     return result;
 }
 

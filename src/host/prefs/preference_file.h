@@ -5,6 +5,7 @@
 // where a new file is made, a file too large to be one of ours.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ struct PreferenceFileRead {
     Status status = Status::Missing;
     std::string text;
     std::string problem;  // why, for NotRegular, TooLarge and Unreadable
+    // Which file was read (Read): a rewrite makes a new one, so the journal
+    // names the file it follows by these.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // Reads a regular file of at most `limit` bytes. The path is checked before

@@ -125,6 +125,17 @@ ParsedPreferences ParsePreferenceText(std::string_view text) {
     return parsed;
 }
 
+std::string FormatPreferenceLine(const PreferenceValues& values, const std::vector<std::string>& deleted,
+                                 bool cleared) {
+    Json encoded = Json::object();
+    for (const auto& [key, value] : values) encoded[key] = Encode(value);
+    Json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"values", std::move(encoded)}};
+    if (cleared) doc["cleared"] = true;
+    if (!deleted.empty()) doc["deleted"] = deleted;
+    // One line: JSON escapes every newline inside strings.
+    return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string FormatPreferenceText(const PreferenceValues& values) {
     Json encoded = Json::object();
     for (const auto& [key, value] : values) encoded[key] = Encode(value);

@@ -48,5 +48,9 @@ ParsedPreferences ParsePreferenceText(std::string_view text);
 // The file's text for these values (which ParsePreferenceText reads back
 // exactly).
 std::string FormatPreferenceText(const PreferenceValues& values);
+// The same document on one line, with `deleted` keys and `cleared` added
+// when given (a journal line, without its newline).
+std::string FormatPreferenceLine(const PreferenceValues& values, const std::vector<std::string>& deleted,
+                                 bool cleared);
 
 }  // namespace host

@@ -9,17 +9,33 @@
 #include <string_view>
 #include <variant>
 
+#include <memory>
+
 #include "host/prefs/preference_format.h"
+#include "host/prefs/preference_journal.h"
 
 namespace host {
 
 class Log;
 
+namespace detail {
+class PreferenceWriter;
+}
+
 // Typed values under string keys, kept in memory and persisted to a small
-// JSON file. Reads never touch the disk. Writes mark the store dirty; the
-// host commits them together at the end of the frame and at exit by writing
-// a temporary file, syncing it, renaming it over the old file and syncing the
-// folder, so the file on disk is always a whole, earlier or later, state.
+// JSON file. Reads never touch the disk. Writes mark the store dirty (a
+// value set to what the key holds already marks nothing); the host commits
+// the writes of a frame together at its end, and the disk sees whole
+// commits only: after a crash at any moment the store loads one of them.
+//
+// A frame's commit (CommitInBackground) costs the frame no file-system
+// wait: the store formats the commit's bytes and a writer thread of its own
+// makes them durable, in order, by appending one line to "<file>.journal"
+// and syncing it once. Now and then, and at every Commit (exit, focus loss,
+// shutdown, which wait for it), the whole file is written anew instead (a
+// temporary file, synced, renamed over the old one, the folder synced) and
+// the journal emptied, so the JSON file holds every value whenever the game
+// is not running. Loading reads the file, then the journal's later commits.
 //
 // A key holds one value of one type; reading it as another type gives the
 // fallback. At start-up:
@@ -36,7 +52,9 @@ class PreferenceStore {
 public:
     using Value = PreferenceValue;
 
-    // Commit stages a test can interrupt (by throwing from the hook).
+    // Commit stages a test can interrupt (by throwing from the hook, which
+    // the writer thread calls): the commit's bytes are written (a temporary
+    // file, or a journal line), then synced but not yet in force.
     enum class CommitStage { TemporaryWritten, BeforeRename };
     using CommitHook = std::function<void(CommitStage)>;
 
@@ -62,12 +80,20 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     const std::filesystem::path& File() const { return file_; }
 
-    // Writes pending changes to disk now; false (and an error logged) when
-    // the write failed, in which case the changes stay pending. A read-only
-    // store keeps them pending and returns false without a word.
+    // Makes pending changes durable and waits for it, writing the whole file
+    // (the journal folded in); false (and an error logged) when a write
+    // failed, in which case the changes stay pending. A read-only store
+    // keeps them pending and returns false without a word.
     bool Commit();
+    // Hands pending changes to the writer and returns at once; a failure is
+    // logged (and the changes pending again) when the store learns of it,
+    // at the next commit or wait.
+    void CommitInBackground();
+    // Waits until everything handed to the writer is durable; false when
+    // some of it failed (logged, and pending again).
+    bool WaitForWrites();
 
-    void SetCommitHookForTesting(CommitHook hook) { commitHook_ = std::move(hook); }
+    void SetCommitHookForTesting(CommitHook hook);
 
 private:
     // The value under `key` when it holds a T.
@@ -75,10 +101,22 @@ private:
     const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void Load();
+    // The journal's commits on top of the file just read (`file`), or, when
+    // the file could not be read, the journal set aside.
+    void LoadJournal(bool fileWasRead, detail::PreferenceFileIdentity file = {});
+    // Whether the next commit writes the whole file rather than a journal line.
+    bool RewriteDue() const;
+    // Hands the pending changes over; false (logged) when they cannot be
+    // written at all (too large). `rewrite`: the whole file.
+    bool HandOver(bool rewrite, bool removeJournal = false);
+    detail::PreferenceWriter& Writer();
+    // Logs what the writer failed at; true when nothing failed.
+    bool CollectFailures();
+    void Failed(const std::string& problem);
     void SetAside(std::string_view reason);
     void DropBadEntries(const std::vector<BadPreferenceEntry>& bad, std::string_view original);
-    void WriteFile(const std::string& text);
     std::filesystem::path TemporaryFile() const;
+    std::filesystem::path JournalFile() const;
 
     Log& log_;
     std::filesystem::path file_;
@@ -87,6 +125,18 @@ private:
     bool readOnly_ = false;
     std::string lastError_;
     CommitHook commitHook_;
+
+    // What the pending commit changes (or, with rewriteDue_, everything).
+    detail::PreferenceChange change_;
+    // The next commit writes the whole file: none exists yet, the journal
+    // holds what this run has not written, or a write failed.
+    bool rewriteDue_ = true;
+    std::size_t journalLines_ = 0;  // appended since the last rewrite
+    bool journalHolds_ = false;     // the journal holds commits the file does not
+    bool journalOnDisk_ = false;    // there is a journal file (maybe empty)
+    std::size_t journalBytes_ = 0;
+    std::size_t fileBytes_ = 0;     // of the last whole file written
+    std::unique_ptr<detail::PreferenceWriter> writer_;  // started at the first write
 };
 
 }  // namespace host

@@ -35,8 +35,10 @@ protected:
         ASSERT_EQ(Loader().VirtualCurrentLevelIndex(), index);
     }
     // The stored progress once the frame's writes are committed to the file.
+    // The file once the frame's commit is durable and folded into it.
     std::string FileAfterFrame() {
         Host().RunFrame(kFrame);
+        Host().Preferences().Commit();
         return TempDir::ReadFile(PreferenceFile());
     }
 };

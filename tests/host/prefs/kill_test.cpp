@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 // The child: from the commit it finds on disk, writes commit n+1, n+2, ...,
-// one per frame, to every key, and reports each on `acks` once it is saved.
+// one per frame, to every key, and reports each on `acks` once it is saved
+// (durable: its line in the journal, or the file rewritten, synced).
 [[noreturn]] void WriteCommitsUntilKilled(const fs::path& file, int acks) {
     host::Host h(testing_support::QuietOptions(file));
     host::PreferenceStore& prefs = h.Preferences();
@@ -37,7 +38,9 @@ using testing_support::TempDir;
         prefs.SetFloat("progress", static_cast<float>(n) / 8.0f);
         prefs.SetString("name", "player after commit " + std::to_string(n));
         h.RunFrame(1.0f / 60.0f);
-        if (prefs.IsDirty()) ::_exit(3);  // the commit failed: the parent sees it
+        // The frame's commit is made durable off the frame: it is "saved"
+        // once the writer is done with it.
+        if (!prefs.WaitForWrites() || prefs.IsDirty()) ::_exit(3);  // the commit failed: the parent sees it
         if (::write(acks, &n, sizeof n) != sizeof n) ::_exit(4);
     }
 }

@@ -49,6 +49,7 @@ TEST_F(PreferenceFile, WritesOfAFrameAreCommittedTogetherAtItsEnd) {
     EXPECT_FALSE(std::filesystem::exists(File())) << "nothing touches the disk before the end of the frame";
     EXPECT_EQ(h.Preferences().GetInt("a"), 1) << "reads come from memory at once";
     h.RunFrame(0.016f);
+    ASSERT_TRUE(h.Preferences().WaitForWrites()) << "made durable off the frame";
     ASSERT_TRUE(std::filesystem::exists(File()));
     const auto doc = nlohmann::json::parse(TempDir::ReadFile(File()));
     EXPECT_EQ(doc["values"]["a"]["int"], 1);
@@ -92,6 +93,7 @@ TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldFileIntact) {
         });
         h.Preferences().SetInt("level", 99);
         h.RunFrame(0.016f);
+        EXPECT_FALSE(h.Preferences().WaitForWrites()) << "the writer's failure reaches the store";
         EXPECT_EQ(TempDir::ReadFile(File()), before);
         EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
         EXPECT_TRUE(h.Preferences().IsDirty()) << "the change is kept for the next attempt";
