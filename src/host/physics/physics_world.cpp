@@ -72,15 +72,17 @@ bool HitsTriggers(TriggerInteraction triggers, bool global) {
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
-SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e) {
+inline SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e) {
     // Found again only when rigid bodies were made or freed, the collider
     // changed places in the hierarchy, or its body has just been destroyed.
-    if (e.bodyEpoch != RigidBody::Epoch() || (e.body && !e.body->IsAlive())) [[unlikely]] {
-        e.body = e.collider->AttachedRigidBody();
-        e.reported = e.body ? &e.body->GetSceneObject() : &e.collider->GetSceneObject();
-        e.bodyEpoch = RigidBody::Epoch();
-    }
+    if (e.bodyEpoch != RigidBody::Epoch() || (e.body && !e.body->IsAlive())) [[unlikely]] FindReported(e);
     return *e.reported;
+}
+
+void PhysicsWorld::FindReported(detail::BroadPhase::Entry& e) {
+    e.body = e.collider->AttachedRigidBody();
+    e.reported = e.body ? &e.body->GetSceneObject() : &e.collider->GetSceneObject();
+    e.bodyEpoch = RigidBody::Epoch();
 }
 
 template <class OnHit>

@@ -88,6 +88,7 @@ private:
               OnHit&& onHit) const;
     // The object a hit on the entry's collider reports.
     static SceneObject& Reported(detail::BroadPhase::Entry& entry);
+    [[gnu::noinline]] static void FindReported(detail::BroadPhase::Entry& entry);
 
     struct Contact {
         std::uint64_t firstId;  // the lower identity
