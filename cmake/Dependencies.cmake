@@ -40,6 +40,9 @@ nc_require_package(nlohmann-json3-dev nlohmann_json 3.10)
 nc_require_package(libfmt-dev fmt)
 nc_require_package(libspdlog-dev spdlog)
 nc_require_package(libglm-dev glm)
+# zlib: the CRC-32 of the preference journal's records.
+nc_require_package(zlib1g-dev ZLIB)
+find_package(Threads REQUIRED)
 # tweeny is headers only, with no CMake or pkg-config file.
 nc_require_header(NC_TWEENY_EASING_HEADER tweeny/easing.h libtweeny-dev)
 get_filename_component(nc_tweeny_include_dir "${NC_TWEENY_EASING_HEADER}" DIRECTORY)
@@ -98,4 +101,6 @@ if(NC_BUILD_TESTS)
 endif()
 if(NC_BUILD_BENCHMARKS)
   nc_require_package(libbenchmark-dev benchmark)
+  # The preference store's commits are measured beside SQLite's.
+  nc_require_package(libsqlite3-dev SQLite3)
 endif()

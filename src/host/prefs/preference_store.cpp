@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "host/core/message_text.h"
 #include "host/log/log.h"
 #include "host/prefs/preference_file.h"
+#include "host/prefs/preference_journal.h"
 
 namespace host {
 
@@ -25,7 +27,19 @@ PreferenceStore::PreferenceStore(Log& log, std::filesystem::path file) : log_(lo
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (dirty_) Commit();
+    if (!file_.empty() && !readOnly_) {
+        Flush();
+        // A clean exit leaves the whole state in the file, readable as it is.
+        if (appendedThisRun_ && journalBytes_ > 0 && !dirty_) {
+            needsWholeFile_ = dirty_ = true;
+            Flush();
+        }
+    }
+    writer_.reset();  // writes what is still queued, then ends its thread
+}
+
+void PreferenceStore::SetCommitHookForTesting(CommitHook hook) {
+    commitHook_ = hook ? std::make_shared<const CommitHook>(std::move(hook)) : nullptr;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -57,8 +71,29 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
     return v ? *v : std::string(fallback);
 }
 
+namespace {
+// Equal values of one type; floats compare by their bits, so that NaN equals
+// itself and 0 and -0 differ, as they are stored.
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+}  // namespace
+
 void PreferenceStore::Set(std::string_view key, Value value) {
-    values_.insert_or_assign(std::string(key), std::move(value));
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        if (SameValue(it->second, value)) return;  // nothing to write
+        it->second = std::move(value);
+    }
+    MarkChanged(key);
+}
+
+void PreferenceStore::MarkChanged(std::string_view key) {
+    if (changed_.find(key) == changed_.end()) changed_.emplace(key);
     dirty_ = true;
 }
 
@@ -70,12 +105,14 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    dirty_ = true;
+    MarkChanged(key);
 }
 
 void PreferenceStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    changed_.clear();
+    deletedAll_ = true;
     dirty_ = true;
 }
 
@@ -85,46 +122,122 @@ std::filesystem::path PreferenceStore::TemporaryFile() const {
     return temporary;
 }
 
+std::filesystem::path PreferenceStore::JournalFile() const {
+    std::filesystem::path journal = file_;
+    journal += ".journal";
+    return journal;
+}
+
 void PreferenceStore::Load() {
-    using Status = detail::PreferenceFileRead::Status;
-    // A commit killed before its rename leaves its temporary file behind.
+    // A compaction killed before its rename leaves its temporary file behind.
     detail::RemoveLeftover(TemporaryFile());
+    const std::optional<std::uint64_t> fileCommit = LoadFile();
+    if (fileCommit) LoadJournal(*fileCommit);
+}
+
+void PreferenceStore::CannotRead(const std::filesystem::path& path, std::string_view problem) {
+    // Nothing here was read, so nothing here is known to be corrupt: it is
+    // neither moved nor overwritten.
+    readOnly_ = true;
+    values_.clear();
+    log_.Error(fmt::format("PreferenceStore: cannot read {} ({}); it is left as it is, and this run's "
+                           "preferences will not be saved",
+                           path.string(), problem));
+}
+
+std::optional<std::uint64_t> PreferenceStore::LoadFile() {
+    using Status = detail::PreferenceFileRead::Status;
     const detail::PreferenceFileRead read = detail::ReadRegularFile(file_, kMaxPreferenceFileBytes);
     switch (read.status) {
-        case Status::Missing: return;  // a fresh install
+        case Status::Missing: return 0;  // a fresh install, or only a journal so far
         case Status::NotRegular:
-        case Status::Unreadable:
-            // Nothing here was read, so nothing here is known to be corrupt:
-            // it is neither moved nor overwritten.
-            readOnly_ = true;
-            log_.Error(fmt::format("PreferenceStore: cannot read {} ({}); it is left as it is, and this run's "
-                                   "preferences will not be saved",
-                                   file_.string(), read.problem));
-            return;
-        case Status::TooLarge: SetAside(read.problem); return;
+        case Status::Unreadable: CannotRead(file_, read.problem); return std::nullopt;
+        case Status::TooLarge: SetAside(read.problem); return std::nullopt;
         case Status::Read: break;
     }
     try {
         ParsedPreferences parsed = ParsePreferenceText(read.text);
         values_ = std::move(parsed.values);
+        fileBytes_ = read.text.size();
         if (!parsed.badEntries.empty()) DropBadEntries(parsed.badEntries, read.text);
+        return parsed.commit;
     } catch (const PreferenceFormatError& e) {
         SetAside(e.what());
+        return std::nullopt;
     }
 }
 
+void PreferenceStore::LoadJournal(std::uint64_t fileCommit) {
+    using Status = detail::PreferenceFileRead::Status;
+    lastCommit_ = fileCommit;
+    const std::filesystem::path journal = JournalFile();
+    // Links are refused: the journal is only ever a file of ours.
+    const detail::PreferenceFileRead read =
+        detail::ReadRegularFile(journal, kMaxPreferenceFileBytes, detail::Links::Refuse);
+    switch (read.status) {
+        case Status::Missing: return;
+        case Status::NotRegular:
+        case Status::Unreadable: CannotRead(journal, read.problem); return;
+        case Status::TooLarge: {
+            const std::filesystem::path aside = detail::FreeSiblingName(journal, ".corrupt");
+            std::error_code ec;
+            std::filesystem::rename(journal, aside, ec);
+            if (ec) {
+                CannotRead(journal, fmt::format("{}, and it cannot be moved aside: {}", read.problem, ec.message()));
+                return;
+            }
+            log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}); moved it to {} and kept the values "
+                                     "of {}",
+                                     journal.string(), read.problem, aside.string(), file_.string()));
+            return;
+        }
+        case Status::Read: break;
+    }
+    const JournalReplay replay = ReplayJournal(read.text, fileCommit, values_);
+    lastCommit_ = replay.lastCommit;
+    journalAtStart_ = journalBytes_ = replay.validBytes;
+    if (replay.end != JournalReplay::End::Unusable) return;  // a torn tail is what a crash leaves
+    std::string kept;
+    try {
+        const std::filesystem::path copy = detail::FreeSiblingName(journal, ".corrupt");
+        detail::WriteNewFile(copy, read.text);
+        kept = "the original is kept as " + copy.string();
+    } catch (const std::exception& e) {
+        kept = std::string("the original could not be kept: ") + e.what();
+    }
+    log_.Warning(fmt::format("PreferenceStore: dropped the end of {} ({}) and kept the {} commit{} before it; {}",
+                             journal.string(), replay.problem, replay.replayed, replay.replayed == 1 ? "" : "s",
+                             kept));
+}
+
 void PreferenceStore::SetAside(std::string_view reason) {
-    const std::filesystem::path aside = detail::FreeSiblingName(file_, ".corrupt");
+    values_.clear();
+    // The journal's records are changes to what the file held: without the
+    // file they are no state, so they go aside with it.
+    std::string journalToo;
+    const std::filesystem::path journal = JournalFile();
     std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(journal, ec))) {
+        const std::filesystem::path journalAside = detail::FreeSiblingName(journal, ".corrupt");
+        std::filesystem::rename(journal, journalAside, ec);
+        if (ec) {
+            CannotRead(journal, fmt::format("{} cannot be read ({}), and its journal cannot be moved aside: {}",
+                                            file_.string(), reason, ec.message()));
+            return;
+        }
+        journalToo = fmt::format(", its journal to {},", journalAside.string());
+    }
+    const std::filesystem::path aside = detail::FreeSiblingName(file_, ".corrupt");
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}) nor move it aside ({}); starting empty",
-                                 file_.string(), reason, ec.message()));
-    } else {
-        log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}); moved it to {} and started empty",
-                                 file_.string(), reason, aside.string()));
+        log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}) nor move it aside ({}){}; starting empty",
+                                 file_.string(), reason, ec.message(), journalToo.empty() ? "" : " (its journal was)"));
+        // The next commit writes a whole file over it.
+        needsWholeFile_ = true;
+        return;
     }
-    values_.clear();
+    log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}); moved it to {}{} and started empty",
+                             file_.string(), reason, aside.string(), journalToo));
 }
 
 void PreferenceStore::DropBadEntries(const std::vector<BadPreferenceEntry>& bad, std::string_view original) {
@@ -143,54 +256,107 @@ void PreferenceStore::DropBadEntries(const std::vector<BadPreferenceEntry>& bad,
     log_.Warning(fmt::format("PreferenceStore: dropped {} unreadable entr{} of {} ({}) and kept the other {}; {}",
                              bad.size(), bad.size() == 1 ? "y" : "ies", file_.string(), named, values_.size(), kept));
     // The next commit writes the file again without them.
-    dirty_ = true;
+    dirty_ = needsWholeFile_ = true;
 }
 
 bool PreferenceStore::Commit() {
-    if (!dirty_) return true;
     if (file_.empty()) {
-        dirty_ = false;
+        changed_.clear();
+        deletedAll_ = dirty_ = false;
         return true;
     }
     if (readOnly_) return false;
-    try {
-        const std::string text = FormatPreferenceText(values_);
-        if (text.size() > kMaxPreferenceFileBytes)
-            throw std::runtime_error(fmt::format("the preferences take {} bytes, more than the {} a preference file "
-                                                 "may hold",
-                                                 text.size(), kMaxPreferenceFileBytes));
-        WriteFile(text);
-    } catch (const std::exception& e) {
-        const std::string message = fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), e.what());
-        // A failing disk would otherwise repeat the same line every frame.
-        if (message != lastError_) log_.Error(message);
-        lastError_ = message;
-        return false;
+    if (writer_) TakeWriterOutcomes();
+    if (!dirty_) return true;
+    return QueueCommit();
+}
+
+bool PreferenceStore::QueueCommit() {
+    const std::uint64_t commit = lastCommit_ + 1;
+    detail::PreferenceWrite write;
+    write.commit = commit;
+    write.hook = commitHook_;
+    if (!needsWholeFile_) {
+        JournalRecordWriter record(commit, deletedAll_);
+        for (const std::string& key : changed_) {
+            if (auto it = values_.find(key); it != values_.end()) record.Set(key, it->second);
+            else record.Delete(key);
+        }
+        write.bytes = record.Finish();
+        // The journal stays well within what a start reads; past its limit
+        // the whole file is written instead.
+        // A limit of at least the file's size keeps the bytes written per
+        // commit, compactions included, within twice the journal's.
+        const std::size_t limit =
+            journalLimit_ == 0 ? 0 : std::min(kMaxPreferenceFileBytes, std::max(journalLimit_, fileBytes_));
+        if (journalBytes_ + write.bytes.size() > limit) needsWholeFile_ = true;
     }
-    lastError_.clear();
-    dirty_ = false;
+    if (needsWholeFile_) {
+        write.kind = detail::PreferenceWrite::Kind::Replace;
+        try {
+            write.bytes = FormatPreferenceText(values_, commit);
+        } catch (const std::exception& e) {
+            ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), e.what()));
+            return false;
+        }
+        if (write.bytes.size() > kMaxPreferenceFileBytes) {
+            ReportError(fmt::format("PreferenceStore: cannot save {}: the preferences take {} bytes, more than "
+                                    "the {} a preference file may hold",
+                                    file_.string(), write.bytes.size(), kMaxPreferenceFileBytes));
+            return false;
+        }
+        fileBytes_ = write.bytes.size();
+        journalBytes_ = 0;
+    } else {
+        journalBytes_ += write.bytes.size();
+        appendedThisRun_ = true;
+    }
+    if (!writer_)
+        writer_ = std::make_unique<detail::PreferenceWriter>(file_, TemporaryFile(), JournalFile(), journalAtStart_);
+    writer_->Queue(std::move(write));
+    lastCommit_ = commit;
+    changed_.clear();
+    deletedAll_ = dirty_ = needsWholeFile_ = false;
     return true;
 }
 
-void PreferenceStore::WriteFile(const std::string& text) {
-    const std::filesystem::path folder = file_.parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder);
-    const std::filesystem::path temporary = TemporaryFile();
-    // Whatever lies at the temporary path (left by a failed write, or a
-    // planted link) is removed, never followed; the file is then created
-    // exclusively, so a link appearing meanwhile makes the commit fail.
-    detail::RemoveLeftover(temporary);
-    detail::WriteNewFile(temporary, text);
-    try {
-        if (commitHook_) commitHook_(CommitStage::TemporaryWritten);
-        if (commitHook_) commitHook_(CommitStage::BeforeRename);
-        if (::rename(temporary.c_str(), file_.c_str()) != 0)
-            throw std::runtime_error("cannot replace " + file_.string() + ": " + std::strerror(errno));
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+std::uint64_t PreferenceStore::TakeWriterOutcomes() {
+    detail::PreferenceWriter::Outcomes outcomes = writer_->TakeOutcomes();
+    if (outcomes.failures.empty()) {
+        if (outcomes.lastSucceeded > lastFailed_) lastError_.clear();
+        return 0;
     }
-    detail::SyncFolder(folder);
+    for (const auto& failure : outcomes.failures)
+        if (!failure.message.empty())
+            ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), failure.message));
+    lastFailed_ = outcomes.failures.back().commit;
+    if (outcomes.lastSucceeded > lastFailed_) lastError_.clear();
+    // What the journal holds is no longer known: everything since the last
+    // durable state goes again, as a whole file.
+    dirty_ = needsWholeFile_ = true;
+    return outcomes.failures.front().commit;
+}
+
+void PreferenceStore::ReportError(const std::string& message) {
+    // A failing disk would otherwise repeat the same line every frame.
+    if (message != lastError_) log_.Error(message);
+    lastError_ = message;
+}
+
+bool PreferenceStore::Flush() {
+    if (file_.empty() || readOnly_) return Commit();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t before = lastCommit_;  // commits queued before this attempt
+        if (!Commit()) return false;
+        if (!writer_) return !dirty_;
+        writer_->WaitFor(lastCommit_);
+        const std::uint64_t firstFailed = TakeWriterOutcomes();
+        if (firstFailed == 0) return !dirty_;
+        // A commit queued before this one failed (and this one waited on it):
+        // this attempt wrote nothing of its own, so one more is made.
+        if (firstFailed > before) return false;
+    }
+    return false;
 }
 
 }  // namespace host

@@ -77,7 +77,8 @@ public:
 
     void Suspend() {
         pointers_.ReleaseAll();
-        host_.Preferences().Commit();
+        // The system may end a program in the background without a word.
+        host_.Preferences().Flush();
     }
 
 private:
@@ -129,7 +130,7 @@ LoopOutcome RunGameLoop(host::Host& host, Window& window, host::FrameRenderer& r
         frameSeconds = std::chrono::duration<float>(now - frameStart).count();
         frameStart = now;
     }
-    host.Preferences().Commit();
+    host.Preferences().Flush();
     return outcome;
 }
 
