@@ -161,7 +161,7 @@ bool AllZero(std::string_view bytes) {
 }  // namespace
 
 JournalRecordWriter::JournalRecordWriter(std::uint64_t commit, bool deletedAll) {
-    bytes_.reserve(64);
+    bytes_.reserve(256);  // a commit of a few keys, in one allocation
     bytes_.append(kHeaderBytes, '\0');  // length and checksum, filled in by Finish
     PutU64(bytes_, commit);
     bytes_.push_back(static_cast<char>(deletedAll ? kDeletedAll : 0));

@@ -29,11 +29,13 @@ public:
     // Empties the journal (its records are in the preference file now).
     void Clear();
 
+    // Opens (or creates) the file and cuts off what follows the valid
+    // records; the first append does this itself.
+    void Open();
+
     std::size_t Size() const { return end_; }
 
 private:
-    void Open();
-
     std::filesystem::path path_;
     FileDescriptor fd_;
     std::size_t end_;             // the end of the last record

@@ -14,12 +14,16 @@
 #include "host/log/log.h"
 #include "host/prefs/preference_file.h"
 #include "host/prefs/preference_journal.h"
+#include "host/prefs/preference_journal_file.h"
 
 namespace host {
 
 namespace {
 // How many bad entries a warning names before it counts the rest.
 constexpr std::size_t kBadEntriesNamed = 5;
+// Nodes of changed keys kept for the next commits: more than a frame of
+// this game ever changes.
+constexpr std::size_t kSpareNodes = 32;
 }  // namespace
 
 PreferenceStore::PreferenceStore(Log& log, std::filesystem::path file) : log_(log), file_(std::move(file)) {
@@ -93,8 +97,25 @@ void PreferenceStore::Set(std::string_view key, Value value) {
 }
 
 void PreferenceStore::MarkChanged(std::string_view key) {
-    if (changed_.find(key) == changed_.end()) changed_.emplace(key);
     dirty_ = true;
+    if (changed_.find(key) != changed_.end()) return;
+    if (spareNodes_.empty()) {
+        changed_.emplace(key);
+        return;
+    }
+    // A node of an earlier commit, with its key's buffer: no allocation.
+    ChangedKeys::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.value().assign(key);
+    changed_.insert(std::move(node));
+}
+
+void PreferenceStore::ForgetChanges() {
+    while (!changed_.empty()) {
+        if (spareNodes_.size() < kSpareNodes) spareNodes_.push_back(changed_.extract(changed_.begin()));
+        else changed_.erase(changed_.begin());
+    }
+    deletedAll_ = false;
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
@@ -111,7 +132,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
-    changed_.clear();
+    ForgetChanges();
     deletedAll_ = true;
     dirty_ = true;
 }
@@ -208,6 +229,12 @@ void PreferenceStore::LoadJournal(std::uint64_t fileCommit) {
     log_.Warning(fmt::format("PreferenceStore: dropped the end of {} ({}) and kept the {} commit{} before it; {}",
                              journal.string(), replay.problem, replay.replayed, replay.replayed == 1 ? "" : "s",
                              kept));
+    // Cut off now, so the next start finds nothing to report even if this
+    // run commits nothing. Should it fail, the first append tries again.
+    try {
+        detail::JournalFile(journal, replay.validBytes).Open();
+    } catch (const std::exception&) {
+    }
 }
 
 void PreferenceStore::SetAside(std::string_view reason) {
@@ -261,8 +288,8 @@ void PreferenceStore::DropBadEntries(const std::vector<BadPreferenceEntry>& bad,
 
 bool PreferenceStore::Commit() {
     if (file_.empty()) {
-        changed_.clear();
-        deletedAll_ = dirty_ = false;
+        ForgetChanges();
+        dirty_ = false;
         return true;
     }
     if (readOnly_) return false;
@@ -315,8 +342,8 @@ bool PreferenceStore::QueueCommit() {
         writer_ = std::make_unique<detail::PreferenceWriter>(file_, TemporaryFile(), JournalFile(), journalAtStart_);
     writer_->Queue(std::move(write));
     lastCommit_ = commit;
-    changed_.clear();
-    deletedAll_ = dirty_ = needsWholeFile_ = false;
+    ForgetChanges();
+    dirty_ = needsWholeFile_ = false;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/prefs/preference_format.h"
 #include "host/prefs/preference_writer.h"
@@ -102,6 +103,7 @@ private:
     const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void MarkChanged(std::string_view key);
+    void ForgetChanges();
     void Load();
     // The file's commit number (0 when it has none or is gone), or none when
     // it cannot be read and the store is read-only.
@@ -120,8 +122,11 @@ private:
     Log& log_;
     std::filesystem::path file_;
     PreferenceValues values_;
-    // What changed since the last commit handed to the writer.
-    std::set<std::string, std::less<>> changed_;
+    // What changed since the last commit handed to the writer; the nodes of
+    // earlier commits are kept for reuse.
+    using ChangedKeys = std::set<std::string, std::less<>>;
+    ChangedKeys changed_;
+    std::vector<ChangedKeys::node_type> spareNodes_;
     bool deletedAll_ = false;
     bool dirty_ = false;
     // The next commit writes the whole file (after a failed write, or to

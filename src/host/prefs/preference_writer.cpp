@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -36,8 +37,19 @@ void PreferenceWriter::Queue(PreferenceWrite write) {
 }
 
 void PreferenceWriter::WaitFor(std::uint64_t commit) {
-    std::unique_lock lock(mutex_);
-    written_.wait(lock, [&] { return writtenThrough_ >= commit; });
+    // A journal append takes about a disk sync: the waiting thread watches
+    // for it for a while rather than sleep and be woken, which would add a
+    // wake-up to every flush.
+    const auto watchUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+    while (writtenThrough_.load(std::memory_order_acquire) < commit) {
+        if (std::chrono::steady_clock::now() > watchUntil) {
+            std::unique_lock lock(mutex_);
+            written_.wait(lock, [&] { return writtenThrough_.load(std::memory_order_relaxed) >= commit; });
+            return;
+        }
+        std::this_thread::yield();
+    }
+    std::lock_guard lock(mutex_);  // orders what the writer recorded before this return
 }
 
 PreferenceWriter::Outcomes PreferenceWriter::TakeOutcomes() {
@@ -57,8 +69,10 @@ void PreferenceWriter::Run() {
         lock.lock();
         if (failure) outcomes_.failures.push_back({write.commit, std::move(*failure)});
         else outcomes_.lastSucceeded = write.commit;
-        writtenThrough_ = write.commit;
+        writtenThrough_.store(write.commit, std::memory_order_release);
+        lock.unlock();
         written_.notify_all();
+        lock.lock();
     }
 }
 

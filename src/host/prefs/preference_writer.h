@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -86,7 +87,7 @@ private:
     std::condition_variable queued_;
     std::condition_variable written_;
     std::deque<PreferenceWrite> queue_;
-    std::uint64_t writtenThrough_ = 0;
+    std::atomic<std::uint64_t> writtenThrough_ = 0;  // written under the mutex
     Outcomes outcomes_;
     bool stopping_ = false;
     std::thread thread_;  // last: starts once everything above is ready

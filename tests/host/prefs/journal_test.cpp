@@ -211,6 +211,12 @@ TEST_F(PreferenceJournal, WholeRecordsReplayAndWhatACrashLeavesAtTheEndIsDropped
                     << capture->Lines()[0].text;
                 EXPECT_EQ(TempDir::ReadFile(Journal().string() + ".corrupt"), c.journal) << "kept for inspection";
             }
+            {
+                host::Log second(false);
+                auto quiet = second.StartCapture();
+                EXPECT_EQ(PreferenceStore(second, File()).GetInt("level"), c.level);
+                EXPECT_EQ(quiet->Count(LogLevel::Warning), 0u) << "a second start finds nothing to report";
+            }
             // The next commit goes after the records kept, in place of what was dropped.
             store.SetString("after", "restart");
             ASSERT_TRUE(store.Flush());
