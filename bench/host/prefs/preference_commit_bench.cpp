@@ -22,6 +22,8 @@
 namespace {
 
 std::atomic<std::size_t> g_syncs = 0;
+// Syncs made on the thread that runs the benchmark (the frame's thread).
+thread_local std::size_t t_syncs = 0;
 std::atomic<std::size_t> g_sqliteAllocations = 0;
 
 }  // namespace
@@ -31,11 +33,13 @@ std::atomic<std::size_t> g_sqliteAllocations = 0;
 extern "C" int fsync(int fd) {
     static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     ++g_syncs;
+    ++t_syncs;
     return real(fd);
 }
 extern "C" int fdatasync(int fd) {
     static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
     ++g_syncs;
+    ++t_syncs;
     return real(fd);
 }
 
@@ -70,18 +74,23 @@ void SetProgress(host::PreferenceStore& store, std::int32_t n) {
     store.SetInt(kKeys[2], n + 1);
 }
 
+// Per commit: syncs in all, syncs on the calling thread, allocations (the
+// store's writer thread and SQLite's allocator included).
 class Counts {
 public:
-    Counts() : syncs_(g_syncs), allocations_(bench_support::AllocationCount()), sqlite_(g_sqliteAllocations) {}
+    Counts()
+        : syncs_(g_syncs), callerSyncs_(t_syncs), allocations_(bench_support::AllocationCount()),
+          sqlite_(g_sqliteAllocations) {}
     void Report(benchmark::State& state) const {
         const auto per = [&](double count) { return benchmark::Counter(count / static_cast<double>(state.iterations())); };
         state.counters["syncs"] = per(static_cast<double>(g_syncs - syncs_));
+        state.counters["caller_syncs"] = per(static_cast<double>(t_syncs - callerSyncs_));
         state.counters["allocs"] = per(static_cast<double>(bench_support::AllocationCount() - allocations_ +
                                                            g_sqliteAllocations - sqlite_));
     }
 
 private:
-    std::size_t syncs_, allocations_, sqlite_;
+    std::size_t syncs_, callerSyncs_, allocations_, sqlite_;
 };
 
 // From the first set to durable: the frame's sets, its commit and a wait for

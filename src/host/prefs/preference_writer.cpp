@@ -12,6 +12,18 @@
 
 namespace host::detail {
 
+namespace {
+// Tells the processor this is a wait loop (it saves power and lets the
+// other hardware thread of the core run).
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
+}  // namespace
+
 PreferenceWriter::PreferenceWriter(std::filesystem::path file, std::filesystem::path temporary,
                                    std::filesystem::path journal, std::size_t journalBytes)
     : file_(std::move(file)),
@@ -47,7 +59,7 @@ void PreferenceWriter::WaitFor(std::uint64_t commit) {
             written_.wait(lock, [&] { return writtenThrough_.load(std::memory_order_relaxed) >= commit; });
             return;
         }
-        std::this_thread::yield();
+        CpuRelax();
     }
     std::lock_guard lock(mutex_);  // orders what the writer recorded before this return
 }
