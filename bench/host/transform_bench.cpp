@@ -31,7 +31,10 @@ void BM_ChainLeafPositionUnchanged(benchmark::State& state) {
     host::Host host(testing_support::QuietOptions());
     const auto chain = BuildChain(host, static_cast<int>(state.range(0)));
     const host::Transform& leaf = *chain.back();
-    for (auto _ : state) benchmark::DoNotOptimize(leaf.Position());
+    for (auto _ : state) {
+        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(leaf.Position());
+    }
 }
 BENCHMARK(BM_ChainLeafPositionUnchanged)->Arg(8)->Arg(64);
 

@@ -35,22 +35,38 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
     MarkStale();
 }
 
-Mat4 Transform::LocalMatrix() const {
-    // Translation * rotation * scale, written out.
-    Mat4 m = glm::mat4_cast(localRotation_);
-    m[0] *= localScale_.x;
-    m[1] *= localScale_.y;
-    m[2] *= localScale_.z;
-    m[3] = Vec4(localPosition_, 1.0f);
+namespace {
+
+// Translation * rotation * scale, written out.
+inline Mat4 Compose(Vec3 position, const Quat& rotation, Vec3 scale) {
+    Mat4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = Vec4(position, 1.0f);
     return m;
 }
 
-void Transform::ComputeFromParent() const {
-    if (const Transform* parent = Parent()) {
-        world_.matrix = parent->world_.matrix * LocalMatrix();
+// parent * local for a local matrix whose last row is (0, 0, 0, 1): the same
+// sums as the general product without its terms that are zero.
+inline Mat4 TimesAffine(const Mat4& parent, const Mat4& local) {
+    Mat4 out;
+    for (int c = 0; c < 3; ++c) out[c] = parent[0] * local[c].x + parent[1] * local[c].y + parent[2] * local[c].z;
+    out[3] = parent[0] * local[3].x + parent[1] * local[3].y + parent[2] * local[3].z + parent[3];
+    return out;
+}
+
+}  // namespace
+
+Mat4 Transform::LocalMatrix() const { return Compose(localPosition_, localRotation_, localScale_); }
+
+void Transform::ComputeFromParent(const Transform* parent) const {
+    const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
+    if (parent) {
+        world_.matrix = TimesAffine(parent->world_.matrix, local);
         world_.rotation = parent->world_.rotation * localRotation_;
     } else {
-        world_.matrix = LocalMatrix();
+        world_.matrix = local;
         world_.rotation = localRotation_;
     }
     stale_ = false;
@@ -68,7 +84,12 @@ void Transform::Refresh() const {
         t = t->Parent();
     }
     if (t && t->stale_) t->Refresh();
-    while (count > 0) chain[--count]->ComputeFromParent();
+    // t: the fresh parent of the topmost stale transform gathered (or none).
+    while (count > 0) {
+        const Transform* next = chain[--count];
+        next->ComputeFromParent(t);
+        t = next;
+    }
 }
 
 void Transform::MarkStale() {

@@ -98,7 +98,7 @@ private:
     }
     const Mat4& InverseWorld() const;
     void Refresh() const;
-    void ComputeFromParent() const;
+    void ComputeFromParent(const Transform* parent) const;
     // The local pose changed: the world poses here and below are stale.
     void MarkStale();
     // The transform has another parent: its whole subtree is told, stale
