@@ -27,8 +27,9 @@ public:
         const SurfaceSize size{window_.WindowSize(), window_.DrawableSize()};
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (ignoreUserInput_ && IsPointerEvent(event)) continue;
-            if (pointers_.Handle(event, size)) continue;
+            // Ignored pointer events fall through to the switch, which has
+            // nothing for them.
+            if (!ignoreUserInput_ && pointers_.Handle(event, size)) continue;
             switch (event.type) {
                 case SDL_QUIT:
                 case SDL_APP_TERMINATING: quit_ = true; break;
@@ -91,19 +92,6 @@ private:
     int configuredTarget_ = 0;  // none yet
     bool ignoreUserInput_;
     bool quit_ = false;
-
-    static bool IsPointerEvent(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_MOUSEMOTION:
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEWHEEL:
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: return true;
-            default: return false;
-        }
-    }
 };
 
 }  // namespace
