@@ -94,17 +94,19 @@ void Transform::Refresh() const {
 
 void Transform::MarkStale() {
     if (stale_) return;  // and so is everything below
-    stale_ = true;
-    inverseStale_ = true;
-    ++worldVersion_;
+    WorldChanged(false);
     for (const auto& child : owner_->children_) child->transform_.MarkStale();
 }
 
 void Transform::ParentChanged() {
+    WorldChanged(true);
+    for (const auto& child : owner_->children_) child->transform_.ParentChanged();
+}
+
+void Transform::WorldChanged(bool /*hierarchy*/) {
     stale_ = true;
     inverseStale_ = true;
     ++worldVersion_;
-    for (const auto& child : owner_->children_) child->transform_.ParentChanged();
 }
 
 const Mat4& Transform::InverseWorld() const {

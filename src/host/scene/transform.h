@@ -104,6 +104,13 @@ private:
     // The transform has another parent: its whole subtree is told, stale
     // or not (a cache of where things sit in the hierarchy may hang on it).
     void ParentChanged();
+    // This transform's world pose became stale (with `hierarchy`, its place
+    // in the hierarchy changed too). The one place where something that
+    // keeps world-derived values can be told. A change under a transform
+    // that is stale already tells nothing, so what is told must read the
+    // world pose (WorldVersion() will do) once it has caught up, or it will
+    // not be told again.
+    void WorldChanged(bool hierarchy);
 
     SceneObject* owner_;
     Vec3 localPosition_{0.0f};
