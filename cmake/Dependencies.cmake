@@ -98,4 +98,19 @@ if(NC_BUILD_TESTS)
 endif()
 if(NC_BUILD_BENCHMARKS)
   nc_require_package(libbenchmark-dev benchmark)
+  # The peers some benchmarks are measured beside: SQLite for durable
+  # preference commits, Boost.Signals2 (headers only) for the event bus.
+  # Found by their own files (their CMake modules would name /usr/include,
+  # which names no package).
+  nc_require_header(NC_SQLITE3_HEADER sqlite3.h libsqlite3-dev)
+  find_library(NC_SQLITE3_LIBRARY sqlite3)
+  if(NOT NC_SQLITE3_LIBRARY)
+    message(FATAL_ERROR
+      "libsqlite3 was not found: install the Debian package libsqlite3-dev "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+  add_library(nc_sqlite3 INTERFACE)
+  target_link_libraries(nc_sqlite3 INTERFACE "${NC_SQLITE3_LIBRARY}")
+  nc_require_header(NC_BOOST_SIGNALS2_HEADER boost/signals2.hpp libboost-dev)
+  add_library(nc_boost_signals2 INTERFACE)  # headers only, in the default include path
 endif()

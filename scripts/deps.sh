@@ -7,6 +7,7 @@ NC_PACKAGES=(
   nlohmann-json3-dev libfmt-dev libspdlog-dev libglm-dev libtweeny-dev libstb-dev libcli11-dev
   fonts-dejavu-core xvfb xauth xdotool googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev llvm-16
+  libsqlite3-dev libboost-dev
 )
 
 nc_install_packages() {

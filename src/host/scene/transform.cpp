@@ -4,6 +4,7 @@
 
 #include "host/core/errors.h"
 #include "host/host.h"
+#include "host/physics/collider.h"
 
 namespace host {
 
@@ -103,10 +104,15 @@ void Transform::ParentChanged() {
     for (const auto& child : owner_->children_) child->transform_.ParentChanged();
 }
 
-void Transform::WorldChanged(bool /*hierarchy*/) {
+void Transform::WorldChanged(bool hierarchy) {
     stale_ = true;
     inverseStale_ = true;
     ++worldVersion_;
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(hierarchy);
+}
+
+void Transform::ObjectChanged() {
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(false);
 }
 
 const Mat4& Transform::InverseWorld() const {

@@ -10,6 +10,8 @@
 
 namespace host {
 
+class Collider;
+class PhysicsWorld;
 class SceneObject;
 class SceneTree;
 
@@ -86,7 +88,9 @@ public:
     }
 
 private:
-    friend class SceneTree;  // tells a transform it has a new parent
+    friend class SceneTree;     // tells a transform it has a new parent
+    friend class PhysicsWorld;  // keeps the list of colliders below
+    friend class SceneObject;   // tells its colliders when its layer changes
 
     struct WorldPose {
         Mat4 matrix{1.0f};
@@ -111,8 +115,11 @@ private:
     // world pose (WorldVersion() will do) once it has caught up, or it will
     // not be told again.
     void WorldChanged(bool hierarchy);
+    // Something of the object itself that its colliders keep (its layer) changed.
+    void ObjectChanged();
 
     SceneObject* owner_;
+    Collider* colliders_ = nullptr;  // registered colliders on this object
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};

@@ -1,0 +1,26 @@
+#include "sync_counter.h"
+
+#include <atomic>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<std::size_t> g_syncs{0};  // preference writes sync off the main thread
+}  // namespace
+
+namespace bench_support {
+std::size_t SyncCount() { return g_syncs.load(); }
+}  // namespace bench_support
+
+// The program's definitions come before the C library's for every caller,
+// shared libraries included; each makes the system call itself.
+extern "C" int fsync(int fd) {
+    ++g_syncs;
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd) {
+    ++g_syncs;
+    return static_cast<int>(syscall(SYS_fdatasync, fd));
+}
