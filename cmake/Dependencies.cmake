@@ -40,8 +40,18 @@ nc_require_package(nlohmann-json3-dev nlohmann_json 3.10)
 nc_require_package(libfmt-dev fmt)
 nc_require_package(libspdlog-dev spdlog)
 nc_require_package(libglm-dev glm)
-# zlib: the CRC-32 of the preference journal's records.
-nc_require_package(zlib1g-dev ZLIB)
+# zlib: the CRC-32 of the preference journal's records. Found by its own
+# files (its CMake module would name /usr/include, which names no package).
+nc_require_header(NC_ZLIB_HEADER zlib.h zlib1g-dev)
+find_library(NC_ZLIB_LIBRARY z)
+if(NOT NC_ZLIB_LIBRARY)
+  message(FATAL_ERROR
+    "libz was not found: install the Debian package zlib1g-dev "
+    "(scripts/deps.sh installs every package the build needs).")
+endif()
+add_library(nc_zlib INTERFACE)
+target_link_libraries(nc_zlib INTERFACE "${NC_ZLIB_LIBRARY}")
+# The preference store's writer thread.
 find_package(Threads REQUIRED)
 # tweeny is headers only, with no CMake or pkg-config file.
 nc_require_header(NC_TWEENY_EASING_HEADER tweeny/easing.h libtweeny-dev)
@@ -101,6 +111,19 @@ if(NC_BUILD_TESTS)
 endif()
 if(NC_BUILD_BENCHMARKS)
   nc_require_package(libbenchmark-dev benchmark)
-  # The preference store's commits are measured beside SQLite's.
-  nc_require_package(libsqlite3-dev SQLite3)
+  # The peers some benchmarks are measured beside: SQLite for durable
+  # preference commits, Boost.Signals2 (headers only) for the event bus.
+  # Found by their own files (their CMake modules would name /usr/include,
+  # which names no package).
+  nc_require_header(NC_SQLITE3_HEADER sqlite3.h libsqlite3-dev)
+  find_library(NC_SQLITE3_LIBRARY sqlite3)
+  if(NOT NC_SQLITE3_LIBRARY)
+    message(FATAL_ERROR
+      "libsqlite3 was not found: install the Debian package libsqlite3-dev "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+  add_library(nc_sqlite3 INTERFACE)
+  target_link_libraries(nc_sqlite3 INTERFACE "${NC_SQLITE3_LIBRARY}")
+  nc_require_header(NC_BOOST_SIGNALS2_HEADER boost/signals2.hpp libboost-dev)
+  add_library(nc_boost_signals2 INTERFACE)  # headers only, in the default include path
 endif()

@@ -1,10 +1,12 @@
-// Event bus emission against a plain loop over std::function, and the
-// singleton module lookup every bus operation makes.
+// Event bus emission beside a plain loop over std::function and beside
+// Boost.Signals2 making the same calls, and the singleton module lookup
+// every bus operation makes.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <boost/signals2/signal.hpp>
 
 #include "support/allocation_counter.h"
 #include "framework/core/bootstrapper.h"
@@ -55,7 +57,7 @@ private:
 };
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
-    state.counters["allocs/iter"] = benchmark::Counter(
+    state.counters["allocs"] = benchmark::Counter(
         static_cast<double>(bench_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
@@ -94,5 +96,19 @@ void BM_StdFunctionLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(targets.front().total);
 }
 BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(8)->Arg(64);
+
+// The same calls through a Boost.Signals2 signal (its default, thread-safe
+// form), the usual library for this.
+void BM_BoostSignals2(benchmark::State& state) {
+    std::vector<Counter> targets(static_cast<std::size_t>(state.range(0)));
+    boost::signals2::signal<void(host::Object*, BenchEvent)> signal;
+    for (auto& target : targets)
+        signal.connect([t = &target](host::Object* sender, BenchEvent e) { t->OnEvent(sender, e); });
+    const std::size_t before = bench_support::AllocationCount();
+    for (auto _ : state) signal(nullptr, BenchEvent{4, 4, true, 0});
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(targets.front().total);
+}
+BENCHMARK(BM_BoostSignals2)->Arg(1)->Arg(8)->Arg(64);
 
 }  // namespace

@@ -57,7 +57,7 @@ void BM_JellyMeshStep(benchmark::State& state) {
         jelly.OnPhysicsStep();
         benchmark::ClobberMemory();
     }
-    state.counters["allocs/step"] = benchmark::Counter(
+    state.counters["allocs"] = benchmark::Counter(
         static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * count);
 }

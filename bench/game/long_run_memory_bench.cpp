@@ -1,4 +1,4 @@
-// Resident memory over a long headless run of the shipped game: the first
+// Resident memory over a long headless run of the shipped game: a shipped
 // level is loaded through the level loader, played to a win (or a loss) with
 // pointer drags, and reloaded, thousands of times. Reports the resident set
 // after a warm-up and at the end; flat memory shows as a growth near zero.
@@ -47,6 +47,8 @@ public:
         host_.emplace(testing_support::QuietOptions());  // preferences in memory
         host_->Input().GetScreen().SetDpi(400.0f);
         host_->Assets().Mount(ShippedAssets());
+        // Level 4, "Not so fast", as the level after stored progress at 3.
+        host_->Preferences().SetInt("Lumfield.Ostrel.Common__LastSuccessfulLevelIndex", 3);
         Common::ModuleManagement::Bootstrapper::Bootstrap();
         host_->CreateObject("Game").AddComponent<Common::LevelManagement::LoadFirstLevelOnInit>();
         Settle();
@@ -94,15 +96,15 @@ private:
     long frames_ = 0;
 };
 
-// Even loads are won (the level's solution), odd ones lost (down first meets
-// the +4 with a 1).
+// Even loads are won (the level's solution, DULR), odd ones lost (right,
+// then up meets the +5 with a 2).
 void PlayOnce(ShippedGame& game, int load) {
-    static const Vec2 kWin[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    static const Vec2 kWin[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     if (load % 2 == 0) {
         for (Vec2 swipe : kWin) game.Swipe(swipe);
     } else {
-        game.Swipe({0, -1});
         game.Swipe({1, 0});
+        game.Swipe({0, 1});
     }
     game.Reload();
 }

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/levels/level_solver.h"
+
 namespace app {
 
 namespace {
@@ -41,6 +43,37 @@ void Describe(CLI::App& parser, AppOptions& options) {
         ->excludes(headless);
     parser.add_flag("--exit-on-level-end", options.exitOnLevelEnd,
                     "End the run a second after the level is won (status 0) or lost (status 3)");
+
+    auto* autoplay = parser.add_flag("--autoplay", options.autoplay,
+                                     "Play every level with its shortest solution, on through the success panel");
+    auto* moves = parser
+                      .add_option_function<std::string>(
+                          "--moves",
+                          [&options](const std::string& text) {
+                              std::size_t bad = 0;
+                              if (!NumberCubes::ParseDirectionLetters(text, &bad))
+                                  throw CLI::ValidationError("--moves", "expected letters R, L, U, D, got '" +
+                                                                            text.substr(bad, 1) + "' in '" + text + "'");
+                              options.moves = text;
+                          },
+                          "Swipe these directions on the first level (R, L, U, D), then print won, lost or playing")
+                      ->type_name("SEQ");
+    auto* level = parser.add_option("--level", options.level, "Start at this index of the level database")
+                      ->type_name("I")
+                      ->check(CLI::NonNegativeNumber);
+    parser.add_option("--levels", options.levels, "Exit once this many levels are won")
+        ->type_name("K")
+        ->check(CLI::PositiveNumber);
+    auto* record = parser.add_option("--record", options.record, "Write every pointer event to FILE")->type_name("FILE");
+    auto* replay = parser.add_option("--replay", options.replay, "Play the pointer events of a recording back")
+                       ->type_name("FILE")
+                       ->check(CLI::ExistingFile);
+    autoplay->excludes(moves);
+    replay->excludes(autoplay)->excludes(moves)->excludes(level)->excludes(record);
+    // A replay takes these from its recording.
+    replay->excludes(parser.get_option("--seed"))
+        ->excludes(parser.get_option("--frame-duration"))
+        ->excludes(parser.get_option("--development"));
 }
 }  // namespace
 

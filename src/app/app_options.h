@@ -24,6 +24,13 @@ struct AppOptions {
     int height = 960;
     std::filesystem::path screenshot;
     bool exitOnLevelEnd = false;
+    // Scripted play, through the pointer path as a finger would swipe.
+    bool autoplay = false;              // each level with the checker's moves, on through the success panel
+    std::optional<std::string> moves;   // letters R, L, U, D on the first level, then one outcome line
+    std::optional<int> level;           // the first level's database index
+    std::optional<int> levels;          // exit 0 once this many levels are won
+    std::filesystem::path record;       // write every pointer event to this file
+    std::filesystem::path replay;       // play a recording's pointer events back
 };
 
 // "WxH" with whole numbers from 1 to 16384; nullopt otherwise.

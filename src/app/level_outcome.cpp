@@ -9,7 +9,7 @@ namespace app {
 
 using Lumfield::Ostrel::Common::LevelManagement::Events::LevelCompletedEvent;
 
-LevelOutcomeWatcher::LevelOutcomeWatcher(host::Host& host) : host_(host) {
+LevelOutcomeWatcher::LevelOutcomeWatcher(host::Host& host, bool echo) : host_(host), echo_(echo) {
     using namespace Lumfield::Ostrel::Common::EventBus;
     connection_ = EventBus<LevelCompletedEvent>::Connect(
         EventListener<LevelCompletedEvent>::Bind<&LevelOutcomeWatcher::OnLevelCompleted>(*this));
@@ -21,7 +21,7 @@ void LevelOutcomeWatcher::OnLevelCompleted(host::Object* /*sender*/, LevelComple
     endedAt_ = host_.GetTime().UnscaledTime();
     const char* line = e.IsSuccess() ? "numbercubes: level won" : "numbercubes: level lost";
     host_.GetLog().Info(line);
-    std::cout << line << std::endl;
+    if (echo_) std::cout << line << std::endl;
 }
 
 float LevelOutcomeWatcher::SecondsSinceEnd() const {

@@ -17,7 +17,9 @@ enum class LevelOutcome { Playing, Won, Lost };
 // (--exit-on-level-end) and its tests can see how it went.
 class LevelOutcomeWatcher {
 public:
-    explicit LevelOutcomeWatcher(host::Host& host);
+    // `echo`: also print the verdict's line on standard output (not needed
+    // when the log itself goes there).
+    explicit LevelOutcomeWatcher(host::Host& host, bool echo = true);
     LevelOutcomeWatcher(const LevelOutcomeWatcher&) = delete;
     LevelOutcomeWatcher& operator=(const LevelOutcomeWatcher&) = delete;
 
@@ -32,6 +34,7 @@ public:
 
 private:
     host::Host& host_;
+    bool echo_;
     host::Connection connection_;
     LevelOutcome outcome_ = LevelOutcome::Playing;
     float endedAt_ = 0.0f;

@@ -1,19 +1,19 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app_options.h"
-#include "framework/core/bootstrapper.h"
 #include "framework/framework_types.h"
-#include "framework/presentation/debug_menu_secret_trigger.h"
 #include "game/game_types.h"
 #include "host/assets/asset_paths.h"
 #include "host/host.h"
 #include "host/host_types.h"
-#include "first_level.h"
-#include "level_outcome.h"
+#include "input_recording.h"
+#include "session.h"
 
 #ifdef NC_HAVE_FRONTEND
 #include "platform/gl/scene_renderer.h"
@@ -33,6 +33,9 @@ host::HostOptions MakeHostOptions(const app::AppOptions& options) {
     hostOptions.preferencesFile =
         options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
     hostOptions.consoleLog = !options.quiet;
+    // Headless runs are for scripts and tests: their log goes with their output.
+    hostOptions.consoleStream =
+        options.headless ? host::ConsoleStream::StandardOutput : host::ConsoleStream::StandardError;
     hostOptions.randomSeed = options.seed;
     hostOptions.developmentBuild = options.development;
     return hostOptions;
@@ -54,52 +57,35 @@ void MountAssets(host::Host& host, const app::AppOptions& options, const std::fi
     }
 }
 
-// Start-up proper: the module registry's modules, once per launch, before
-// the first scene loads. False, with the failure logged and printed, when
-// the registry is missing or faulty.
-bool BootModules(host::Host& host) {
-    try {
-        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
-        return true;
-    } catch (const std::exception& e) {
-        host.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
-        std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
-        return false;
+// A replay runs as its recording ran: the same seed, frame duration and
+// build kind (and, windowed, a window of the recorded size unless --size says
+// otherwise).
+void ApplyRecording(const app::InputRecording& recording, const std::vector<std::string>& arguments,
+                    app::AppOptions& options) {
+    options.seed = recording.header.seed;
+    options.frameDuration = recording.header.frameDuration;
+    options.development = recording.header.development;
+    bool sizeGiven = false;
+    for (const std::string& argument : arguments) sizeGiven = sizeGiven || argument.rfind("--size", 0) == 0;
+    if (!options.headless && !sizeGiven) {
+        const app::ScreenState screen = app::ScreenAt(recording, 1);
+        options.width = screen.width;
+        options.height = screen.height;
     }
 }
 
-// After the first scene is there: the debug menu's trigger, in development
-// builds only. A faulty trigger asset is reported; the game goes on without it.
-void CreateDebugMenuTrigger(host::Host& host) {
-    try {
-        Lumfield::Ostrel::Common::DebugMenuSecretTrigger::CreateAtStartup(host);
-    } catch (const std::exception& e) {
-        host.GetLog().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
+bool FramesLeft(const app::AppOptions& options, int framesRun) {
+    return options.frames < 0 || framesRun < options.frames;
+}
+
+int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& session) {
+    for (int frame = 0; FramesLeft(options, frame) && !g_stopRequested && session.BetweenFrames(); ++frame) {
+        host.RunFrame(session.NextFrameDuration(options.frameDuration));
     }
+    return session.Finish();
 }
 
-// With --exit-on-level-end, a decided level ends the run a second later
-// (the last eat plays out first).
-constexpr float kSecondsShownAfterLevelEnd = 1.0f;
-
-bool LevelRunGoesOn(const app::AppOptions& options, const app::LevelOutcomeWatcher& watcher) {
-    return !options.exitOnLevelEnd || watcher.Outcome() == app::LevelOutcome::Playing ||
-           watcher.SecondsSinceEnd() < kSecondsShownAfterLevelEnd;
-}
-
-int ExitStatus(const app::AppOptions& options, const app::LevelOutcomeWatcher& watcher) {
-    return options.exitOnLevelEnd && watcher.Outcome() == app::LevelOutcome::Lost ? app::kLevelLostExitCode : 0;
-}
-
-int RunHeadless(host::Host& host, const app::AppOptions& options, app::LevelOutcomeWatcher& watcher) {
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !g_stopRequested; ++frame) {
-        host.RunFrame(options.frameDuration);
-        if (!LevelRunGoesOn(options, watcher)) break;
-    }
-    return ExitStatus(options, watcher);
-}
-
-int RunWindowed(host::Host& host, const app::AppOptions& options, app::LevelOutcomeWatcher& watcher) {
+int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& session) {
 #ifdef NC_HAVE_FRONTEND
     try {
         platform::sdl::Window window("Number Cubes", options.width, options.height);
@@ -112,11 +98,14 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::LevelOutc
         platform::sdl::LoopSettings settings;
         settings.frames = options.frames;
         settings.screenshot = options.screenshot;
-        settings.keepRunning = [&] { return !g_stopRequested && LevelRunGoesOn(options, watcher); };
-        platform::sdl::RunGameLoop(host, window, renderer, settings);
+        // A replay's pointer events are the recording's alone.
+        settings.ignoreUserInput = !options.replay.empty();
+        settings.frameDuration = [&session](float measured) { return session.NextFrameDuration(measured); };
+        settings.keepRunning = [&session] { return !g_stopRequested && session.BetweenFrames(); };
+        if (session.BetweenFrames()) platform::sdl::RunGameLoop(host, window, renderer, settings);
         if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))
             host.GetLog().Info("numbercubes: saved the screenshot " + options.screenshot.string());
-        return ExitStatus(options, watcher);
+        return session.Finish();
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
         return 1;
@@ -124,7 +113,7 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::LevelOutc
 #else
     (void)host;
     (void)options;
-    (void)watcher;
+    (void)session;
     std::cerr << "numbercubes: this build has no window front end; use --headless\n";
     return 1;
 #endif
@@ -139,23 +128,22 @@ int main(int argc, char** argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;
         return parsed.exitCode;
     }
-    const app::AppOptions& options = *parsed.options;
+    app::AppOptions options = *parsed.options;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     try {
+        std::optional<app::InputRecording> replay;
+        if (!options.replay.empty()) {
+            replay = app::ReadRecording(options.replay);
+            ApplyRecording(*replay, arguments, options);
+        } else if (!options.record.empty() && !options.seed) {
+            options.seed = std::random_device{}();  // recorded, so that a replay draws the same numbers
+        }
         host::Host host(MakeHostOptions(options));
         MountAssets(host, options, ProgramFolder(argv[0]));
-        if (!BootModules(host)) return 1;
-        app::LevelOutcomeWatcher watcher(host);
-        try {
-            app::StartFirstLevel(host);
-        } catch (const std::exception& e) {
-            host.GetLog().Error(std::string("numbercubes: cannot start the first level: ") + e.what());
-            std::cerr << "numbercubes: cannot start the first level: " << e.what() << "\n";
-            return 1;
-        }
-        CreateDebugMenuTrigger(host);
-        return options.headless ? RunHeadless(host, options, watcher) : RunWindowed(host, options, watcher);
+        app::Session session(host, options, std::move(replay));
+        if (!session.Start()) return 1;
+        return options.headless ? RunHeadless(host, options, session) : RunWindowed(host, options, session);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";
         return 1;

@@ -19,7 +19,7 @@ struct PhaseGuard {
 
 Host::Host(HostOptions options)
     : options_(std::move(options)),
-      log_(options_.consoleLog),
+      log_(options_.consoleLog, options_.consoleStream),
       random_(MakeRandom(options_.randomSeed)),
       preferences_(log_, options_.preferencesFile),
       callbacks_(log_),

@@ -40,6 +40,7 @@ struct HostOptions {
     // Empty: preferences stay in memory.
     std::filesystem::path preferencesFile;
     bool consoleLog = true;
+    ConsoleStream consoleStream = ConsoleStream::StandardError;
     std::optional<std::uint32_t> randomSeed;
     PlatformId platform = PlatformId::LinuxPlayer;
     bool authoringTool = false;

@@ -1,6 +1,7 @@
-// How the app hears a decided level: the shipped first level, started
-// through the level loader and played headless through pointer drags, won
-// one way and lost the other, as its play states declare.
+// How the app hears a decided level: the sample level, started as the game
+// starts (the splash, then the game scene's first level) and played headless
+// through pointer drags, won one way and lost the other, as its play states
+// declare.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include "game/gameplay/player_presenter.h"
 #include "host/host.h"
 #include "level_outcome.h"
-#include "first_level.h"
+#include "startup.h"
 #include "support/quiet_host.h"
+#include "support/shipped_assets.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,12 +28,12 @@ protected:
     LevelOutcomeTest() {
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions());
-        const char* source = std::getenv("NC_SOURCE_DIR");
-        host_->Assets().Mount(std::filesystem::path(source ? source : ".") / "assets");
-        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
+        host_->Assets().Mount(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
+        startUp_.emplace(*host_, std::nullopt);
+        EXPECT_TRUE(startUp_->Begin());
         watcher_.emplace(*host_);
-        app::StartFirstLevel(*host_);
-        Frame();
+        for (int i = 0; i < 600 && !host_->FindComponent<NumberCubes::PlayerPresenter>(); ++i) Frame();
+        EXPECT_NE(host_->FindComponent<NumberCubes::PlayerPresenter>(), nullptr) << "the level started";
     }
     ~LevelOutcomeTest() override {
         watcher_.reset();
@@ -50,7 +53,9 @@ protected:
         for (int i = 0; i < 120; ++i) Frame();
     }
 
+    testing_support::TempDir temp_;
     std::optional<host::Host> host_;
+    std::optional<app::StartUp> startUp_;
     std::optional<app::LevelOutcomeWatcher> watcher_;
 };
 

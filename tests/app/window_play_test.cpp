@@ -35,8 +35,10 @@
 #include "host/render/material.h"
 #include "host/ui/button.h"
 #include "host/ui/rect_transform.h"
-#include "first_level.h"
+#include "game/gameplay/player_presenter.h"
+#include "startup.h"
 #include "support/quiet_host.h"
+#include "support/shipped_assets.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -45,11 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-fs::path SourceDir() {
-    if (const char* source = std::getenv("NC_SOURCE_DIR")) return source;
-    return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
 
 // A child process with its own environment additions and its output in a file.
 class Child {
@@ -178,15 +175,17 @@ struct HeadlessReplica {
     host::Vec2 nextButton;
     host::Color playerColour;
 };
-HeadlessReplica Replicate(host::Vec3 playerStart, int width, int height) {
+HeadlessReplica Replicate(const fs::path& assets, host::Vec3 playerStart, int width, int height) {
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     HeadlessReplica out{};
     {
         host::Host host(testing_support::QuietOptions());
         host.Input().GetScreen().SetSize(width, height);
-        host.Assets().Mount(SourceDir() / "assets");
-        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
-        app::StartFirstLevel(host);
+        host.Assets().Mount(assets);
+        app::StartUp startUp(host, std::nullopt);
+        EXPECT_TRUE(startUp.Begin());
+        // The splash, then the game scene with its first level.
+        for (int i = 0; i < 600 && !host.FindComponent<NumberCubes::PlayerPresenter>(); ++i) host.RunFrame(1.0f / 60.0f);
         host.RunFrame(1.0f / 60.0f);
         const host::Vec3 p = host::Camera::Main(host)->WorldToScreenPoint(playerStart);
         out.playerStart = {p.x, static_cast<float>(height) - p.y};
@@ -231,7 +230,9 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheNextLevelShowsThePla
     gameEnv["ASAN_OPTIONS"] = "detect_leaks=0";
     const fs::path screenshot = dir / "next.png";
     const fs::path gameLog = dir / "game.log";
-    Child game({NC_APP_BINARY, "--assets", (SourceDir() / "assets").string(), "--prefs", (dir / "p.json").string(),
+    // The sample level, in a copy of the shipped folder whose database holds it alone.
+    const fs::path assets = testing_support::ShippedAssetsWithSampleLevel(dir.Path());
+    Child game({NC_APP_BINARY, "--assets", assets.string(), "--prefs", (dir / "p.json").string(),
                 "--size", "540x960", "--frames", "100000", "--screenshot", screenshot.string()},
                gameEnv, gameLog);
     ASSERT_TRUE(game.Started());
@@ -243,7 +244,13 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheNextLevelShowsThePla
                                   dir / "search.log", std::chrono::seconds(60), &status);
     ASSERT_EQ(status, 0) << "no game window appeared: " << window << testing_support::TempDir::ReadFile(gameLog);
     window = window.substr(0, window.find('\n'));
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the first frames
+    // The splash, then the level (its play menu's entry).
+    auto started = [&] {
+        return testing_support::TempDir::ReadFile(gameLog).find("PrefabLevelLoader: Loading Level01") != std::string::npos;
+    };
+    for (int i = 0; i < 600 && !started(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(started()) << testing_support::TempDir::ReadFile(gameLog);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     auto xdotool = [&](std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), NC_XDOTOOL);
         const std::string output = RunToEnd(arguments, env, dir / "xdotool.log", std::chrono::seconds(30), &status);
@@ -274,7 +281,7 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheNextLevelShowsThePla
 
     // The success menu's button starts the next level (the first again: the
     // database holds one); Escape then ends the run, saving its last frame.
-    const HeadlessReplica replica = Replicate(host::Vec3(-2.0f, 1.0f, -0.5f), 540, 960);
+    const HeadlessReplica replica = Replicate(assets, host::Vec3(-2.0f, 1.0f, -0.5f), 540, 960);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the menu's entry
     xdotool({"mousemove", "--window", window, std::to_string(static_cast<int>(replica.nextButton.x)),
              std::to_string(static_cast<int>(replica.nextButton.y)), "sleep", "0.1", "click", "1"});
@@ -303,7 +310,7 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheNextLevelShowsThePla
     for (const host::Vec2 offset : {host::Vec2(-0.33f, -0.33f), host::Vec2(0.33f, -0.33f), host::Vec2(-0.33f, 0.33f),
                                     host::Vec2(0.33f, 0.33f)}) {
         const host::Vec2 at =
-            Replicate(host::Vec3(-2.0f + offset.x, 1.0f + offset.y, -0.5f), width, height).playerStart;
+            Replicate(assets, host::Vec3(-2.0f + offset.x, 1.0f + offset.y, -0.5f), width, height).playerStart;
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << at.x << ", " << at.y;
         const unsigned char* p = &image[(static_cast<std::size_t>(y) * width + x) * 3];

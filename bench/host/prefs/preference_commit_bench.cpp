@@ -1,102 +1,104 @@
 // A durable commit of the game's three progress keys: the preference store
-// (journal record, synced by its writer thread) beside SQLite doing the same
-// three keys in one transaction with WAL and synchronous=FULL, both in one
-// temporary folder. Reported per commit: the time from the first set to
-// durable, the time the frame's thread spends, syncs and allocations.
-#include <benchmark/benchmark.h>
-#include <dlfcn.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-
-#include <atomic>
+// (a journal record, synced by its writer thread) beside SQLite committing
+// the same three keys in one transaction with WAL and synchronous=FULL, in
+// one folder. Reported per commit: the time from the first set to durable,
+// the time the frame's thread spends, syncs (all, and on the caller's
+// thread) and allocations (the writer thread's and SQLite's included).
+//
+// The folder is NC_BENCH_DIR when set, else bench-data under the current
+// folder: a real disk, as a temporary file system would sync for free.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "host/log/log.h"
 #include "host/prefs/preference_store.h"
 #include "support/allocation_counter.h"
-
-namespace {
-
-std::atomic<std::size_t> g_syncs = 0;
-// Syncs made on the thread that runs the benchmark (the frame's thread).
-thread_local std::size_t t_syncs = 0;
-std::atomic<std::size_t> g_sqliteAllocations = 0;
-
-}  // namespace
-
-// Every sync of this program, the store's and SQLite's, is counted on its way
-// to the C library.
-extern "C" int fsync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
-    ++g_syncs;
-    ++t_syncs;
-    return real(fd);
-}
-extern "C" int fdatasync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
-    ++g_syncs;
-    ++t_syncs;
-    return real(fd);
-}
+#include "support/sync_counter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kKeys[] = {"Lumfield.Ostrel.Common__LastSuccessfulLevelIndex",
-                             "Lumfield.Ostrel.Common__DidCompleteAtLeastOnce",
-                             "Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex"};
+constexpr const char* kKeys[] = {"Lumfield.Ostrel.Common__LastSuccessfulLevelIndex",
+                                 "Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex",
+                                 "Lumfield.Ostrel.Common__DidCompleteAtLeastOnce"};
 
-// A fresh folder under the temporary folder (TMPDIR), removed afterwards;
-// both sides write there, so both meet the same file system.
-class Folder {
+// An empty folder for one benchmark, removed again when it ends; every
+// benchmark's folder lies in the same one, so all meet the same disk.
+class BenchFolder {
 public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "numbercubes-prefs-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
+    explicit BenchFolder(const char* name) {
+        const char* configured = std::getenv("NC_BENCH_DIR");
+        path_ = (configured && *configured ? fs::path(configured) : fs::current_path() / "bench-data") / name;
+        fs::remove_all(path_);
+        fs::create_directories(path_);
     }
-    ~Folder() { fs::remove_all(path_); }
+    ~BenchFolder() { fs::remove_all(path_); }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
     const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
 };
 
-// The values of commit n.
-void SetProgress(host::PreferenceStore& store, std::int32_t n) {
-    store.SetInt(kKeys[0], n);
-    store.SetInt(kKeys[1], n & 1);
-    store.SetInt(kKeys[2], n + 1);
+// SQLite allocates with malloc, which the counting operator new does not
+// see: its allocations are counted through its own allocator hook.
+std::size_t g_sqliteAllocations = 0;
+sqlite3_mem_methods g_sqliteDefault{};
+void* CountedMalloc(int size) {
+    ++g_sqliteAllocations;
+    return g_sqliteDefault.xMalloc(size);
+}
+void* CountedRealloc(void* p, int size) {
+    ++g_sqliteAllocations;
+    return g_sqliteDefault.xRealloc(p, size);
+}
+bool CountSqliteAllocations() {
+    sqlite3_config(SQLITE_CONFIG_GETMALLOC, &g_sqliteDefault);
+    sqlite3_mem_methods counted = g_sqliteDefault;
+    counted.xMalloc = &CountedMalloc;
+    counted.xRealloc = &CountedRealloc;
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &counted) == SQLITE_OK;
 }
 
-// Per commit: syncs in all, syncs on the calling thread, allocations (the
-// store's writer thread and SQLite's allocator included).
+std::size_t Allocations() { return bench_support::AllocationCount() + g_sqliteAllocations; }
+
+// Counts from its making to Report, per iteration.
 class Counts {
 public:
     Counts()
-        : syncs_(g_syncs), callerSyncs_(t_syncs), allocations_(bench_support::AllocationCount()),
-          sqlite_(g_sqliteAllocations) {}
+        : allocations_(Allocations()), syncs_(bench_support::SyncCount()),
+          callerSyncs_(bench_support::SyncCountOnThisThread()) {}
     void Report(benchmark::State& state) const {
-        const auto per = [&](double count) { return benchmark::Counter(count / static_cast<double>(state.iterations())); };
-        state.counters["syncs"] = per(static_cast<double>(g_syncs - syncs_));
-        state.counters["caller_syncs"] = per(static_cast<double>(t_syncs - callerSyncs_));
-        state.counters["allocs"] = per(static_cast<double>(bench_support::AllocationCount() - allocations_ +
-                                                           g_sqliteAllocations - sqlite_));
+        const double n = static_cast<double>(state.iterations());
+        state.counters["allocs"] = static_cast<double>(Allocations() - allocations_) / n;
+        state.counters["syncs"] = static_cast<double>(bench_support::SyncCount() - syncs_) / n;
+        state.counters["caller_syncs"] =
+            static_cast<double>(bench_support::SyncCountOnThisThread() - callerSyncs_) / n;
     }
 
 private:
-    std::size_t syncs_, callerSyncs_, allocations_, sqlite_;
+    std::size_t allocations_, syncs_, callerSyncs_;
 };
 
-// From the first set to durable: the frame's sets, its commit and a wait for
-// the writer (what exit and focus loss do).
-void BM_PreferenceCommit_Durable(benchmark::State& state) {
-    Folder folder;
+// The values of commit n.
+void SetProgress(host::PreferenceStore& store, std::int32_t n) {
+    store.SetInt(kKeys[0], n);
+    store.SetInt(kKeys[1], n + 1);
+    store.SetInt(kKeys[2], n & 1);
+}
+
+// From the first set to durable: a frame's sets, its commit, and the wait
+// for the writer that exit and focus loss make.
+void BM_PreferenceCommit(benchmark::State& state) {
+    const BenchFolder folder("preferences");
     host::Log log(false);
     host::PreferenceStore store(log, folder.Path() / "preferences.json");
     std::int32_t n = 0;
@@ -109,13 +111,13 @@ void BM_PreferenceCommit_Durable(benchmark::State& state) {
     }
     counts.Report(state);
 }
-BENCHMARK(BM_PreferenceCommit_Durable)->UseRealTime();
+BENCHMARK(BM_PreferenceCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What the frame's thread spends: the sets and the commit that queues them.
 // The writer is waited for outside the timing, as frames come far apart.
 void BM_PreferenceCommit_FrameThread(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    Folder folder;
+    const BenchFolder folder("preferences-frame");
     host::Log log(false);
     host::PreferenceStore store(log, folder.Path() / "preferences.json");
     std::int32_t n = 0;
@@ -125,17 +127,17 @@ void BM_PreferenceCommit_FrameThread(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         SetProgress(store, ++n);
-        store.Commit();
+        if (!store.Commit()) state.SkipWithError("the commit failed");
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         store.Flush();
     }
     counts.Report(state);
 }
-BENCHMARK(BM_PreferenceCommit_FrameThread)->UseManualTime();
+BENCHMARK(BM_PreferenceCommit_FrameThread)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The same values set again: nothing is marked, nothing committed.
 void BM_PreferenceCommit_SameValuesAgain(benchmark::State& state) {
-    Folder folder;
+    const BenchFolder folder("preferences-same");
     host::Log log(false);
     host::PreferenceStore store(log, folder.Path() / "preferences.json");
     SetProgress(store, 7);
@@ -151,9 +153,9 @@ void BM_PreferenceCommit_SameValuesAgain(benchmark::State& state) {
 BENCHMARK(BM_PreferenceCommit_SameValuesAgain);
 
 // Every commit written as a whole new file (temporary file, sync, rename,
-// folder sync), as the store did before its journal; now the compaction.
-void BM_PreferenceCommit_WholeFileDurable(benchmark::State& state) {
-    Folder folder;
+// folder sync), as the store did before its journal: now its compaction.
+void BM_PreferenceCommit_WholeFile(benchmark::State& state) {
+    const BenchFolder folder("preferences-whole");
     host::Log log(false);
     host::PreferenceStore store(log, folder.Path() / "preferences.json");
     store.SetJournalLimitForTesting(0);
@@ -165,72 +167,48 @@ void BM_PreferenceCommit_WholeFileDurable(benchmark::State& state) {
     }
     counts.Report(state);
 }
-BENCHMARK(BM_PreferenceCommit_WholeFileDurable)->UseRealTime();
+BENCHMARK(BM_PreferenceCommit_WholeFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// SQLite's allocations, counted through its own allocator hooks.
-sqlite3_mem_methods g_sqliteDefault;
-void* CountedMalloc(int size) {
-    ++g_sqliteAllocations;
-    return g_sqliteDefault.xMalloc(size);
-}
-void* CountedRealloc(void* p, int size) {
-    ++g_sqliteAllocations;
-    return g_sqliteDefault.xRealloc(p, size);
-}
-void CountSqliteAllocations() {
-    static const bool done = [] {
-        sqlite3_config(SQLITE_CONFIG_GETMALLOC, &g_sqliteDefault);
-        sqlite3_mem_methods counted = g_sqliteDefault;
-        counted.xMalloc = CountedMalloc;
-        counted.xRealloc = CountedRealloc;
-        return sqlite3_config(SQLITE_CONFIG_MALLOC, &counted) == SQLITE_OK;
-    }();
-    if (!done) throw std::runtime_error("cannot count SQLite's allocations");
-}
-
-void Exec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(text);
-    }
-}
-
-// The same three keys in one transaction: WAL, synchronous=FULL (the WAL is
-// synced at every commit), a key-value table with the key as primary key.
-void BM_SqliteWalFull_Durable(benchmark::State& state) {
-    CountSqliteAllocations();
-    Folder folder;
-    sqlite3* db = nullptr;
-    if (sqlite3_open((folder.Path() / "preferences.sqlite").c_str(), &db) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
+// The peer: the three keys in a table, replaced in one transaction, synced
+// by the caller.
+void BM_SqliteWalFullCommit(benchmark::State& state) {
+    static const bool counted = CountSqliteAllocations();  // before SQLite's first use
+    if (!counted) {
+        state.SkipWithError("SQLite's allocator could not be counted");
         return;
     }
-    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-             "CREATE TABLE preferences(key TEXT PRIMARY KEY, value) WITHOUT ROWID;");
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences(key, value) VALUES(?, ?)", -1, &upsert, nullptr);
+    const BenchFolder folder("sqlite");
+    sqlite3* db = nullptr;
+    if (sqlite3_open((folder.Path() / "preferences.db").c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("sqlite3_open failed");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?, ?)", -1, &put, nullptr);
     std::int32_t n = 0;
     const auto commit = [&] {
         ++n;
-        const std::int32_t values[] = {n, n & 1, n + 1};
-        Exec(db, "BEGIN");
+        const std::int32_t values[] = {n, n + 1, n & 1};
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int k = 0; k < 3; ++k) {
-            sqlite3_bind_text(upsert, 1, kKeys[k], -1, SQLITE_STATIC);
-            sqlite3_bind_int(upsert, 2, values[k]);
-            if (sqlite3_step(upsert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-            sqlite3_reset(upsert);
+            sqlite3_bind_text(put, 1, kKeys[k], -1, SQLITE_STATIC);
+            sqlite3_bind_int(put, 2, values[k]);
+            if (sqlite3_step(put) != SQLITE_DONE) state.SkipWithError("the insert failed");
+            sqlite3_reset(put);
         }
-        Exec(db, "COMMIT");
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("the commit failed");
     };
-    commit();
+    commit();  // the first writes the table's page and the WAL's header
     const Counts counts;
     for (auto _ : state) commit();
     counts.Report(state);
-    sqlite3_finalize(upsert);
+    sqlite3_finalize(put);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteWalFull_Durable)->UseRealTime();
+BENCHMARK(BM_SqliteWalFullCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -42,7 +42,7 @@ void MeasureFrames(benchmark::State& state, host::Host& host, int items) {
     const long long before = static_cast<long long>(bench_support::AllocationCount());
     for (auto _ : state) host.RunFrame(kFrame);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(static_cast<long long>(bench_support::AllocationCount()) - before) / frames;
+    state.counters["allocs"] = static_cast<double>(static_cast<long long>(bench_support::AllocationCount()) - before) / frames;
     if (items > 0) state.SetItemsProcessed(state.iterations() * items);
 }
 
@@ -55,7 +55,7 @@ void MeasurePhases(benchmark::State& state, host::Host& host, int items) {
         host.Tweens().Advance(kFrame);
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(static_cast<long long>(bench_support::AllocationCount()) - before) / frames;
+    state.counters["allocs"] = static_cast<double>(static_cast<long long>(bench_support::AllocationCount()) - before) / frames;
     if (items > 0) state.SetItemsProcessed(state.iterations() * items);
 }
 

@@ -35,6 +35,10 @@ public:
     virtual void SmartLoad() = 0;
     // The level after the stored progress (or the first level on a fresh install).
     virtual void LoadFirstLevel() = 0;
+    // The first load of a run at a level the caller chooses instead of the
+    // stored progress's (a developer starting at a given level); a first load
+    // in every other way, so completions count as after LoadFirstLevel.
+    virtual void LoadFirstLevelWithIndex(std::int32_t levelIndex) = 0;
     virtual void ReloadCurrentLevel() = 0;
     virtual void LoadNextLevel() = 0;
     // Loads the level at `levelIndex` (a negative index loads 0, one past the

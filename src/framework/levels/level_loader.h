@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +23,8 @@
 #include "framework/levels/level_service_locator.h"
 #include "framework/levels/progression_manager.h"
 #include "framework/utility/routine_extensions.h"
+#include "framework/utility/sequence_extensions.h"
+#include "framework/utility/summary_text.h"
 #include "host/assets/describe.h"
 #include "host/core/ref.h"
 #include "host/host.h"
@@ -78,6 +81,7 @@ public:
 
     void SmartLoad() override;
     void LoadFirstLevel() override;
+    void LoadFirstLevelWithIndex(std::int32_t levelIndex) override;
     void ReloadCurrentLevel() override { LoadLevelWithIndex(currentLevelIndex_, true); }
     void LoadNextLevel() override;
     void LoadLevelWithIndex(std::int32_t levelIndex, std::optional<bool> isReload = std::nullopt) override;
@@ -193,20 +197,6 @@ private:
 
 // --- implementation ----------------------------------------------------------------------
 
-namespace detail {
-// An enumeration value's name, or its number when it has none.
-template <class E>
-std::string EnumText(E value) {
-    const std::string_view name = DescribeEnum(value).NameOf(value);
-    return name.empty() ? std::to_string(static_cast<int>(value)) : std::string(name);
-}
-// The remainder of num / mod in [0, mod) for a positive mod.
-inline std::int32_t WrapIndex(std::int64_t num, std::int32_t mod) {
-    const std::int64_t wide = mod;
-    return static_cast<std::int32_t>(((num % wide) + wide) % wide);
-}
-}  // namespace detail
-
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 const host::TypeDescription& LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::Describe() {
     static const host::TypeDescription type =
@@ -227,7 +217,7 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::Init() {
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::InitializeVirtualLevelIndex() {
-    const std::string persistence = detail::EnumText(virtualLevelIndexPersistence_);
+    const std::string persistence = Utility::SummaryText(virtualLevelIndexPersistence_);
     if (virtualLevelIndexPersistence_ == VirtualLevelIndexPersistence::Persistent) {
         if (LastSuccessfulVirtualLevelIndex().HasValue()) {
             const std::int32_t stored = LastSuccessfulVirtualLevelIndex().Value();
@@ -255,18 +245,15 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::SmartLoad
         LoadFirstLevel();
         return;
     }
-    ProgressionManager* progression = LevelServiceLocator::Instance().ActiveProgressionManager();
-    if (!progression)
-        throw Core::OstrelCommonException(
-            prefix + ".SmartLoad: No progression manager is registered! Add a ProgressionManager to the module "
-                     "registry, after the LevelServiceLocator.");
-    if (!progression->DidHandleCompleteForCurrentLevel())
+    const ProgressionManager& progression =
+        LevelServiceLocator::Instance().RequireActiveProgressionManager(prefix + ".SmartLoad");
+    if (!progression.DidHandleCompleteForCurrentLevel())
         throw Core::OstrelCommonException(
             prefix +
             ".SmartLoad: The first level of the session is already loaded, and the current level is not completed yet. "
             "Cannot decide what to do.\nWhen a level is presently loaded, you need to call HandleLevelComplete on the "
             "active ProgressionManager to declare the current level as completed before trying to load a new level.");
-    if (progression->WasLatestCompleteASuccess()) {
+    if (progression.WasLatestCompleteASuccess()) {
         LogInfo(prefix +
                 ".SmartLoad: Calling LoadNextLevel.\nBecause the first level of the session is already loaded before, "
                 "and the current level was completed with a success.");
@@ -291,6 +278,15 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadFirst
         else if (LastSuccessfulLevelIndex().HasValue()) index = GetLinearNextLevelIndex(LastSuccessfulLevelIndex().Value());
     }
     LoadLevelWithIndex(index, false);
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadFirstLevelWithIndex(std::int32_t levelIndex) {
+    if (hasFirstLevelOfTheSessionLoaded_)
+        LogWarning(FormattedBaseLogPrefix() +
+                   ": LoadFirstLevelWithIndex is called, but first level has already loaded. Continuing anyway.");
+    hasFirstLevelOfTheSessionLoaded_ = true;
+    LoadLevelWithIndex(levelIndex, false);
 }
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
@@ -339,14 +335,14 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadLevel
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::GetLinearNextLevelIndex(
     std::int32_t currLevelIndex) const {
-    const std::int32_t count = LevelCount();
-    if (count <= 0) return 0;
-    const std::int32_t following = detail::WrapIndex(static_cast<std::int64_t>(currLevelIndex) + 1, count);
+    const std::vector<TLevelInDatabase>& levels = LevelDatabase().Levels();
+    if (levels.empty()) return 0;
+    const std::int32_t following = Utility::Extensions::GetNextIndexCircular(levels, currLevelIndex);
     if (!DidCompleteAtLeastOnce().Value()) return following;
     std::int32_t index = following;
-    for (std::int32_t step = 0; step < count; ++step) {
+    for (std::size_t step = 0; step < levels.size(); ++step) {
         if (!IsTutorial(index)) return index;
-        index = detail::WrapIndex(static_cast<std::int64_t>(index) + 1, count);
+        index = Utility::Extensions::GetNextIndexCircular(levels, index);
     }
     return following;
 }
@@ -354,18 +350,18 @@ std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::G
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::GetRandomLevelIndexExceptCurrent()
     const {
-    const std::int32_t count = LevelCount();
     if (RandomIndexArray.empty())
         throw Core::OstrelCommonException(
             FormattedBaseLogPrefix() +
             ": RandomIndexArray is empty! Fill it with the database indices of the levels in the order random mode "
             "plays them.");
-    const auto length = static_cast<std::int32_t>(RandomIndexArray.size());
-    std::int64_t position = virtualCurrentLevelIndex_;
-    for (int attempt = 0; attempt < kRandomAttempts; ++attempt, ++position) {
-        const std::int32_t entry = RandomIndexArray[static_cast<std::size_t>(detail::WrapIndex(position, length))];
-        const std::int32_t candidate = detail::WrapIndex(entry, count);
+    const std::vector<TLevelInDatabase>& levels = LevelDatabase().Levels();
+    std::int32_t position = Utility::Extensions::WrapIndex(RandomIndexArray, virtualCurrentLevelIndex_);
+    for (int attempt = 0; attempt < kRandomAttempts; ++attempt) {
+        const std::int32_t entry = RandomIndexArray[static_cast<std::size_t>(position)];
+        const std::int32_t candidate = Utility::Extensions::WrapIndex(levels, entry);
         if (candidate != currentLevelIndex_ && !IsTutorial(candidate)) return candidate;
+        position = Utility::Extensions::GetNextIndexCircular(RandomIndexArray, position);
     }
     throw std::runtime_error("Possible infinite loop!.");
 }
@@ -402,8 +398,12 @@ host::Task<void> LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime
         const TLevelInDatabase levelInDatabaseToLoad =
             self->LevelDatabase().Levels().at(static_cast<std::size_t>(levelIndexToLoad));
         const std::int32_t virtualLevelIndexBeforeLoad = self->virtualCurrentLevelIndex_;
+        // A virtual index recovered from a damaged preference file may stand at
+        // the top of the range: it stays there rather than overflow.
         const std::int32_t virtualLevelIndexAfterLoad =
-            isReload ? virtualLevelIndexBeforeLoad : virtualLevelIndexBeforeLoad + 1;
+            isReload || virtualLevelIndexBeforeLoad == std::numeric_limits<std::int32_t>::max()
+                ? virtualLevelIndexBeforeLoad
+                : virtualLevelIndexBeforeLoad + 1;
 
         EventBus::EventBus<LevelLoadStartedEvent>::Emit(
             self.Get(), LevelLoadStartedEvent(previousLevelIndex, levelIndexToLoad, isReload,

@@ -47,6 +47,26 @@ Loaders::ILevelLoader* LevelServiceLocator::ActiveLoader() const { return active
 Databases::ILevelDatabase* LevelServiceLocator::ActiveDatabase() const { return activeDatabase_.Get(); }
 ProgressionManager* LevelServiceLocator::ActiveProgressionManager() const { return activeProgressionManager_.Get(); }
 
+Loaders::ILevelLoader& LevelServiceLocator::RequireActiveLoader(std::string_view who) const {
+    if (Loaders::ILevelLoader* loader = ActiveLoader()) return *loader;
+    throw Core::OstrelCommonException(std::string(who) +
+                                      ": No level loader is registered! Add a level loader to the module registry, "
+                                      "after the LevelServiceLocator.");
+}
+
+Databases::ILevelDatabase& LevelServiceLocator::RequireActiveDatabase(std::string_view who) const {
+    if (Databases::ILevelDatabase* database = ActiveDatabase()) return *database;
+    throw Core::OstrelCommonException(std::string(who) +
+                                      ": No level database is registered! Add a level database to the module registry.");
+}
+
+ProgressionManager& LevelServiceLocator::RequireActiveProgressionManager(std::string_view who) const {
+    if (ProgressionManager* progression = ActiveProgressionManager()) return *progression;
+    throw Core::OstrelCommonException(std::string(who) +
+                                      ": No progression manager is registered! Add a ProgressionManager to the module "
+                                      "registry, after the LevelServiceLocator.");
+}
+
 // Loader and database are compared as plain references: one that has been
 // registered keeps its slot even once its asset is gone (it is then reported
 // as absent by ActiveLoader/ActiveDatabase, never handed out).

@@ -38,6 +38,13 @@ public:
     Databases::ILevelDatabase* ActiveDatabase() const;
     ProgressionManager* ActiveProgressionManager() const;
 
+    // The same, for code that cannot go on without the service: an empty
+    // slot throws OstrelCommonException, the message starting with `who`
+    // and naming the remedy.
+    Loaders::ILevelLoader& RequireActiveLoader(std::string_view who) const;
+    Databases::ILevelDatabase& RequireActiveDatabase(std::string_view who) const;
+    ProgressionManager& RequireActiveProgressionManager(std::string_view who) const;
+
     // For the framework's level services only, from their start-up passes.
     // The same object again: a warning, nothing changes. Another object while
     // one is registered: OstrelCommonException, the registration unchanged.

@@ -1,6 +1,5 @@
 #include "framework/levels/load_first_level_on_init.h"
 
-#include "framework/core/ostrel_exception.h"
 #include "framework/levels/i_level_loader.h"
 #include "framework/levels/level_service_locator.h"
 #include "host/assets/describe.h"
@@ -8,12 +7,7 @@
 namespace Lumfield::Ostrel::Common::LevelManagement {
 
 void LoadFirstLevelOnInit::PerformAction() {
-    Loaders::ILevelLoader* loader = LevelServiceLocator::Instance().ActiveLoader();
-    if (!loader)
-        throw Core::OstrelCommonException(
-            "LoadFirstLevelOnInit: No level loader is registered! Add a level loader to the module registry, after "
-            "the LevelServiceLocator.");
-    loader->LoadFirstLevel();
+    LevelServiceLocator::Instance().RequireActiveLoader("LoadFirstLevelOnInit").LoadFirstLevel();
 }
 
 const host::TypeDescription& LoadFirstLevelOnInit::Describe() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/core/ostrel_exception.h"
+#include "framework/utility/transform_extensions.h"
 #include "host/assets/describe.h"
 #include "host/assets/template.h"
 #include "host/host.h"
@@ -29,8 +30,8 @@ host::Task<void> PrefabLevelLoader::Load(std::int32_t levelIndexToLoad, Levels::
     LogInfo(FormattedLoaderTypeName() + ": Loading " + prefab->Name());
     host::SceneObject& instance = prefab->Instantiate();
     currentLevelRuntime_ = host::Ref<host::SceneObject>(&instance);
-    instance.GetTransform().SetLocalPosition(host::Vec3(0.0f));
-    instance.GetTransform().SetLocalRotation(host::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // Whatever the template holds.
+    Utility::Extensions::ResetLocalPosRot(instance.GetTransform());
     co_return;
 }
 

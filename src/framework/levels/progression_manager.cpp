@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "framework/core/event_bus.h"
-#include "framework/core/ostrel_exception.h"
 #include "framework/core/player_prefs_gateway.h"
 #include "framework/levels/i_level_database.h"
 #include "framework/levels/i_level_loader.h"
@@ -19,21 +18,6 @@ namespace {
 using Core::PlayerPrefsGateway;
 using Lumfield::Ostrel::Common::EventBus::EventBus;
 using Lumfield::Ostrel::Common::EventBus::MakeListener;
-
-// The locator's slots are filled at start-up; an empty one is an authoring
-// error of the module registry.
-Loaders::ILevelLoader& ActiveLoader() {
-    if (Loaders::ILevelLoader* loader = LevelServiceLocator::Instance().ActiveLoader()) return *loader;
-    throw Core::OstrelCommonException(
-        "ProgressionManager: No level loader is registered! Add a level loader to the module registry, after the "
-        "LevelServiceLocator.");
-}
-
-Databases::ILevelDatabase& ActiveDatabase() {
-    if (Databases::ILevelDatabase* database = LevelServiceLocator::Instance().ActiveDatabase()) return *database;
-    throw Core::OstrelCommonException(
-        "ProgressionManager: No level database is registered! Add a level database to the module registry.");
-}
 
 }  // namespace
 
@@ -65,7 +49,9 @@ void ProgressionManager::HandleLevelComplete(bool isSuccess, std::int32_t score,
                                              bool canSetLastSuccessfulVirtualLevelIndex,
                                              bool canSetDidCompleteAtLeastOnce, bool canSetWasLatestCompleteASuccess) {
     host::Host& host = host::Host::Current();
-    Loaders::ILevelLoader& loader = ActiveLoader();
+    // The locator's slots are filled at start-up; an empty one is an
+    // authoring error of the module registry.
+    Loaders::ILevelLoader& loader = LevelServiceLocator::Instance().RequireActiveLoader(TypeName);
     const bool safetyChecks = canPerformSafetyChecks.value_or(!host.GetPlatform().IsAuthoringTool());
     if (safetyChecks) {
         if (!loader.HasFirstLevelOfTheSessionLoaded()) {
@@ -73,8 +59,8 @@ void ProgressionManager::HandleLevelComplete(bool isSuccess, std::int32_t score,
             return;
         }
         if (didHandleCompleteForCurrentLevel_) {
-            host.GetLog().Warning(fmt::format("{0}: Complete of level {1} already handled! Ignoring.",
-                                              "ProgressionManager", loader.CurrentLevelIndex()));
+            host.GetLog().Warning(fmt::format("{0}: Complete of level {1} already handled! Ignoring.", TypeName,
+                                              loader.CurrentLevelIndex()));
             return;
         }
     }
@@ -91,7 +77,7 @@ void ProgressionManager::HandleLevelComplete(bool isSuccess, std::int32_t score,
             PlayerPrefsGateway::LevelManagement::LastSuccessfulLevelIndex().SetValue(levelIndex);
         if (canSetLastSuccessfulVirtualLevelIndex)
             PlayerPrefsGateway::LevelManagement::LastSuccessfulVirtualLevelIndex().SetValue(virtualLevelIndex);
-        if (canSetDidCompleteAtLeastOnce && levelIndex == ActiveDatabase().LevelCount() - 1)
+        if (canSetDidCompleteAtLeastOnce && levelIndex == LevelServiceLocator::Instance().RequireActiveDatabase(TypeName).LevelCount() - 1)
             PlayerPrefsGateway::LevelManagement::DidCompleteAtLeastOnce().SetValue(true);
     }
 

@@ -8,6 +8,15 @@ namespace Lumfield::Ostrel::Common::MenuManagement {
 
 namespace {
 host::Ref<MenuManager> _instance;
+
+// Tests start from a program's first state: no manager registered.
+void ResetStaticState() { _instance.Reset(); }
+
+void Register(MenuManager* manager) {
+    static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
+    (void)resetRegistered;
+    _instance = manager;
+}
 }  // namespace
 
 const host::TypeDescription& MenuManager::Describe() {
@@ -22,14 +31,10 @@ const host::TypeDescription& MenuManager::Describe() {
 MenuManager::MenuManager(std::vector<host::Ref<Menu<>>> menus, bool hasInitialMenu, std::int32_t initialMenuIndex)
     : menus(std::move(menus)), hasInitialMenu(hasInitialMenu), initialMenuIndex(initialMenuIndex) {}
 
-void MenuManager::ResetStaticState() { _instance.Reset(); }
-
 MenuManager* MenuManager::Instance() {
     if (MenuManager* registered = _instance.Get()) return registered;
     if (!host::Host::HasCurrent()) return nullptr;
-    static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
-    (void)resetRegistered;
-    _instance = host::Host::Current().FindComponent<MenuManager>(true);
+    Register(host::Host::Current().FindComponent<MenuManager>(true));
     return _instance.Get();
 }
 
@@ -38,9 +43,7 @@ void MenuManager::OnCreate() {
         GetHost().Destroy(*this);
         return;
     }
-    static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
-    (void)resetRegistered;
-    _instance = this;
+    Register(this);
 
     for (std::size_t i = 0; i < menus.size(); ++i) {
         Menu<>* menu = menus[i].Get();

@@ -51,7 +51,6 @@ protected:
     void OnCreate() override;
 
 private:
-    static void ResetStaticState();
     void CloseActiveMenu();
 
     std::vector<host::Ref<Menu<>>> menus;

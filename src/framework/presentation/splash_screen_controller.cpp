@@ -5,6 +5,7 @@
 #include "framework/core/event_bus.h"
 #include "framework/core/ostrel_exception.h"
 #include "framework/presentation/splash_screen_config_module.h"
+#include "framework/utility/summary_text.h"
 #include "host/assets/describe.h"
 #include "host/assets/template.h"
 #include "host/host.h"
@@ -31,7 +32,7 @@ void SplashScreenController::HandleLifetimeStage(SplashScreenLifetimeStage lifet
     for (const host::Ref<host::Template>& prefab : Config().GetPrefabsToInstantiate(lifetimeStage)) {
         if (!prefab) {
             GetHost().GetLog().Warning(fmt::format("{}: an entry of the {} templates is empty; skipped", kTypeName,
-                                                   EnumValueName(lifetimeStage)));
+                                                   Utility::SummaryText(lifetimeStage)));
             continue;
         }
         prefab->Instantiate();
@@ -90,14 +91,14 @@ void SplashScreenController::LoadNextScene() {
     }
     if (path.empty()) {
         host.GetLog().Error(fmt::format("{}: {} is {}, but {}; no scene is loaded.", kTypeName, "SceneLoadBehaviour",
-                                        EnumValueName(behaviour),
+                                        Utility::SummaryText(behaviour),
                                         behaviour == SplashSceneLoadBehaviour::CustomScene
                                             ? "SceneToLoad is not set"
                                             : "the build list has no scene at position 1"));
         return;
     }
     host.GetLog().Info(fmt::format("{0}: {1} is {2}. Will load scene at {3}.", kTypeName, "SceneLoadBehaviour",
-                                   EnumValueName(behaviour), path));
+                                   Utility::SummaryText(behaviour), path));
     host.Scenes().LoadSceneAsync(path);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "framework/utility/object_summary.h"
 #include "host/assets/enum_table.h"
@@ -25,12 +24,6 @@ enum class SplashSceneLoadBehaviour : std::int32_t {
 
 HOST_ENUM_NAMES(SplashScreenLifetimeStage, BeforeFadeIn, AfterFadeIn, BeforeFadeOut, AfterFadeOut)
 HOST_ENUM_NAMES(SplashSceneLoadBehaviour, Disabled, SceneWithBuildIndexOne, CustomScene)
-
-// Value names for messages (empty for a value outside the enumeration).
-inline std::string_view EnumValueName(SplashScreenLifetimeStage stage) { return DescribeEnum(stage).NameOf(stage); }
-inline std::string_view EnumValueName(SplashSceneLoadBehaviour behaviour) {
-    return DescribeEnum(behaviour).NameOf(behaviour);
-}
 
 }  // namespace Lumfield::Ostrel::Common::SplashScreen
 

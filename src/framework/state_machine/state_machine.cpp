@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/utility/sequence_extensions.h"
 #include "host/assets/describe.h"
 #include "host/host.h"
 
@@ -41,10 +42,9 @@ void StateMachine::TransitionTo(const State& state) {
 }
 
 void StateMachine::TransitionToNextState() {
-    // An empty list has no next state (and a remainder by zero is undefined).
+    // An empty list has no next state.
     if (states.empty()) return;
-    const auto count = static_cast<std::int32_t>(states.size());
-    TransitionAt(((_currentStateIndex + 1) % count + count) % count);
+    TransitionAt(Common::Utility::Extensions::GetNextIndexCircular(states, _currentStateIndex));
 }
 
 void StateMachine::OnCreate() {

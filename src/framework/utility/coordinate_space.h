@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "host/assets/enum_table.h"
 
 namespace Lumfield::Ostrel::Common::Snapshotting {
@@ -11,7 +9,5 @@ namespace Lumfield::Ostrel::Common::Snapshotting {
 enum class CoordinateSpace { World = 0, Self = 1 };
 
 HOST_ENUM_NAMES(CoordinateSpace, World, Self)
-
-inline std::string_view EnumValueName(CoordinateSpace space) { return DescribeEnum(space).NameOf(space); }
 
 }  // namespace Lumfield::Ostrel::Common::Snapshotting

@@ -6,12 +6,6 @@
 
 namespace Lumfield::Ostrel::Common::Snapshotting {
 
-namespace {
-std::shared_ptr<SnapshotTweenConfig> OrDefaults(std::shared_ptr<SnapshotTweenConfig> config) {
-    return config ? std::move(config) : std::make_shared<SnapshotTweenConfig>();
-}
-}  // namespace
-
 SnapshotTweenBuilder::SnapshotTweenBuilder(host::Ref<host::Transform> target, Snapshotting::Snapshot snapshot)
     : SnapshotTweenBuilder(std::move(target), snapshot, std::make_shared<SnapshotTweenConfig>()) {}
 
@@ -23,10 +17,10 @@ SnapshotTweenBuilder::SnapshotTweenBuilder(host::Ref<host::Transform> target, Sn
 
 SnapshotTweenBuilder::SnapshotTweenBuilder(host::Ref<host::Transform> target, Snapshotting::Snapshot snapshot,
                                            std::shared_ptr<SnapshotTweenConfig> config)
-    : target_(std::move(target)), snapshot_(snapshot), config_(OrDefaults(std::move(config))) {}
+    : target_(std::move(target)), snapshot_(snapshot), config_(SnapshotTweenConfig::OrDefaults(std::move(config))) {}
 
 SnapshotTweenBuilder SnapshotTweenBuilder::SetConfig(std::shared_ptr<SnapshotTweenConfig> config) {
-    config_ = OrDefaults(std::move(config));
+    config_ = SnapshotTweenConfig::OrDefaults(std::move(config));
     return *this;
 }
 SnapshotTweenBuilder SnapshotTweenBuilder::SetTarget(host::Ref<host::Transform> target) {

@@ -36,6 +36,11 @@ public:
           localScaleTweenEnabled_(localScaleTweenEnabled),
           localScaleEase_(localScaleEase) {}
 
+    // `config` itself, or a fresh config with the defaults when it is null.
+    static std::shared_ptr<SnapshotTweenConfig> OrDefaults(std::shared_ptr<SnapshotTweenConfig> config) {
+        return config ? std::move(config) : std::make_shared<SnapshotTweenConfig>();
+    }
+
     // Seconds.
     float Duration() const { return duration_; }
     // Position

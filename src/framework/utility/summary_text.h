@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "framework/utility/formatted_name.h"
+#include "host/assets/enum_table.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
 #include "host/math.h"
@@ -19,9 +20,10 @@ namespace Lumfield::Ostrel::Common::Utility {
 
 // The ordinary text form of a value, as traces and messages print it:
 // integers in decimal, booleans as True or False, floating-point values in
-// their shortest round-trip form, enumerations by value name (through an
-// `EnumValueName(value)` function found next to the enumeration, else the
-// number), an absent value as the empty text, host objects in the host's text
+// their shortest round-trip form, enumerations by value name (from an
+// `EnumValueName(value)` function found next to the enumeration, else from
+// its HOST_ENUM_NAMES table; the number for a value with no name), an absent
+// value as the empty text, host objects in the host's text
 // form (their name, or "null" once destroyed), types with a ToString() member
 // through it, and anything else by its formatted type name.
 template <class T>
@@ -33,6 +35,18 @@ template <class T>
 concept HasEnumValueName = std::is_enum_v<T> && requires(T v) {
     { EnumValueName(v) } -> std::convertible_to<std::string_view>;
 };
+
+template <class T>
+concept HasEnumTable = std::is_enum_v<T> && requires(T v) {
+    { DescribeEnum(v) } -> std::same_as<const host::EnumTable<T>&>;
+};
+
+// The value's name, or its number when it has none.
+template <class E>
+std::string EnumText(E value, std::string_view name) {
+    if (!name.empty()) return std::string(name);
+    return fmt::format("{}", static_cast<std::underlying_type_t<E>>(value));
+}
 
 template <class T>
 concept HasToStringMember = requires(const T& v) {
@@ -70,7 +84,9 @@ std::string SummaryText(const T& value) {
     } else if constexpr (std::is_floating_point_v<V>) {
         return detail::FloatingText(value);
     } else if constexpr (detail::HasEnumValueName<V>) {
-        return std::string(EnumValueName(value));
+        return detail::EnumText(value, EnumValueName(value));
+    } else if constexpr (detail::HasEnumTable<V>) {
+        return detail::EnumText(value, DescribeEnum(value).NameOf(value));
     } else if constexpr (std::is_enum_v<V>) {
         return fmt::format("{}", static_cast<std::underlying_type_t<V>>(value));
     } else if constexpr (std::is_convertible_v<const V&, std::string_view> && !std::is_pointer_v<V>) {

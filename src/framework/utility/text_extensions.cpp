@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/utility/numeric_format.h"
 #include "framework/utility/summary_text.h"
 
 namespace Lumfield::Ostrel::Common::Utility {
@@ -40,48 +41,14 @@ std::string FormatTimer(float value) {
 
 namespace Utils {
 
-namespace {
-
-// Two decimals, grouped with the global locale's separators.
-std::string GroupedTwoDecimals(float value) {
-    if (!std::isfinite(value)) return SummaryText(value);
-    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
-    std::string grouping = punct.grouping();
-    if (grouping.empty()) grouping = "\3";
-    const char groupSeparator = punct.thousands_sep();
-
-    const std::string plain = fmt::format("{:.2f}", value);  // "-1234.50"
-    const bool negative = plain.front() == '-';
-    const std::size_t point = plain.find('.');
-    const std::string digits = plain.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
-
-    // Insert separators from the right, following the grouping sizes (the
-    // last size repeats).
-    std::string grouped;
-    std::size_t groupIndex = 0;
-    int inGroup = 0;
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        const int size = static_cast<unsigned char>(grouping[groupIndex]);
-        if (size > 0 && size != std::numeric_limits<char>::max() && inGroup == size) {
-            grouped.insert(grouped.begin(), groupSeparator);
-            inGroup = 0;
-            if (groupIndex + 1 < grouping.size()) ++groupIndex;
-        }
-        grouped.insert(grouped.begin(), digits[i]);
-        ++inGroup;
-    }
-    return (negative ? "-" : "") + grouped + punct.decimal_point() + plain.substr(point + 1);
-}
-
-}  // namespace
-
 std::string FormatClampIntegerIfTooClose(float value, float minDistance) {
     const double nearest = std::nearbyint(static_cast<double>(value));  // ties to even
     const bool fitsInt32 =
         nearest >= std::numeric_limits<std::int32_t>::min() && nearest <= std::numeric_limits<std::int32_t>::max();
     if (std::isfinite(value) && fitsInt32 && !(std::fabs(static_cast<double>(value) - nearest) > minDistance))
         return fmt::format("{}", static_cast<std::int32_t>(nearest));
-    return GroupedTwoDecimals(value);
+    // Two decimals with digit groups, in the global locale's separators.
+    return FormatNumber(value, "N2", std::locale());
 }
 
 }  // namespace Utils

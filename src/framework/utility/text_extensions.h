@@ -27,9 +27,9 @@ std::string FormatTimer(float value);
 namespace Utils {
 
 // The nearest integer (halves to even) when value lies within minDistance of
-// it, else the value with exactly two decimals and digit grouping, using the
-// separators of the program's global locale (groups of three when the
-// locale has none): 2.999 with 0.01 gives "3", 1234.5 with 0.1 gives "1,234.50".
+// it, else the value in the N2 number format (FormatNumber: two decimals,
+// halves away from zero, digit groups) with the separators of the program's
+// global locale: 2.999 with 0.01 gives "3", 1234.5 with 0.1 gives "1,234.50".
 std::string FormatClampIntegerIfTooClose(float value, float minDistance);
 
 }  // namespace Utils

@@ -8,12 +8,6 @@
 
 namespace Lumfield::Ostrel::Common::Utility {
 
-namespace {
-std::shared_ptr<Snapshotting::SnapshotTweenConfig> OrDefaults(std::shared_ptr<Snapshotting::SnapshotTweenConfig> config) {
-    return config ? std::move(config) : std::make_shared<Snapshotting::SnapshotTweenConfig>();
-}
-}  // namespace
-
 const host::TypeDescription& TwoWayTweener::Describe() {
     static const host::TypeDescription type = host::DescribeType<TwoWayTweener>("TwoWayTweener")
                                                   .Field("FirstSnapshot", &TwoWayTweener::firstSnapshot_)
@@ -29,8 +23,8 @@ TwoWayTweener::TwoWayTweener(Snapshotting::Snapshot firstSnapshot, Snapshotting:
                              std::shared_ptr<Snapshotting::SnapshotTweenConfig> toSecondTweenConfig)
     : firstSnapshot_(firstSnapshot),
       secondSnapshot_(secondSnapshot),
-      toFirstTweenConfig_(OrDefaults(std::move(toFirstTweenConfig))),
-      toSecondTweenConfig_(OrDefaults(std::move(toSecondTweenConfig))) {}
+      toFirstTweenConfig_(Snapshotting::SnapshotTweenConfig::OrDefaults(std::move(toFirstTweenConfig))),
+      toSecondTweenConfig_(Snapshotting::SnapshotTweenConfig::OrDefaults(std::move(toSecondTweenConfig))) {}
 
 bool TwoWayTweener::IsCurrentlyTweening() const {
     const bool killedElsewhere = activeTween_.IsValid() && activeTween_.WasKilled();

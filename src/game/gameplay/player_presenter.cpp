@@ -76,7 +76,9 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     direction = length > 1e-5f ? direction / length : host::Vec3(0.0f);
 
     GetHost().Physics().RaycastAll(host::Ray{origin, direction}, kMaxSlideDistance, _hits);
-    std::sort(_hits.begin(), _hits.end(), &CompareHitDistance);
+    // The world's grid walk mostly gives them in order already.
+    if (!std::is_sorted(_hits.begin(), _hits.end(), &CompareHitDistance))
+        std::sort(_hits.begin(), _hits.end(), &CompareHitDistance);
 
     std::uint32_t number = playerHolder->Number();
     const host::Vec3 inputDirection(swipeDirection.x, swipeDirection.y, 0.0f);

@@ -1,6 +1,8 @@
 #include "game/levels/board_legend.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -13,7 +15,8 @@ namespace NumberCubes {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kEntryKeys{"template", "number", "tag", "name"};
+constexpr std::array<std::string_view, 5> kEntryKeys{"template", "number", "tag", "name", "looks"};
+constexpr std::array<std::string_view, 3> kLooksKeys{"field", "above", "notAbove"};
 constexpr std::array<BoardCellKind, 5> kLegendKinds{BoardCellKind::Wall, BoardCellKind::Player, BoardCellKind::Adder,
                                                     BoardCellKind::Multiplier, BoardCellKind::Divider};
 
@@ -41,23 +44,59 @@ const host::Template& ReadTemplate(const host::JsonValue& entry, host::DecodeCon
     return *found;
 }
 
-// "Kind.field" of a component on the template's root.
+// "Kind.field" of a component on the template's root, as kind and field.
+std::pair<std::string, std::string> ReadRootField(const host::JsonValue& value, const host::Template& cellTemplate,
+                                                  const char* example, host::DecodeContext& context) {
+    if (!value.IsString()) context.Fail(fmt::format("name the field, e.g. \"{}\"", example));
+    const std::string& text = value.GetString();
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+        context.Fail(fmt::format("'{}' is not \"Kind.field\"", text));
+    std::pair<std::string, std::string> kindAndField{text.substr(0, dot), text.substr(dot + 1)};
+    const host::TypeDescription* component = cellTemplate.RootComponentOfKind(kindAndField.first);
+    if (!component)
+        context.Fail(fmt::format("the root of '{}' has no {} component", cellTemplate.AssetPath(), kindAndField.first));
+    if (!component->FindField(kindAndField.second))
+        context.Fail(fmt::format("{} has no field '{}' (its fields: {})", component->Kind(), kindAndField.second,
+                                 component->FieldNames()));
+    return kindAndField;
+}
+
 void ReadNumberField(const host::JsonValue& number, const host::Template& cellTemplate, BoardLegend::Entry& entry,
                      host::DecodeContext& context) {
     host::DecodeContext::Segment segment(context, "number");
     if (!number.IsString()) context.Fail("name the field that receives the cell's number, e.g. \"NumberHolder.number\"");
-    const std::string& text = number.GetString();
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-        context.Fail(fmt::format("'{}' is not \"Kind.field\"", text));
-    entry.numberKind = text.substr(0, dot);
-    entry.numberField = text.substr(dot + 1);
-    const host::TypeDescription* holder = cellTemplate.RootComponentOfKind(entry.numberKind);
-    if (!holder)
-        context.Fail(fmt::format("the root of '{}' has no {} component", cellTemplate.AssetPath(), entry.numberKind));
-    if (!holder->FindField(entry.numberField))
-        context.Fail(fmt::format("{} has no field '{}' (its fields: {})", holder->Kind(), entry.numberField,
-                                 holder->FieldNames()));
+    std::tie(entry.numberKind, entry.numberField) = ReadRootField(number, cellTemplate, "NumberHolder.number", context);
+}
+
+// The starting look of a numbered cube: a field of its root and its two values.
+BoardLegend::Entry::Looks ReadLooks(const host::JsonValue& looks, const host::Template& cellTemplate,
+                                    host::DecodeContext& context) {
+    host::DecodeContext::Segment segment(context, "looks");
+    if (!looks.IsObject()) context.WrongType(looks, "{\"field\": ..., \"above\": ..., \"notAbove\": ...}");
+    looks.ForEachMember([&](const std::string& member, host::JsonValue) {
+        if (std::find(kLooksKeys.begin(), kLooksKeys.end(), member) != kLooksKeys.end()) return;
+        host::DecodeContext::Segment inner(context, member);
+        context.Fail(fmt::format("unknown looks property; looks have {}", fmt::join(kLooksKeys, ", ")));
+    });
+    BoardLegend::Entry::Looks result;
+    for (const char* key : {"field", "above", "notAbove"}) {
+        if (looks.Find(key)) continue;
+        host::DecodeContext::Segment inner(context, key);
+        context.Fail("looks need a field and its two values, \"above\" and \"notAbove\"");
+    }
+    {
+        host::DecodeContext::Segment inner(context, "field");
+        const auto [kind, field] = ReadRootField(*looks.Find("field"), cellTemplate, "MeshRenderer.material", context);
+        result.field = kind + "." + field;
+    }
+    for (const auto& [key, out] : {std::pair{"above", &result.above}, std::pair{"notAbove", &result.notAbove}}) {
+        host::DecodeContext::Segment inner(context, key);
+        const host::JsonValue value = *looks.Find(key);
+        if (!value.IsString()) context.WrongType(value, "the path of an asset, e.g. \"Materials/AdderAbove\"");
+        *out = host::JsonQuote(value.GetString());
+    }
+    return result;
 }
 
 }  // namespace
@@ -101,6 +140,13 @@ void BoardLegend::Read(BoardLegend& legend, const host::JsonValue& node, host::D
                 context.Fail("name the field that receives the cell's number, e.g. \"NumberHolder.number\"");
             }
             ReadNumberField(*number, cellTemplate, entry, context);
+        }
+        if (const auto looks = value.Find("looks")) {
+            if (!BoardCellHasNumber(*kind) || *kind == BoardCellKind::Player) {
+                host::DecodeContext::Segment inner(context, "looks");
+                context.Fail(fmt::format("a {} cell has no number to compare with the player's", key));
+            }
+            entry.looks = ReadLooks(*looks, cellTemplate, context);
         }
         if (const auto tag = value.Find("tag")) {
             host::DecodeContext::Segment inner(context, "tag");

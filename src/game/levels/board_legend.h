@@ -26,9 +26,16 @@ namespace NumberCubes {
 //    "player": {"template": "Board/Player", "number": "NumberHolder.number"},
 //    "adder":  {"template": "Board/Adder", "number": "NumberHolder.number", "tag": "Adder"}, ...}
 //
-// An entry may also give "tag" (replacing the template root's tag) and
-// "name" (the cube's name before its " (x,y)"). A board may write the same
-// object in place of the legend's path.
+// An entry may also give "tag" (replacing the template root's tag), "name"
+// (the cube's name before its " (x,y)") and "looks": the two values a field
+// starts with, chosen by the cell's number against the player's, so a cube
+// whose look follows the player's number starts right rather than neutral:
+//
+//    "looks": {"field": "MeshRenderer.material",
+//              "above": "Materials/AdderAbove", "notAbove": "Materials/AdderNotAbove"}
+//
+// "above" (an asset path) while the cell's number is greater than the
+// player's, "notAbove" otherwise. A board may write the same object in place of the legend's path.
 class BoardLegend final : public host::Asset {
 public:
     static const host::TypeDescription& Describe();
@@ -39,6 +46,13 @@ public:
         std::string numberField;  // "number"
         std::optional<std::string> tag;
         std::optional<std::string> name;
+        // The starting look, by the cell's number against the player's.
+        struct Looks {
+            std::string field;     // "Kind.field"
+            std::string above;     // the value as JSON (an asset path) while the number is greater
+            std::string notAbove;  // the value as JSON otherwise
+        };
+        std::optional<Looks> looks;
     };
 
     // The entry for a kind, or nullptr when the legend has none.

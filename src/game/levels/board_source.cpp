@@ -64,7 +64,8 @@ BoardGrid Parse(const std::vector<std::string>& rows, DecodeContext& context) {
 
 // The cube of one cell: a copy of the legend's template, named, placed,
 // tagged and given the cell's number.
-void AddCube(const BoardCell& cell, const BoardLegend& legend, host::Vec2 origin, host::ObjectSourceNode& node) {
+void AddCube(const BoardCell& cell, const BoardLegend& legend, host::Vec2 origin, std::uint32_t playerNumber,
+             host::ObjectSourceNode& node) {
     DecodeContext& context = node.Context();
     const std::string_view kindName = BoardCellKindName(cell.kind);
     const BoardLegend::Entry* entry = legend.For(cell.kind);
@@ -84,10 +85,16 @@ void AddCube(const BoardCell& cell, const BoardLegend& legend, host::Vec2 origin
     cube.SetLocalPosition(
         host::Vec3(origin.x + static_cast<float>(cell.x), origin.y + static_cast<float>(cell.y), position.z));
     if (entry->tag) cube.SetTag(*entry->tag);
-    // The level's other objects (the presenter's "player") reach the player's
-    // cube as "#<board id>/player".
+    // The level's other objects reach each cube by its cell, "#<board id>/x,y"
+    // (the tutorial's cubes), and the player's cube also as "#<board id>/player"
+    // (the presenter's).
+    node.NameForReferences(cube, fmt::format("{},{}", cell.x, cell.y));
     if (cell.kind == BoardCellKind::Player) node.NameForReferences(cube, "player");
     if (BoardCellHasNumber(cell.kind)) cube.SetField(entry->numberKind + "." + entry->numberField, cell.number);
+    // The same comparison the cube's number observer makes once the player's
+    // number changes, made here so the board shows it from the start.
+    if (entry->looks)
+        cube.SetFieldJson(entry->looks->field, cell.number > playerNumber ? entry->looks->above : entry->looks->notAbove);
 }
 
 }  // namespace
@@ -109,8 +116,9 @@ void ReadBoardBlock(const host::JsonValue& block, host::ObjectSourceNode& node) 
         host::Codec<host::Vec2>::Decode(*value, origin, context);
     }
     BoardGrid grid = Parse(rows, context);
+    const std::uint32_t playerNumber = grid.Player().number;
     for (const BoardCell& cell : grid.cells)
-        if (cell.kind != BoardCellKind::Empty) AddCube(cell, legend, origin, node);
+        if (cell.kind != BoardCellKind::Empty) AddCube(cell, legend, origin, playerNumber, node);
     node.Keep(PlacedBoard{{}, origin, std::move(grid)});
 }
 

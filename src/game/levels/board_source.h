@@ -8,8 +8,9 @@
 //   {"name": "Board", "id": "board",
 //    "board": {"legend": "Board/Legend", "origin": [0, 0], "rows": ["#  P3 +2 #"]}}
 //
-// Each cube is named "<name> (x,y)" and stands at origin + (x, y); the
-// player's cube is "#<object id>/player" to the file's references.
+// Each cube is named "<name> (x,y)" and stands at origin + (x, y). The file's
+// references reach each cube as "#<object id>/x,y" (cell coordinates, as in
+// the name) and the player's cube also as "#<object id>/player".
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "game/menus/animated_menu.h"
 
 #include "host/assets/describe.h"
+#include "host/assets/field_rules.h"
 #include "host/scene/scene_object.h"
 
 namespace MenuSystem {
@@ -36,7 +37,8 @@ const host::TypeDescription& AnimatedMenu::Describe() {
     static const host::TypeDescription type = host::DescribeType<AnimatedMenu>("AnimatedMenu")
                                                   .Field("entryAnimState", &AnimatedMenu::entryAnimState)
                                                   .Field("outroAnimState", &AnimatedMenu::outroAnimState)
-                                                  .Field("delayInSec", &AnimatedMenu::delayInSec)
+                                                  .Field("delayInSec", &AnimatedMenu::delayInSec,
+                                                         host::MustNotBeNegative)
                                                   .Build();
     return type;
 }

@@ -20,7 +20,8 @@ namespace MenuSystem {
 // authored inactive and is activated when it opens.
 class AnimatedMenu : public host::Component {
 public:
-    // Authored: "entryAnimState", "outroAnimState", "delayInSec".
+    // Authored: "entryAnimState", "outroAnimState", "delayInSec" (not
+    // negative: a menu that says so fails to load).
     static const host::TypeDescription& Describe();
 
     // Seconds to wait before the menu is shown (not negative).

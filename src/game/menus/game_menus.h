@@ -19,19 +19,12 @@ namespace NumberCubes {
 class GamePlayMenu final : public MenuSystem::AnimatedMenu {
 public:
     static const host::TypeDescription& Describe();
-    GamePlayMenu() = default;
-    GamePlayMenu(MenuSystem::AnimatorStatePlayer entry, MenuSystem::AnimatorStatePlayer outro, float delayInSec = 0.0f)
-        : AnimatedMenu(entry, outro, delayInSec) {}
 };
 
 // The screen after a loss, holding the fail panel.
 class FailMenu final : public MenuSystem::AnimatedMenu {
 public:
     static const host::TypeDescription& Describe();
-    FailMenu() = default;
-    FailMenu(MenuSystem::AnimatorStatePlayer entry, MenuSystem::AnimatorStatePlayer outro, FailPanelView* panel,
-             float delayInSec = 0.0f)
-        : AnimatedMenu(entry, outro, delayInSec), failPanelView(panel) {}
 
     host::Ref<FailPanelView> failPanelView;
 };
@@ -40,10 +33,6 @@ public:
 class SuccessMenu final : public MenuSystem::AnimatedMenu {
 public:
     static const host::TypeDescription& Describe();
-    SuccessMenu() = default;
-    SuccessMenu(MenuSystem::AnimatorStatePlayer entry, MenuSystem::AnimatorStatePlayer outro, SuccessPanelView* panel,
-                float delayInSec = 0.0f)
-        : AnimatedMenu(entry, outro, delayInSec), successPanelView(panel) {}
 
     host::Ref<SuccessPanelView> successPanelView;
 };
@@ -52,10 +41,6 @@ public:
 class TutorialGamePlayMenu final : public MenuSystem::AnimatedMenu {
 public:
     static const host::TypeDescription& Describe();
-    TutorialGamePlayMenu() = default;
-    TutorialGamePlayMenu(MenuSystem::AnimatorStatePlayer entry, MenuSystem::AnimatorStatePlayer outro,
-                         TutorialGamePlayPanel* panel, float delayInSec = 0.0f)
-        : AnimatedMenu(entry, outro, delayInSec), panel(panel) {}
 
     // The hint's next step (the panel's HandleFingerAnim).
     void HandleFingerAnim();

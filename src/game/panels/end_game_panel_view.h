@@ -39,7 +39,6 @@ public:
 
 protected:
     EndGamePanelView() = default;
-    EndGamePanelView(host::TextLabel* levelLabel, host::Button* button) : levelLabel(levelLabel), button(button) {}
 
     // Adds `action` to the button's click event (an error when there is no
     // button).

@@ -9,9 +9,6 @@ class FailPanelView final : public EndGamePanelView {
 public:
     static const host::TypeDescription& Describe();
 
-    FailPanelView() = default;
-    FailPanelView(host::TextLabel* levelLabel, host::Button* button) : EndGamePanelView(levelLabel, button) {}
-
     void AddButtonListener() override;
 
 private:

@@ -9,9 +9,6 @@ class SuccessPanelView final : public EndGamePanelView {
 public:
     static const host::TypeDescription& Describe();
 
-    SuccessPanelView() = default;
-    SuccessPanelView(host::TextLabel* levelLabel, host::Button* button) : EndGamePanelView(levelLabel, button) {}
-
     void AddButtonListener() override;
 
 private:

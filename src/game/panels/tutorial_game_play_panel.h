@@ -23,9 +23,6 @@ public:
     static const host::TypeDescription& Describe();
     static constexpr const char* kDefaultTrigger = "FirstCubeDestroyed";
 
-    TutorialGamePlayPanel() = default;
-    explicit TutorialGamePlayPanel(host::Animator* fingerAnimator) : fingerAnimator(fingerAnimator) {}
-
     // Sets the trigger on the finger's animator: the hint's next step.
     void HandleFingerAnim();
 

@@ -22,7 +22,6 @@ public:
 
 protected:
     EndGameState() = default;
-    explicit EndGameState(TMenu* menu) : StateWithMatchingMenu<TMenu>(menu) {}
 
     void OnEnable() override {
         if (TPanel* panel = Panel()) panel->AddButtonListener();
@@ -41,8 +40,6 @@ class FailState final : public EndGameState<FailMenu, FailPanelView, &FailMenu::
 public:
     // Authored: "menu".
     static const host::TypeDescription& Describe();
-    FailState() = default;
-    explicit FailState(FailMenu* menu) : EndGameState(menu) {}
 };
 
 // After a win: the success menu, whose button loads the next level.
@@ -50,8 +47,6 @@ class SuccessState final : public EndGameState<SuccessMenu, SuccessPanelView, &S
 public:
     // Authored: "menu".
     static const host::TypeDescription& Describe();
-    SuccessState() = default;
-    explicit SuccessState(SuccessMenu* menu) : EndGameState(menu) {}
 };
 
 }  // namespace NumberCubes

@@ -29,9 +29,6 @@ public:
     // Authored: "menu".
     static const host::TypeDescription& Describe();
 
-    GamePlayState() = default;
-    explicit GamePlayState(GamePlayMenu* menu) : StateWithMatchingMenu(menu) {}
-
     // Listeners of the cubes' destroy notifiers.
     void OnCubeDestroyed();
     void OnPLayerDestroyed();

@@ -20,11 +20,6 @@ public:
     // Authored: "stateMachine", "failState", "successState".
     static const host::TypeDescription& Describe();
 
-    GameRunner() = default;
-    GameRunner(Lumfield::Ostrel::StateMachine::StateMachine* stateMachine, FailState* failState,
-               SuccessState* successState)
-        : stateMachine(stateMachine), failState(failState), successState(successState) {}
-
     // Only IsSuccess is read.
     void OnLevelCompleted(host::Object* sender,
                           Lumfield::Ostrel::Common::LevelManagement::Events::LevelCompletedEvent e);

@@ -21,7 +21,6 @@ public:
 
 protected:
     StateWithMatchingMenu() = default;
-    explicit StateWithMatchingMenu(TMenu* menu) : menu(menu) {}
 
     void OnEnter() override {
         MenuSystem::AnimatedMenuManager* manager = MenuSystem::AnimatedMenuManager::Instance();

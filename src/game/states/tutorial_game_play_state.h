@@ -23,10 +23,6 @@ public:
     // Authored: "menu", "cubes" (at least two; only the first two are used).
     static const host::TypeDescription& Describe();
 
-    TutorialGamePlayState() = default;
-    TutorialGamePlayState(TutorialGamePlayMenu* menu, std::vector<host::Ref<host::SceneObject>> cubes)
-        : StateWithMatchingMenu(menu), cubes(std::move(cubes)) {}
-
     void OnFirstCubeDestroyed();
     void OnSecondCubeDestroyed();
 

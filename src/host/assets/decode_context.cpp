@@ -40,6 +40,8 @@ LocalTarget DecodeContext::FindLocal(std::string_view id) {
         Fail(fmt::format("'#{}' is a reference to an object of this file, but this file holds no objects", id));
     auto target = resolver_.FindLocal(id);
     if (!target) Fail(fmt::format("'#{}' names no object or component of this file", id));
+    ++localLookups_;
+    lastLocal_ = *target;
     return *target;
 }
 
@@ -47,6 +49,7 @@ Asset& DecodeContext::LoadAsset(std::string_view path) {
     std::string problem;
     Asset* asset = resolver_.ResolveAsset(path, problem);
     if (!asset) Fail(problem);
+    assetsNamed_.push_back(asset);
     return *asset;
 }
 

@@ -20,6 +20,7 @@ struct LocalTarget {
     // While validating a template: what the description holds.
     const TypeDescription* componentType = nullptr;             // the id names a component of this kind
     std::vector<const TypeDescription*> objectComponentTypes;   // the id names an object with these components
+    int prototypeIndex = -1;                                    // the object's or component's index in the file
     // While instantiating: the live object or component.
     SceneObject* object = nullptr;
     Component* component = nullptr;
@@ -86,12 +87,26 @@ public:
     // The kinds assets can name.
     const TypeRegistry& Types() const { return resolver_.Types(); }
 
+    // What the decode so far met that ties a value to the instance it is
+    // applied to, so a value decoded once while validating can tell whether
+    // it may be copied into every instance: in-file references (and the last
+    // one found), listeners bound, and the assets it named.
+    int LocalLookups() const { return localLookups_; }
+    const LocalTarget& LastLocal() const { return lastLocal_; }
+    void NoteListeners() { bindsListeners_ = true; }
+    bool BindsListeners() const { return bindsListeners_; }
+    const std::vector<Asset*>& AssetsNamed() const { return assetsNamed_; }
+
 private:
     ReferenceResolver& resolver_;
     bool validating_;
     std::string file_;
     std::string objectPath_;
     std::vector<std::string> segments_;
+    int localLookups_ = 0;
+    LocalTarget lastLocal_;
+    bool bindsListeners_ = false;
+    std::vector<Asset*> assetsNamed_;
 };
 
 }  // namespace host

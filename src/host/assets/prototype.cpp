@@ -44,7 +44,10 @@ int Prototype::Append(const Prototype& source, int parent, const std::string& sc
     for (const ComponentPrototype& component : source.components) {
         ComponentPrototype& copy = components.emplace_back(component);
         copy.object += objectOffset;
-        for (FieldValue& value : copy.values) value.scope = scope + value.scope;
+        for (FieldValue& value : copy.values) {
+            value.scope = scope + value.scope;
+            if (value.localIndex >= 0) value.localIndex += value.localIsObject ? objectOffset : componentOffset;
+        }
     }
     for (const auto& [key, entry] : source.ids)
         ids[scope + key] = {entry.isObject, entry.index + (entry.isObject ? objectOffset : componentOffset)};
@@ -103,6 +106,25 @@ private:
     const std::string& scope_;
 };
 
+bool AssetsAlive(const FieldValue& value) {
+    for (const Ref<Asset>& asset : value.assets)
+        if (!asset.IsAlive()) return false;
+    return true;
+}
+
+// A value decoded when its file was read, set on the new component; false
+// when it has to be decoded from its JSON instead.
+bool ApplyPrepared(const FieldValue& value, void* self, const std::vector<SceneObject*>& objects,
+                   const std::vector<Component*>& components) {
+    if (!value.prepared || !AssetsAlive(value)) return false;
+    if (value.localIndex < 0) return (*value.prepared)(self, nullptr);
+    LocalTarget target;
+    const auto index = static_cast<std::size_t>(value.localIndex);
+    if (value.localIsObject) target.object = objects[index];
+    else target.component = components[index];
+    return (*value.prepared)(self, &target);
+}
+
 // The rules of a new component's fields hold for the values it ended up
 // with, unset fields included (authored values were checked when read).
 void CheckFieldRules(const ComponentPrototype& component, const void* self, const ObjectPrototype& object) {
@@ -157,6 +179,7 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
             void* self = component.type->Self(*components[c]);
             const std::string& objectPath = prototype.objects[static_cast<std::size_t>(component.object)].path;
             for (const FieldValue& value : component.values) {
+                if (ApplyPrepared(value, self, objects, components)) continue;
                 InstanceResolver resolver(prototype, objects, components, loader, value.scope);
                 DecodeContext context(resolver, false, value.file, objectPath);
                 DecodeContext::Segment segment(context, value.label);

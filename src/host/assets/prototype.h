@@ -11,12 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/assets/asset.h"
 #include "host/assets/source_record.h"
+#include "host/assets/type_description.h"
 #include "host/core/errors.h"
+#include "host/core/ref.h"
 #include "host/math.h"
 #include "host/scene/layers.h"
 
 namespace host {
+class Asset;
 class AssetDatabase;
 class Host;
 class SceneObject;
@@ -34,6 +38,16 @@ struct FieldValue {
     std::string scope;  // prefix of the in-file ids this value names
     std::string file;   // where it was authored, for messages
     std::string label;  // "Label.text"
+    // The value decoded when its file was read (shared like `value`); null
+    // when each instance decodes it from the JSON.
+    std::shared_ptr<const PreparedSetter> prepared;
+    // The object (or component) of the prototype a reference value names,
+    // -1 for none.
+    int localIndex = -1;
+    bool localIsObject = false;
+    // The assets the prepared value holds: when one is gone (forgotten), the
+    // value is decoded again so the path is read anew.
+    std::vector<Ref<Asset>> assets;
 };
 
 struct ComponentPrototype {

@@ -88,6 +88,7 @@ void InputSystem::RouteEvents() {
     routing_.clear();
     routing_.swap(queue_);
     for (const PointerEvent& event : routing_) {
+        if (observer_) observer_(event);
         switch (event.type) {
             case PointerEventType::Press: Press(event); break;
             case PointerEventType::Move: Move(event); break;

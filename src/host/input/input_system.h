@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "host/core/ref.h"
@@ -51,6 +52,11 @@ public:
     void ReleasePointer(int pointerId, Vec2 position);
     void QueueEvent(const PointerEvent& event);
     std::size_t QueuedEventCount() const { return queue_.size(); }
+
+    // Called with every event as it is routed, before its handlers (input
+    // recording); an empty function removes the observer.
+    using RoutingObserver = std::function<void(const PointerEvent&)>;
+    void SetRoutingObserver(RoutingObserver observer) { observer_ = std::move(observer); }
 
     // --- polling ------------------------------------------------------------
     // The primary pointer is the one pressed while no other was held.
@@ -106,6 +112,7 @@ private:
     std::vector<TouchRaycaster*> raycasters_;
     bool primaryWentDown_ = false;
     Vec2 primaryPosition_{0.0f};
+    RoutingObserver observer_;
 };
 
 }  // namespace host

@@ -47,8 +47,10 @@ std::size_t LogCapture::Count(LogLevel level) const {
         std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.level == level; }));
 }
 
-Log::Log(bool console) {
-    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
+Log::Log(bool console, ConsoleStream stream) {
+    spdlog::sink_ptr sink;
+    if (stream == ConsoleStream::StandardOutput) sink = std::make_shared<spdlog::sinks::stdout_color_sink_st>();
+    else sink = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
     // Not registered with spdlog's global registry: every host has its own.
     logger_ = std::make_shared<spdlog::logger>("numbercubes", std::move(sink));
     logger_->set_pattern("[%l] %v");

@@ -14,6 +14,9 @@ namespace host {
 
 enum class LogLevel { Info, Warning, Error };
 
+// Where console lines go.
+enum class ConsoleStream { StandardError, StandardOutput };
+
 struct LogLine {
     LogLevel level;
     std::string text;
@@ -35,10 +38,11 @@ private:
 };
 
 // The host's log: info, warning and error channels. Lines go to the console
-// (standard error), optionally to a file, and to every attached capture.
+// (standard error, or standard output when asked), optionally to a file, and
+// to every attached capture.
 class Log {
 public:
-    explicit Log(bool console = true);
+    explicit Log(bool console = true, ConsoleStream stream = ConsoleStream::StandardError);
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;

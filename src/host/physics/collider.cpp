@@ -7,6 +7,7 @@
 #include "host/assets/describe.h"
 #include "host/host.h"
 #include "host/physics/rigid_body.h"
+#include "host/physics/slab.h"
 
 namespace host {
 
@@ -18,6 +19,14 @@ void Collider::OnEnable() { GetHost().Physics().Register(*this); }
 
 void Collider::OnDisable() {
     if (world_) world_->Unregister(*this);
+}
+
+void Collider::ShapeChanged() {
+    if (world_) world_->ColliderMoved(*this, false);
+}
+
+void Collider::WorldMoved(bool hierarchy) {
+    if (world_) world_->ColliderMoved(*this, hierarchy);
 }
 
 RigidBody* Collider::AttachedRigidBody() const { return GetSceneObject().GetComponentInParent<RigidBody>(true); }
@@ -33,29 +42,6 @@ Bounds BoxCollider::WorldBounds() const {
 }
 
 namespace {
-// The parameter at which a ray (origin, direction) enters the box lo..hi, by
-// slabs; nothing when it misses, starts inside, or enters beyond maxDistance.
-[[gnu::always_inline]] inline std::optional<float> SlabEntry(Vec3 origin, Vec3 direction, Vec3 lo, Vec3 hi,
-                                                           float maxDistance) {
-    float enter = -INFINITY;
-    float exit = INFINITY;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (direction[axis] == 0.0f) {
-            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return std::nullopt;
-            continue;
-        }
-        float t0 = (lo[axis] - origin[axis]) / direction[axis];
-        float t1 = (hi[axis] - origin[axis]) / direction[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-        if (enter > exit) return std::nullopt;
-    }
-    // enter < 0: the origin is inside (or the box is behind the ray).
-    if (enter < 0.0f || enter > maxDistance) return std::nullopt;
-    return enter;
-}
-
 bool IsIdentity(const Quat& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && (q.w == 1.0f || q.w == -1.0f); }
 
 // The world box of a collider whose object and ancestors are not rotated:
@@ -118,17 +104,21 @@ bool ToLocal(const Transform& transform, Vec3& origin, Vec3& direction) {
 }
 }  // namespace
 
+bool BoxCollider::ExactWorldBox(Vec3& lo, Vec3& hi) const {
+    return UnrotatedWorldBox(GetTransform(), center_, glm::abs(size_) * 0.5f, lo, hi);
+}
+
 std::optional<float> BoxCollider::RayEntry(const Ray& ray, float maxDistance) const {
     const Vec3 half = glm::abs(size_) * 0.5f;
     // Unrotated boxes (the common case): a slab test in world space.
     Vec3 lo, hi;
     if (UnrotatedWorldBox(GetTransform(), center_, half, lo, hi))
-        return SlabEntry(ray.origin, ray.direction, lo, hi, maxDistance);
+        return detail::SlabEntry(ray.origin, ray.direction, lo, hi, maxDistance);
     // Rotated ones: the ray in the box's own space.
     Vec3 origin = ray.origin;
     Vec3 direction = ray.direction;
     if (!ToLocal(GetTransform(), origin, direction)) return std::nullopt;
-    return SlabEntry(origin, direction, center_ - half, center_ + half, maxDistance);
+    return detail::SlabEntry(origin, direction, center_ - half, center_ + half, maxDistance);
 }
 
 const TypeDescription& Collider::Describe() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "host/physics/ray.h"
@@ -21,7 +22,10 @@ public:
     ~Collider() override;
 
     bool IsTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    void SetTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        ShapeChanged();
+    }
 
     // The rigid body on this object or the nearest ancestor, or nullptr.
     RigidBody* AttachedRigidBody() const;
@@ -34,17 +38,29 @@ public:
     // Distance along `ray` (unit direction) at which it enters the collider;
     // nothing when it misses, starts inside, or enters beyond maxDistance.
     virtual std::optional<float> RayEntry(const Ray& ray, float maxDistance) const = 0;
+    // When the collider is an axis-aligned box in the world (nothing above
+    // it is rotated), that box, exactly: a ray entering it does so at the
+    // slab test's distance, the one RayEntry gives. False otherwise.
+    virtual bool ExactWorldBox(Vec3& /*lo*/, Vec3& /*hi*/) const { return false; }
 
 protected:
     Collider() = default;
     void OnEnable() final;
     void OnDisable() final;
+    // Tells the physics world that the collider's shape changed.
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
+    friend class Transform;  // reports moves of the collider's object and its ancestors
+    // Its world box (and, with `hierarchy`, its rigid body) must be found again.
+    void WorldMoved(bool hierarchy);
+
     bool isTrigger_ = false;
     PhysicsWorld* world_ = nullptr;  // set while registered
-    std::size_t worldIndex_ = 0;
+    std::size_t worldIndex_ = 0;     // in the world's list
+    std::uint32_t broadSlot_ = 0;    // in the world's broad phase
+    Collider* nextOnTransform_ = nullptr;  // the transform's list of registered colliders
 };
 
 // A box in the object's local space (centre and size), carried by the
@@ -57,12 +73,19 @@ public:
     explicit BoxCollider(Vec3 size, Vec3 center = Vec3(0.0f)) : center_(center), size_(size) {}
 
     Vec3 Center() const { return center_; }
-    void SetCenter(Vec3 center) { center_ = center; }
+    void SetCenter(Vec3 center) {
+        center_ = center;
+        ShapeChanged();
+    }
     Vec3 Size() const { return size_; }
-    void SetSize(Vec3 size) { size_ = size; }
+    void SetSize(Vec3 size) {
+        size_ = size;
+        ShapeChanged();
+    }
 
     Bounds WorldBounds() const override;
     std::optional<float> RayEntry(const Ray& ray, float maxDistance) const override;
+    bool ExactWorldBox(Vec3& lo, Vec3& hi) const override;
 
 private:
     Vec3 center_{0.0f};

@@ -5,6 +5,7 @@
 
 #include "host/physics/collider.h"
 #include "host/physics/rigid_body.h"
+#include "host/physics/slab.h"
 #include "host/scene/callback_guard.h"
 #include "host/scene/scene_object.h"
 
@@ -14,7 +15,15 @@ PhysicsWorld::PhysicsWorld(CallbackGuard& callbacks) : callbacks_(callbacks) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders that outlive the world must not reach back into it.
-    for (Collider* c : colliders_) c->world_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->world_ = nullptr;
+        c->GetTransform().colliders_ = nullptr;
+        c->nextOnTransform_ = nullptr;
+    }
+}
+
+void PhysicsWorld::ColliderMoved(Collider& collider, bool hierarchy) {
+    if (collider.world_ == this) broad_.MarkMoved(collider.broadSlot_, hierarchy);
 }
 
 void PhysicsWorld::Register(Collider& collider) {
@@ -22,6 +31,11 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.world_ = this;
     collider.worldIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    collider.broadSlot_ = broad_.Add(collider);
+    // Moves of the object or its ancestors reach the collider from its transform.
+    Transform& transform = collider.GetTransform();
+    collider.nextOnTransform_ = transform.colliders_;
+    transform.colliders_ = &collider;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -30,6 +44,13 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders_[index] = colliders_.back();
     colliders_[index]->worldIndex_ = index;
     colliders_.pop_back();
+    broad_.Remove(collider.broadSlot_);
+    for (Collider** link = &collider.GetTransform().colliders_; *link; link = &(*link)->nextOnTransform_)
+        if (*link == &collider) {
+            *link = collider.nextOnTransform_;
+            break;
+        }
+    collider.nextOnTransform_ = nullptr;
     collider.world_ = nullptr;
     // Its contacts end here, quietly.
     const ObjectId id = collider.Id();
@@ -44,35 +65,80 @@ bool PhysicsWorld::Takes(const Ref<Collider>& collider) const {
 // --- ray casts ----------------------------------------------------------------
 
 namespace {
-// Calls onHit(collider, distance) for every collider the ray enters; false
-// when the query is empty (zero or non-finite direction, bad distance).
-template <class OnHit>
-bool CastRay(const std::vector<Collider*>& colliders, const Ray& ray, float maxDistance, LayerMask layers,
-             bool hitTriggers, Ray& unit, OnHit&& onHit) {
-    const float length = glm::length(ray.direction);
-    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
-    unit = Ray{ray.origin, ray.direction / length};
-    for (Collider* c : colliders) {
-        if ((layers & LayerBit(c->GetSceneObject().Layer())) == 0) continue;
-        if (c->IsTrigger() && !hitTriggers) continue;
-        if (const std::optional<float> distance = c->RayEntry(unit, maxDistance)) onHit(*c, *distance);
-    }
-    return true;
-}
-
 bool HitsTriggers(TriggerInteraction triggers, bool global) {
     return triggers == TriggerInteraction::Collide || (triggers == TriggerInteraction::UseGlobal && global);
 }
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
+
+SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e) {
+    // Found again only when rigid bodies were made or freed, the collider
+    // changed places in the hierarchy, or its body has just been destroyed.
+    if (e.bodyEpoch != RigidBody::Epoch() || (e.body && !e.body->IsAlive())) [[unlikely]] {
+        e.body = e.collider->AttachedRigidBody();
+        e.reported = e.body ? &e.body->GetSceneObject() : &e.collider->GetSceneObject();
+        e.bodyEpoch = RigidBody::Epoch();
+    }
+    return *e.reported;
+}
+
+template <class OnHit>
+bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, Ray& unit,
+                        OnHit&& onHit) const {
+    using Entry = detail::BroadPhase::Entry;
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+    unit = Ray{ray.origin, ray.direction / length};
+    const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers_);
+    const detail::SlabRay slabs(unit.origin, unit.direction);
+    // Called for every collider a ray meets: inlined into the walk.
+#define NC_HOT __attribute__((always_inline))
+    auto report = [&](Entry& e, float distance, float limit) NC_HOT -> float {
+        if ((layers & e.layerBit) == 0 || (e.trigger && !hitTriggers)) return limit;
+        return onHit(e, distance, limit);
+    };
+    // Any entry: the box first (cached, contiguous), then the collider when
+    // the box only bounds it.
+    auto test = [&](Entry& e, float limit) NC_HOT -> float {
+        const std::optional<float> distance =
+            e.exact ? detail::SlabEntry(slabs, e.lo, e.hi, limit) : e.collider->RayEntry(unit, limit);
+        return distance ? report(e, *distance, limit) : limit;
+    };
+    if (!Finite(unit.origin)) {
+        // No walk from nowhere: every collider is asked, as it would be alone.
+        broad_.Refresh();
+        for (Collider* c : colliders_) test(broad_.At(c->broadSlot_), maxDistance);
+        return true;
+    }
+    // A ray along an axis meets the grid's (finite) boxes by the shortest
+    // form of the same test.
+    auto along = [&]<int Axis>(std::integral_constant<int, Axis>) {
+        broad_.Query(unit, maxDistance, test, [&](Entry& e, float limit) NC_HOT -> float {
+            if (!e.exact) [[unlikely]] return test(e, limit);
+            const std::optional<float> distance = detail::FiniteAxisSlabEntry<Axis>(slabs, e.lo, e.hi, limit);
+            return distance ? report(e, *distance, limit) : limit;
+        });
+    };
+    switch (slabs.along) {
+        case 0: along(std::integral_constant<int, 0>{}); break;
+        case 1: along(std::integral_constant<int, 1>{}); break;
+        case 2: along(std::integral_constant<int, 2>{}); break;
+        default: broad_.Query(unit, maxDistance, test, test); break;
+    }
+#undef NC_HOT
+    return true;
+}
 
 std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
                                      LayerMask layers, TriggerInteraction triggers) const {
     out.clear();
     Ray unit;
-    CastRay(colliders_, ray, maxDistance, layers, HitsTriggers(triggers, queriesHitTriggers_), unit,
-            [&](Collider& c, float distance) {
-                out.push_back({distance, unit.GetPoint(distance), &c, &c.ReportedObject()});
-            });
+    Cast(ray, maxDistance, layers, triggers, unit,
+         [&](detail::BroadPhase::Entry& e, float distance, float limit) __attribute__((always_inline)) {
+             out.push_back({distance, unit.GetPoint(distance), e.collider, &Reported(e)});
+        return limit;
+    });
     return out.size();
 }
 
@@ -85,17 +151,18 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask layers,
                                                 TriggerInteraction triggers) const {
-    Collider* nearest = nullptr;
+    detail::BroadPhase::Entry* nearest = nullptr;
     float nearestDistance = 0.0f;
     Ray unit;
-    CastRay(colliders_, ray, maxDistance, layers, HitsTriggers(triggers, queriesHitTriggers_), unit,
-            [&](Collider& c, float distance) {
-                if (nearest && distance >= nearestDistance) return;
-                nearest = &c;
-                nearestDistance = distance;
-            });
+    Cast(ray, maxDistance, layers, triggers, unit,
+         [&](detail::BroadPhase::Entry& e, float distance, float limit) __attribute__((always_inline)) {
+        if (nearest && distance >= nearestDistance) return limit;
+        nearest = &e;
+        nearestDistance = distance;
+        return distance;  // nothing farther is wanted
+    });
     if (!nearest) return std::nullopt;
-    return RaycastHit{nearestDistance, unit.GetPoint(nearestDistance), nearest, &nearest->ReportedObject()};
+    return RaycastHit{nearestDistance, unit.GetPoint(nearestDistance), nearest->collider, &Reported(*nearest)};
 }
 
 // --- trigger contacts ---------------------------------------------------------

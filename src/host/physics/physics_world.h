@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/ref.h"
+#include "host/physics/broad_phase.h"
 #include "host/physics/ray.h"
 #include "host/physics/raycast_hit.h"
 #include "host/render/bounds.h"
@@ -22,8 +23,10 @@ class SceneObject;
 // Colliders, ray casts and trigger contacts.
 //
 // Colliders take part while enabled on an active object. Ray casts see the
-// colliders of the moment (no per-step caching): a collider moved in this
-// frame is hit where it is now.
+// colliders of the moment: a collider moved in this frame is hit where it is
+// now. Each collider's world box is kept and found again only after the
+// collider or one of its ancestors has moved; a ray walks a uniform grid of
+// those boxes and tests only what lies along it.
 //
 // Trigger contacts: in each fixed step, after every OnPhysicsStep, a pair of
 // colliders is in contact when at least one is a trigger and their world
@@ -75,6 +78,16 @@ private:
     friend class Collider;
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void ColliderMoved(Collider& collider, bool hierarchy);
+
+    // Calls onHit(entry, distance) for every collider the ray enters (its
+    // direction made of unit length in `unit`); onHit returns the distance
+    // beyond which hits are no longer wanted. False when the query is empty.
+    template <class OnHit>
+    bool Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, Ray& unit,
+              OnHit&& onHit) const;
+    // The object a hit on the entry's collider reports.
+    static SceneObject& Reported(detail::BroadPhase::Entry& entry);
 
     struct Contact {
         std::uint64_t firstId;  // the lower identity
@@ -97,6 +110,7 @@ private:
     CallbackGuard& callbacks_;
     bool queriesHitTriggers_ = true;
     std::vector<Collider*> colliders_;  // registration order changes on removal
+    mutable detail::BroadPhase broad_;  // brought up to date by the queries
     std::vector<Contact> contacts_;     // sorted by (first, second) identity
     std::vector<Bounds> boundsScratch_;
     std::vector<Contact> contactsScratch_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "host/scene/component.h"
 
 namespace host {
@@ -14,6 +16,16 @@ class RigidBody final : public Component {
 public:
     // No authored fields.
     static const TypeDescription& Describe();
+    RigidBody();
+    ~RigidBody() override;
+
+    // Changes whenever a rigid body is made or freed anywhere, so that what
+    // was found of them (the physics world's record of each collider's
+    // body) can be known to be still good.
+    static std::uint32_t Epoch() { return epoch_; }
+
+private:
+    static inline std::uint32_t epoch_ = 1;
 };
 
 }  // namespace host

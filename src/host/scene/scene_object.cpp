@@ -15,6 +15,7 @@ void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
         throw HostError(fmt::format("SceneObject '{}': layer {} is outside 0..{}", Name(), layer, kLayerCount - 1));
     layer_ = layer;
+    transform_.ObjectChanged();  // colliders keep their object's layer
 }
 
 void SceneObject::SetActive(bool active) {

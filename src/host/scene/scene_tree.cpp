@@ -88,6 +88,7 @@ void SceneTree::MoveRootToScene(SceneObject& root, Scene& scene) { Attach(Detach
 
 void SceneTree::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene) {
     object->parent_ = parent;
+    object->transform_.ParentChanged();
     object->siblingOrder_ = ++nextOrder_;
     SetSceneOfSubtree(*object, scene);
     auto& list = parent ? parent->children_ : scene.roots_;

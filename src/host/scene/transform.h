@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -9,12 +10,21 @@
 
 namespace host {
 
+class Collider;
+class PhysicsWorld;
 class SceneObject;
+class SceneTree;
 
 // Position, rotation and scale of a scene object, relative to its parent.
 // A transform lives and dies with its scene object and shares its liveness,
-// so Ref<Transform> works like Ref<SceneObject>. World values are computed
-// from the parent chain on demand.
+// so Ref<Transform> works like Ref<SceneObject>.
+//
+// World values are cached: the world matrix and rotation are computed when
+// first read and kept until the local pose of this transform or of an
+// ancestor changes, or the transform gets another parent. A change marks the
+// transform and its subtree stale, stopping at transforms already stale (a
+// stale transform's subtree is stale too); a read recomputes from the nearest
+// up-to-date ancestor down.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -25,17 +35,17 @@ public:
     const std::shared_ptr<detail::LivenessBlock>& Liveness() const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vec3 position);
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(Quat rotation);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vec3 scale);
     Vec3 LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerDegrees(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees);
 
-    Vec3 Position() const;
+    Vec3 Position() const { return Vec3(World().matrix[3]); }
     void SetPosition(Vec3 world);
-    Quat Rotation() const;
+    Quat Rotation() const { return World().rotation; }
     void SetRotation(Quat world);
     Vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
@@ -47,7 +57,7 @@ public:
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
 
     Mat4 LocalMatrix() const;
-    Mat4 LocalToWorldMatrix() const;
+    Mat4 LocalToWorldMatrix() const { return World().matrix; }
     Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -67,11 +77,57 @@ public:
     std::size_t SiblingIndex() const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Changes (to a new value) after the world pose of this transform may
+    // have changed: a cache of something derived from the world pose that
+    // keeps the version it read along with it is up to date while the two
+    // match. Reading it brings the cached world pose up to date, so the next
+    // change is counted.
+    std::uint64_t WorldVersion() const {
+        World();
+        return worldVersion_;
+    }
+
 private:
+    friend class SceneTree;     // tells a transform it has a new parent
+    friend class PhysicsWorld;  // keeps the list of colliders below
+    friend class SceneObject;   // tells its colliders when its layer changes
+
+    struct WorldPose {
+        Mat4 matrix{1.0f};
+        Quat rotation = IdentityRotation();
+    };
+    const WorldPose& World() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    const Mat4& InverseWorld() const;
+    void Refresh() const;
+    void ComputeFromParent(const Transform* parent) const;
+    // The local pose changed: the world poses here and below are stale.
+    void MarkStale();
+    // The transform has another parent: its whole subtree is told, stale
+    // or not (a cache of where things sit in the hierarchy may hang on it).
+    void ParentChanged();
+    // This transform's world pose became stale (with `hierarchy`, its place
+    // in the hierarchy changed too). The one place where something that
+    // keeps world-derived values can be told. A change under a transform
+    // that is stale already tells nothing, so what is told must read the
+    // world pose (WorldVersion() will do) once it has caught up, or it will
+    // not be told again.
+    void WorldChanged(bool hierarchy);
+    // Something of the object itself that its colliders keep (its layer) changed.
+    void ObjectChanged();
+
     SceneObject* owner_;
+    Collider* colliders_ = nullptr;  // registered colliders on this object
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};
+    mutable WorldPose world_;
+    mutable Mat4 worldToLocal_{1.0f};
+    std::uint64_t worldVersion_ = 0;
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 }  // namespace host

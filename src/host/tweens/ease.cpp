@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>  // tweeny's header expects it
+#include <utility>
 
 #include <tweeny/easing.h>
 
@@ -20,7 +21,7 @@ float Run(const Easing& easing, float t) {
 // tweeny's formulas, always on [0, 1] (its bounce curves are only right for
 // a start of 0, and its expo curves miss the ends by 2^-10, hence the pinning
 // in EvaluateEase).
-float RunTweeny(Ease ease, float t) {
+[[gnu::always_inline]] inline float RunTweeny(Ease ease, float t) {
     using E = tweeny::easing;
     switch (ease) {
         case Ease::Linear: return t;
@@ -72,6 +73,28 @@ float EvaluateEase(Ease ease, float progress) {
     if (progress >= 1.0f) return 1.0f;
     return RunTweeny(ease, progress);
 }
+
+namespace detail {
+namespace {
+template <Ease E>
+float Pinned(float progress) {
+    if (!(progress > 0.0f)) return 0.0f;
+    if (progress >= 1.0f) return 1.0f;
+    return RunTweeny(E, progress);  // E is a constant here: the switch folds away
+}
+
+template <std::size_t... I>
+constexpr std::array<EaseFunction, sizeof...(I)> MakeTable(std::index_sequence<I...>) {
+    return {&Pinned<static_cast<Ease>(I)>...};
+}
+constexpr auto kFunctions = MakeTable(std::make_index_sequence<kNames.size()>());
+}  // namespace
+
+EaseFunction EaseFunctionFor(Ease ease) {
+    const auto index = static_cast<std::size_t>(ease);
+    return index < kFunctions.size() ? kFunctions[index] : kFunctions[0];
+}
+}  // namespace detail
 
 std::string_view EaseName(Ease ease) {
     const auto index = static_cast<std::size_t>(ease);

@@ -25,6 +25,13 @@ enum class Ease {
 // Eased progress for `progress` (clamped to [0, 1]).
 float EvaluateEase(Ease ease, float progress);
 
+namespace detail {
+// An ease as a plain function (EvaluateEase's value for that ease), chosen
+// once when the ease is set rather than looked up at every step.
+using EaseFunction = float (*)(float progress);
+EaseFunction EaseFunctionFor(Ease ease);
+}  // namespace detail
+
 // "OutQuad" for Ease::OutQuad, and back.
 std::string_view EaseName(Ease ease);
 std::optional<Ease> ParseEase(std::string_view name);

@@ -10,29 +10,30 @@ namespace host {
 
 using detail::SequenceCore;
 using detail::TweenCore;
+using detail::TweenKind;
 
 namespace {
 // Timing of a nested tween is fixed by its sequence's layout.
 void RequireTopLevel(const TweenCore& core, const char* operation) {
-    if (core.parent_) throw HostError(std::string(operation) + ": the tween is part of a sequence");
+    if (core.cold->nested) throw HostError(std::string(operation) + ": the tween is part of a sequence");
 }
 }  // namespace
 
 float TweenHandleBase::Duration() const {
     const TweenCore* core = Core();
-    return core ? core->duration_ : 0.0f;
+    return core ? core->duration : 0.0f;
 }
 
 float TweenHandleBase::Delay() const {
     const TweenCore* core = Core();
-    return core ? core->delay_ : 0.0f;
+    return core ? core->delay : 0.0f;
 }
 
 void TweenHandleBase::Kill(bool complete) {
     TweenCore* core = Core();
     if (!core) return;
-    if (complete) core->manager_.SafeComplete(*core);
-    else core->KillQuietly();
+    if (complete) core->cold->manager->SafeComplete(*core);
+    else core->cold->manager->KillQuietly(*core);
 }
 
 void TweenHandleBase::Complete() { Kill(true); }
@@ -42,37 +43,37 @@ void TweenHandleBase::DoSetDelay(float seconds) {
     if (!core) return;
     RequireTopLevel(*core, "SetDelay");
     if (std::isnan(seconds)) throw HostError("SetDelay: the delay is not a number");
-    core->delay_ = seconds > 0.0f ? seconds : 0.0f;
+    core->delay = seconds > 0.0f ? seconds : 0.0f;
 }
 
 void TweenHandleBase::DoSetEase(Ease ease) {
-    if (TweenCore* core = Core()) {
-        core->ease_ = ease;
-        core->curve_.reset();
-    }
+    if (TweenCore* core = Core()) core->SetEase(ease);
 }
 
 void TweenHandleBase::DoSetEase(EaseCurve curve) {
-    if (TweenCore* core = Core()) core->curve_ = std::move(curve);
+    if (TweenCore* core = Core()) core->SetCurve(std::move(curve));
 }
 
 void TweenHandleBase::DoSetSnapping(bool snapping) {
-    if (TweenCore* core = Core()) core->snapping_ = snapping;
+    TweenCore* core = Core();
+    if (!core) return;
+    if (snapping) core->flags |= TweenCore::kSnapping;
+    else core->flags &= ~TweenCore::kSnapping;
 }
 
 void TweenHandleBase::DoSetSpeedBased(bool speedBased) {
     TweenCore* core = Core();
     if (!core) return;
-    if (core->begun_) throw HostError("SetSpeedBased: the tween has already started");
-    core->speedBased_ = speedBased;
+    if (core->Begun()) throw HostError("SetSpeedBased: the tween has already started");
+    core->cold->speedBased = speedBased;
 }
 
 void TweenHandleBase::DoSetTarget(TweenTarget target) {
-    if (TweenCore* core = Core()) core->target_ = std::move(target);
+    if (TweenCore* core = Core()) core->SetTarget(std::move(target));
 }
 
 void TweenHandleBase::DoOnComplete(std::function<void()> callback) {
-    if (TweenCore* core = Core()) core->onComplete_ = std::move(callback);
+    if (TweenCore* core = Core()) core->cold->onComplete = std::move(callback);
 }
 
 // --- Sequence ------------------------------------------------------------------------
@@ -80,10 +81,10 @@ void TweenHandleBase::DoOnComplete(std::function<void()> callback) {
 SequenceCore& Sequence::EditableCore(const char* operation) const {
     TweenCore* core = Core();
     if (!core) throw HostError(std::string("Sequence::") + operation + ": the sequence has ended");
-    if (core->begun_) throw HostError(std::string("Sequence::") + operation + ": the sequence has already started");
-    if (core->parent_)
+    if (core->Begun()) throw HostError(std::string("Sequence::") + operation + ": the sequence has already started");
+    if (core->cold->nested)
         throw HostError(std::string("Sequence::") + operation + ": the sequence is part of another sequence");
-    return *core->AsSequence();
+    return static_cast<SequenceCore&>(*core);
 }
 
 void Sequence::Place(Placement placement, float time, const TweenHandleBase& tween) {
@@ -92,15 +93,14 @@ void Sequence::Place(Placement placement, float time, const TweenHandleBase& twe
     TweenCore* core = tween.Core();
     if (!core) throw HostError("Sequence: only a running tween can be added");
     if (core == &sequence) throw HostError("Sequence: a sequence cannot contain itself");
-    if (core->begun_ || core->elapsed_ > 0.0f) throw HostError("Sequence: the tween has already started");
-    if (core->parent_) throw HostError("Sequence: the tween is already part of a sequence");
+    if (core->Begun() || core->elapsed > 0.0f) throw HostError("Sequence: the tween has already started");
+    if (core->cold->nested) throw HostError("Sequence: the tween is already part of a sequence");
     if (std::isnan(time)) throw HostError("Sequence::Insert: the time is not a number");
     float start = sequence.End();
     if (placement == Placement::WithLast) start = sequence.LastStart();
     if (placement == Placement::At) start = time;
-    sequence.Add(start, sequence.manager_.TakeForSequence(*core));
+    sequence.Add(start, sequence.cold->manager->TakeForSequence(*core));
 }
-
 Sequence& Sequence::Append(const TweenHandle& tween) {
     Place(Placement::End, 0.0f, tween);
     return *this;

@@ -18,7 +18,7 @@ class TweenHandle;
 class Sequence;
 
 namespace detail {
-class TweenCore;
+struct TweenCore;
 class SequenceCore;
 }  // namespace detail
 
@@ -53,6 +53,10 @@ public:
     bool IsSet() const { return block_ || dead_; }
     bool IsAlive() const { return block_ && block_->object; }
     bool SameAs(const TweenTarget& other) const { return block_ && block_ == other.block_; }
+    // For the tweens' own checks: the liveness block (nullptr when none),
+    // and whether the target was already destroyed when it was given.
+    const detail::LivenessBlock* Block() const { return block_.get(); }
+    bool GivenDead() const { return dead_; }
 
 private:
     std::shared_ptr<detail::LivenessBlock> block_;

@@ -15,151 +15,137 @@ Vec3 Snap(Vec3 value) { return {std::round(value.x), std::round(value.y), std::r
 
 // --- TweenCore -------------------------------------------------------------------
 
-TweenCore::TweenCore(TweenManager& manager, TweenTarget target, float duration, Ease ease)
-    : manager_(manager), link_(std::make_shared<TweenLink>()), target_(std::move(target)), duration_(duration),
-      ease_(ease) {
-    link_->core = this;
+TweenCore::TweenCore(TweenKind kind, TweenCold* cold, float duration, Ease ease)
+    : duration(duration), kind(kind), ease(EaseFunctionFor(ease)), cold(cold) {
+    cold->ease = ease;
+    cold->core = this;
+}
+
+TweenCore& TweenCore::operator=(TweenCore&& other) noexcept {
+    elapsed = other.elapsed;
+    delay = other.delay;
+    duration = other.duration;
+    kind = other.kind;
+    flags = other.flags;
+    ease = other.ease;
+    targetBlock = other.targetBlock;
+    cold = std::exchange(other.cold, nullptr);
+    other.flags = 0;
+    if (cold && cold->core == &other) cold->core = this;
+    return *this;
+}
+
+void TweenCore::SetTarget(TweenTarget target) {
+    targetBlock = target.Block();
+    if (target.GivenDead()) flags |= kTargetDead;
+    else flags &= ~kTargetDead;
+    cold->target = std::move(target);
+}
+
+void TweenCore::SetEase(Ease newEase) {
+    ease = EaseFunctionFor(newEase);
+    cold->ease = newEase;
+    cold->curve.reset();
+}
+
+void TweenCore::SetCurve(EaseCurve curve) {
+    cold->curve = std::move(curve);
+    ease = nullptr;
 }
 
 TweenCore::~TweenCore() {
-    if (link_->core == this) {
-        link_->core = nullptr;
-        if (link_->state == TweenState::Running) link_->state = TweenState::Killed;
+    if (cold) ReleaseRecord(*this);
+}
+
+// A record's end: its handles learn that it is gone (killed, if it never
+// ended), and what it kept beside it is let go.
+void TweenCore::ReleaseRecord(TweenCore& core) {
+    TweenCold* cold = std::exchange(core.cold, nullptr);
+    if (!cold) return;
+    if (cold->core == &core) {
+        cold->core = nullptr;
+        if (cold->state == TweenState::Running) cold->state = TweenState::Killed;
+    }
+    // Last: this may free the record (when no handle holds it), and what
+    // its functions own may reach back into the manager.
+    std::shared_ptr<TweenLink> keep = std::move(cold->self);
+    cold->onComplete = nullptr;
+    cold->getter = nullptr;
+}
+
+// --- leaves ----------------------------------------------------------------------
+
+FloatTween::FloatTween(TweenCold* cold, std::function<void(float)> setter, float end, float duration)
+    : TweenCore(TweenKind::Float, cold, duration, TweenManager::kDefaultEase), end(end), setter(std::move(setter)) {}
+
+VectorTween::VectorTween(TweenCold* cold, Transform& transform, VectorChannel channel, Vec3 end, float duration)
+    : TweenCore(TweenKind::Vector, cold, duration, TweenManager::kDefaultEase),
+      transform(&transform),
+      channel(channel),
+      end(end) {
+    SetTarget(TweenTarget(transform));
+}
+
+RotationTween::RotationTween(TweenCold* cold, Transform& transform, bool world, Quat end, float duration)
+    : TweenCore(TweenKind::Rotation, cold, duration, TweenManager::kDefaultEase),
+      transform(&transform),
+      world(world),
+      end(glm::normalize(end)) {
+    SetTarget(TweenTarget(transform));
+}
+
+void Begin(FloatTween& t) { t.start = t.cold->getter(); }
+
+void Begin(VectorTween& t) {
+    switch (t.channel) {
+        case VectorChannel::WorldPosition: t.start = t.transform->Position(); break;
+        case VectorChannel::LocalPosition: t.start = t.transform->LocalPosition(); break;
+        case VectorChannel::LocalScale: t.start = t.transform->LocalScale(); break;
     }
 }
 
-float TweenCore::EasedProgress(float progress) const {
-    if (curve_) return curve_->Evaluate(std::clamp(progress, 0.0f, 1.0f) * curve_->EndTime());
-    return EvaluateEase(ease_, progress);
-}
+void Begin(RotationTween& t) { t.start = t.world ? t.transform->Rotation() : t.transform->LocalRotation(); }
 
-bool TweenCore::EndIfTargetGone() {
-    if (Ended()) return true;
-    if (!TargetGone()) return false;
-    KillQuietly();
-    return true;
-}
-
-void TweenCore::MarkEnded(TweenState state) {
-    state_ = state;
-    link_->state = state;
-    link_->core = nullptr;
-}
-
-void TweenCore::FinishCompleted() {
-    MarkEnded(TweenState::Completed);
-    std::function<void()> callback = std::move(onComplete_);
-    onComplete_ = nullptr;
-    if (callback) manager_.InvokeCallback(callback);
-}
-
-bool TweenCore::Seek(float time) {
-    if (EndIfTargetGone()) return true;
-    const float local = time - delay_;
-    if (local < 0.0f) return false;
-    if (!begun_) {
-        begun_ = true;
-        Begin();
-        if (speedBased_ && !parent_) {
-            const float speed = duration_;
-            duration_ = speed > 0.0f ? SpeedDistance() / speed : 0.0f;
-        }
-    }
-    if (local >= duration_) {
-        ApplyEnd();
-        FinishCompleted();
-        return true;
-    }
-    if (local > 0.0f) ApplyProgress(EasedProgress(local / duration_));
-    return false;
-}
-
-void TweenCore::CompleteNow() {
-    if (EndIfTargetGone()) return;
-    if (!begun_) {
-        begun_ = true;
-        Begin();
-    }
-    ApplyEnd();
-    FinishCompleted();
-}
-
-void TweenCore::KillQuietly() {
-    if (Ended()) return;
-    MarkEnded(TweenState::Killed);
-    onComplete_ = nullptr;
-}
-
-// --- VectorTween -------------------------------------------------------------------
-
-VectorTween::VectorTween(TweenManager& manager, Transform& transform, VectorChannel channel, Vec3 end, float duration)
-    : TweenCore(manager, TweenTarget(transform), duration, TweenManager::kDefaultEase),
-      transform_(&transform),
-      channel_(channel),
-      end_(end) {}
-
-void VectorTween::Begin() {
-    switch (channel_) {
-        case VectorChannel::WorldPosition: start_ = transform_->Position(); break;
-        case VectorChannel::LocalPosition: start_ = transform_->LocalPosition(); break;
-        case VectorChannel::LocalScale: start_ = transform_->LocalScale(); break;
+namespace {
+void Write(VectorTween& t, Vec3 value) {
+    if (t.flags & TweenCore::kSnapping) value = Snap(value);
+    switch (t.channel) {
+        case VectorChannel::WorldPosition: t.transform->SetPosition(value); break;
+        case VectorChannel::LocalPosition: t.transform->SetLocalPosition(value); break;
+        case VectorChannel::LocalScale: t.transform->SetLocalScale(value); break;
     }
 }
 
-void VectorTween::Write(Vec3 value) {
-    if (snapping_) value = Snap(value);
-    switch (channel_) {
-        case VectorChannel::WorldPosition: transform_->SetPosition(value); break;
-        case VectorChannel::LocalPosition: transform_->SetLocalPosition(value); break;
-        case VectorChannel::LocalScale: transform_->SetLocalScale(value); break;
-    }
+void Write(RotationTween& t, Quat value) {
+    if (t.world) t.transform->SetRotation(value);
+    else t.transform->SetLocalRotation(value);
 }
+}  // namespace
 
-void VectorTween::ApplyProgress(float eased) { Write(start_ + (end_ - start_) * eased); }
-void VectorTween::ApplyEnd() { Write(end_); }
-float VectorTween::SpeedDistance() const { return glm::distance(start_, end_); }
+void ApplyProgress(VectorTween& t, float eased) { Write(t, t.start + (t.end - t.start) * eased); }
+void ApplyEnd(VectorTween& t) { Write(t, t.end); }
+void ApplyProgress(RotationTween& t, float eased) { Write(t, glm::slerp(t.start, t.end, eased)); }
+void ApplyEnd(RotationTween& t) { Write(t, t.end); }
 
-// --- RotationTween -----------------------------------------------------------------
-
-RotationTween::RotationTween(TweenManager& manager, Transform& transform, bool world, Quat end, float duration)
-    : TweenCore(manager, TweenTarget(transform), duration, TweenManager::kDefaultEase),
-      transform_(&transform),
-      world_(world),
-      end_(glm::normalize(end)) {}
-
-void RotationTween::Begin() { start_ = world_ ? transform_->Rotation() : transform_->LocalRotation(); }
-
-void RotationTween::Write(Quat value) {
-    if (world_) transform_->SetRotation(value);
-    else transform_->SetLocalRotation(value);
-}
-
-void RotationTween::ApplyProgress(float eased) { Write(glm::slerp(start_, end_, eased)); }
-void RotationTween::ApplyEnd() { Write(end_); }
-
-float RotationTween::SpeedDistance() const {
-    const float cosine = std::min(1.0f, std::abs(glm::dot(start_, end_)));
+float SpeedDistance(const FloatTween& t) { return std::abs(t.end - t.start); }
+float SpeedDistance(const VectorTween& t) { return glm::distance(t.start, t.end); }
+float SpeedDistance(const RotationTween& t) {
+    const float cosine = std::min(1.0f, std::abs(glm::dot(t.start, t.end)));
     return glm::degrees(2.0f * std::acos(cosine));
 }
 
-// --- FloatTween --------------------------------------------------------------------
-
-FloatTween::FloatTween(TweenManager& manager, std::function<float()> getter, std::function<void(float)> setter,
-                       float end, float duration)
-    : TweenCore(manager, TweenTarget(), duration, TweenManager::kDefaultEase),
-      getter_(std::move(getter)),
-      setter_(std::move(setter)),
-      end_(end) {}
-
-void FloatTween::Begin() { start_ = getter_(); }
-void FloatTween::Write(float value) { setter_(snapping_ ? std::round(value) : value); }
-void FloatTween::ApplyProgress(float eased) { Write(start_ + (end_ - start_) * eased); }
-void FloatTween::ApplyEnd() { Write(end_); }
-float FloatTween::SpeedDistance() const { return std::abs(end_ - start_); }
+void NestedDelete::operator()(TweenCore* core) const {
+    switch (core->kind) {
+        case TweenKind::Float: delete static_cast<FloatTween*>(core); break;
+        case TweenKind::Vector: delete static_cast<VectorTween*>(core); break;
+        case TweenKind::Rotation: delete static_cast<RotationTween*>(core); break;
+        case TweenKind::Sequence: delete static_cast<SequenceCore*>(core); break;
+    }
+}
 
 // --- SequenceCore ------------------------------------------------------------------
 
-SequenceCore::SequenceCore(TweenManager& manager) : TweenCore(manager, TweenTarget(), 0.0f, Ease::Linear) {}
+SequenceCore::SequenceCore(TweenCold* cold) : TweenCore(TweenKind::Sequence, cold, 0.0f, Ease::Linear) {}
 
 void SequenceCore::InsertItem(Item item) {
     // Stable: items that start together keep the order they were added in.
@@ -169,10 +155,11 @@ void SequenceCore::InsertItem(Item item) {
     items_.insert(at, std::move(item));
 }
 
-void SequenceCore::Add(float start, std::unique_ptr<TweenCore> tween) {
+void SequenceCore::Add(float start, NestedTween tween) {
     start = std::max(0.0f, start);
-    duration_ = std::max(duration_, start + tween->Length());
-    tween->parent_ = this;
+    duration = std::max(duration, start + tween->Length());
+    tween->flags &= ~kTopLevel;
+    tween->cold->nested = true;
     Item item;
     item.start = start;
     item.tween = std::move(tween);
@@ -181,7 +168,7 @@ void SequenceCore::Add(float start, std::unique_ptr<TweenCore> tween) {
 
 void SequenceCore::AddCallback(float start, std::function<void()> callback) {
     start = std::max(0.0f, start);
-    duration_ = std::max(duration_, start);
+    duration = std::max(duration, start);
     Item item;
     item.start = start;
     item.callback = std::move(callback);
@@ -189,83 +176,72 @@ void SequenceCore::AddCallback(float start, std::function<void()> callback) {
 }
 
 void SequenceCore::AddInterval(float seconds) {
-    if (seconds > 0.0f) duration_ += seconds;
+    if (seconds > 0.0f) duration += seconds;
 }
 
-bool SequenceCore::Seek(float time) {
-    if (EndIfTargetGone()) return true;
-    const float local = time - delay_;
+bool SequenceCore::Seek(TweenManager& manager, float time) {
+    if (manager.EndIfTargetGone(*this)) return true;
+    const float local = time - delay;
     if (local < 0.0f) return false;
-    begun_ = true;
-    const bool atEnd = local >= duration_;
-    float at = atEnd ? duration_ : local;
-    if (!atEnd && (curve_ || ease_ != Ease::Linear) && duration_ > 0.0f) at = EasedProgress(local / duration_) * duration_;
+    flags |= kBegun;
+    const bool atEnd = local >= duration;
+    float at = atEnd ? duration : local;
+    if (!atEnd && ease != EaseFunctionFor(Ease::Linear) && duration > 0.0f)
+        at = EasedProgress(local / duration) * duration;
     // Indices, not iterators: callbacks may kill or complete anything.
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].done) continue;
         if (at < items_[i].start) break;
         if (items_[i].tween) {
-            items_[i].done = manager_.SafeSeek(*items_[i].tween, at - items_[i].start);
+            items_[i].done = manager.SafeSeek(*items_[i].tween, at - items_[i].start);
         } else {
             items_[i].done = true;
-            manager_.InvokeCallback(items_[i].callback);
+            manager.InvokeCallback(items_[i].callback);
         }
-        if (Ended()) return true;
+        if (!Running()) return true;
     }
     if (!atEnd) return false;
     // Rounding can leave a nested tween a hair short of its end: finish it.
-    if (CompleteRemainingItems()) FinishCompleted();
+    if (CompleteRemainingItems(manager)) manager.FinishCompleted(*this);
     return true;
 }
 
-bool SequenceCore::CompleteRemainingItems() {
+bool SequenceCore::CompleteRemainingItems(TweenManager& manager) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].done) continue;
         items_[i].done = true;
-        if (items_[i].tween) manager_.SafeComplete(*items_[i].tween);
-        else manager_.InvokeCallback(items_[i].callback);
-        if (Ended()) return false;
+        if (items_[i].tween) manager.SafeComplete(*items_[i].tween);
+        else manager.InvokeCallback(items_[i].callback);
+        if (!Running()) return false;
     }
     return true;
 }
 
-void SequenceCore::CompleteNow() {
-    if (EndIfTargetGone()) return;
-    begun_ = true;
-    if (CompleteRemainingItems()) FinishCompleted();
+void SequenceCore::CompleteNow(TweenManager& manager) {
+    if (manager.EndIfTargetGone(*this)) return;
+    flags |= kBegun;
+    if (CompleteRemainingItems(manager)) manager.FinishCompleted(*this);
 }
 
-void SequenceCore::KillQuietly() {
-    if (Ended()) return;
-    MarkEnded(TweenState::Killed);
-    onComplete_ = nullptr;
+void SequenceCore::KillQuietly(TweenManager& manager) {
     for (Item& item : items_) {
-        if (item.tween) item.tween->KillQuietly();
+        if (item.tween) manager.KillQuietly(*item.tween);
         item.callback = nullptr;
         item.done = true;
     }
 }
 
-bool SequenceCore::Contains(const TweenCore& core) const {
-    for (const Item& item : items_) {
-        if (!item.tween) continue;
-        if (item.tween.get() == &core) return true;
-        if (SequenceCore* nested = item.tween->AsSequence(); nested && nested->Contains(core)) return true;
-    }
-    return false;
-}
-
-int SequenceCore::KillNested(const TweenTarget& target, bool complete) {
+int SequenceCore::KillNested(TweenManager& manager, const TweenTarget& target, bool complete) {
     int count = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         TweenCore* tween = items_[i].tween.get();
-        if (!tween || tween->Ended()) continue;
-        if (tween->target_.SameAs(target)) {
-            if (complete) manager_.SafeComplete(*tween);
-            else tween->KillQuietly();
+        if (!tween || !tween->Running()) continue;
+        if (tween->cold->target.SameAs(target)) {
+            if (complete) manager.SafeComplete(*tween);
+            else manager.KillQuietly(*tween);
             ++count;
-        } else if (SequenceCore* nested = tween->AsSequence()) {
-            count += nested->KillNested(target, complete);
+        } else if (tween->kind == TweenKind::Sequence) {
+            count += static_cast<SequenceCore*>(tween)->KillNested(manager, target, complete);
         }
     }
     return count;
@@ -274,9 +250,9 @@ int SequenceCore::KillNested(const TweenTarget& target, bool complete) {
 bool SequenceCore::HasNested(const TweenTarget& target) const {
     for (const Item& item : items_) {
         const TweenCore* tween = item.tween.get();
-        if (!tween || tween->Ended()) continue;
-        if (tween->target_.SameAs(target)) return true;
-        if (SequenceCore* nested = const_cast<TweenCore*>(tween)->AsSequence(); nested && nested->HasNested(target))
+        if (!tween || !tween->Running()) continue;
+        if (tween->cold->target.SameAs(target)) return true;
+        if (tween->kind == TweenKind::Sequence && static_cast<const SequenceCore*>(tween)->HasNested(target))
             return true;
     }
     return false;

@@ -1,162 +1,179 @@
 #pragma once
 
-// The tweens themselves, owned by the TweenManager (top level) or by their
-// sequence (nested). Internal to the tween facility.
+// The tweens themselves. Internal to the tween facility.
+//
+// A tween is a plain record of its kind (float, vector, rotation), kept by
+// value in the manager's list of that kind, or a sequence (kept on the heap,
+// it holds other tweens). What a frame's advance reads is in the record;
+// what it seldom needs (the getter, the completion callback, a custom
+// curve, the target's handle) is in a second record shared with its handles
+// (TweenCold), which stays where it is while the first one moves.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "host/core/object.h"
 #include "host/math.h"
 #include "host/tweens/ease.h"
 #include "host/tweens/tween.h"
 
 namespace host {
 class Transform;
-}
+class TweenManager;
+}  // namespace host
 
 namespace host::detail {
 
-class TweenCore {
-public:
-    TweenCore(TweenManager& manager, TweenTarget target, float duration, Ease ease);
-    virtual ~TweenCore();
+enum class TweenKind : std::uint8_t { Float, Vector, Rotation, Sequence };
+
+struct TweenCore;
+class SequenceCore;
+
+// What a tween keeps beside its record; its handles see the TweenLink part.
+struct TweenCold final : TweenLink {
+    TweenManager* manager = nullptr;
+    TweenTarget target;
+    std::optional<EaseCurve> curve;  // eases the tween when set
+    Ease ease = Ease::OutQuad;
+    std::function<void()> onComplete;
+    std::function<float()> getter;  // float tweens: the start value
+    std::int64_t bornFrame = 0;     // it gets no time in the frame it is made in
+    bool speedBased = false;
+    bool nested = false;  // played by a sequence
+    // Keeps this alive while the tween is (handles may all be gone).
+    std::shared_ptr<TweenLink> self;
+};
+
+// The part of every tween's record that the advance reads.
+struct TweenCore {
+    enum Flag : std::uint8_t {
+        kRunning = 1,
+        kBegun = 2,
+        kFresh = 4,        // not yet advanced: its birth frame is still to be checked
+        kSnapping = 8,
+        kTargetDead = 16,  // given a target that was already destroyed
+        kTopLevel = 32,    // in the manager's lists (not in a sequence)
+    };
+
+    TweenCore(TweenKind kind, TweenCold* cold, float duration, Ease ease);
+    TweenCore(TweenCore&& other) noexcept { *this = std::move(other); }
+    // Moves keep the tween's handles pointing at its record.
+    TweenCore& operator=(TweenCore&& other) noexcept;
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;
+    ~TweenCore();
 
-    bool Ended() const { return state_ != TweenState::Running; }
-    // Brings the tween to `time` seconds after its placement (its delay
-    // included). True once it has ended.
-    virtual bool Seek(float time);
-    // Jumps to the end values and runs the callbacks.
-    virtual void CompleteNow();
-    // Ends without callbacks or writes.
-    virtual void KillQuietly();
+    bool Running() const { return flags & kRunning; }
+    bool Begun() const { return flags & kBegun; }
     // Delay and duration: the tween's length in a sequence.
-    float Length() const { return delay_ + duration_; }
-    bool TargetGone() const { return target_.IsSet() && !target_.IsAlive(); }
-    virtual SequenceCore* AsSequence() { return nullptr; }
+    float Length() const { return delay + duration; }
+    bool TargetGone() const { return (flags & kTargetDead) || (targetBlock && !targetBlock->object); }
+    void SetTarget(TweenTarget target);
+    void SetEase(Ease ease);
+    void SetCurve(EaseCurve curve);
+    float EasedProgress(float progress) const {
+        return ease ? ease(progress) : cold->curve->Evaluate(std::clamp(progress, 0.0f, 1.0f) * cold->curve->EndTime());
+    }
 
-    TweenManager& manager_;
-    std::shared_ptr<TweenLink> link_;
-    TweenTarget target_;
-    float duration_;
-    float delay_ = 0.0f;
-    Ease ease_;
-    std::optional<EaseCurve> curve_;
-    bool snapping_ = false;
-    bool speedBased_ = false;
-    bool begun_ = false;
-    TweenState state_ = TweenState::Running;
-    std::function<void()> onComplete_;
-    SequenceCore* parent_ = nullptr;
-    float elapsed_ = 0.0f;         // top-level tweens: seconds since creation
-    std::int64_t bornFrame_ = 0;   // frame of creation: it gets no time in it
-
-protected:
-    // True when the tween has ended, or ends now (quietly) because its
-    // target is gone.
-    bool EndIfTargetGone();
-    float EasedProgress(float progress) const;
-    void FinishCompleted();
-    void MarkEnded(TweenState state);
-
-    // Leaf tweens: read start values, write values.
-    virtual void Begin() {}
-    virtual void ApplyProgress(float /*eased*/) {}
-    virtual void ApplyEnd() {}
-    virtual float SpeedDistance() const { return 0.0f; }
-};
-
-enum class VectorChannel { WorldPosition, LocalPosition, LocalScale };
-
-class VectorTween final : public TweenCore {
-public:
-    VectorTween(TweenManager& manager, Transform& transform, VectorChannel channel, Vec3 end, float duration);
+    float elapsed = 0.0f;  // top-level tweens: seconds since creation
+    float delay = 0.0f;
+    float duration = 0.0f;
+    TweenKind kind = TweenKind::Float;
+    std::uint8_t flags = kRunning | kFresh;
+    EaseFunction ease = nullptr;  // nullptr: the cold record's curve
+    const LivenessBlock* targetBlock = nullptr;  // the target's, kept alive by cold->target
+    TweenCold* cold = nullptr;
 
 private:
-    void Begin() override;
-    void ApplyProgress(float eased) override;
-    void ApplyEnd() override;
-    float SpeedDistance() const override;
-    void Write(Vec3 value);
-
-    Transform* transform_;
-    VectorChannel channel_;
-    Vec3 start_{0.0f};
-    Vec3 end_;
+    static void ReleaseRecord(TweenCore& core);
 };
 
-class RotationTween final : public TweenCore {
-public:
-    RotationTween(TweenManager& manager, Transform& transform, bool world, Quat end, float duration);
+enum class VectorChannel : std::uint8_t { WorldPosition, LocalPosition, LocalScale };
 
-private:
-    void Begin() override;
-    void ApplyProgress(float eased) override;
-    void ApplyEnd() override;
-    float SpeedDistance() const override;
-    void Write(Quat value);
-
-    Transform* transform_;
-    bool world_;
-    Quat start_ = IdentityRotation();
-    Quat end_;
+struct FloatTween : TweenCore {
+    FloatTween(TweenCold* cold, std::function<void(float)> setter, float end, float duration);
+    float start = 0.0f;
+    float end;
+    std::function<void(float)> setter;
 };
 
-class FloatTween final : public TweenCore {
-public:
-    FloatTween(TweenManager& manager, std::function<float()> getter, std::function<void(float)> setter, float end,
-               float duration);
-
-private:
-    void Begin() override;
-    void ApplyProgress(float eased) override;
-    void ApplyEnd() override;
-    float SpeedDistance() const override;
-    void Write(float value);
-
-    std::function<float()> getter_;
-    std::function<void(float)> setter_;
-    float start_ = 0.0f;
-    float end_;
+struct VectorTween : TweenCore {
+    VectorTween(TweenCold* cold, Transform& transform, VectorChannel channel, Vec3 end, float duration);
+    Transform* transform;
+    VectorChannel channel;
+    Vec3 start{0.0f};
+    Vec3 end;
 };
+
+struct RotationTween : TweenCore {
+    RotationTween(TweenCold* cold, Transform& transform, bool world, Quat end, float duration);
+    Transform* transform;
+    bool world;
+    Quat start = IdentityRotation();
+    Quat end;
+};
+
+// A tween moved into a sequence, on the heap.
+struct NestedDelete {
+    void operator()(TweenCore* core) const;
+};
+using NestedTween = std::unique_ptr<TweenCore, NestedDelete>;
 
 class SequenceCore final : public TweenCore {
 public:
-    explicit SequenceCore(TweenManager& manager);
+    explicit SequenceCore(TweenCold* cold);
 
-    bool Seek(float time) override;
-    void CompleteNow() override;
-    void KillQuietly() override;
-    SequenceCore* AsSequence() override { return this; }
+    bool Seek(TweenManager& manager, float time);
+    void CompleteNow(TweenManager& manager);
+    void KillQuietly(TweenManager& manager);
 
-    void Add(float start, std::unique_ptr<TweenCore> tween);
+    void Add(float start, NestedTween tween);
     void AddCallback(float start, std::function<void()> callback);
     void AddInterval(float seconds);
-    float End() const { return duration_; }
+    float End() const { return duration; }
     float LastStart() const { return lastStart_; }
-    bool Contains(const TweenCore& core) const;
     // Kills (or completes) nested tweens of a target; returns how many.
-    int KillNested(const TweenTarget& target, bool complete);
+    int KillNested(TweenManager& manager, const TweenTarget& target, bool complete);
     bool HasNested(const TweenTarget& target) const;
 
 private:
     struct Item {
         float start = 0.0f;
-        std::unique_ptr<TweenCore> tween;
+        NestedTween tween;
         std::function<void()> callback;
         bool done = false;
     };
     void InsertItem(Item item);
     // Completes, in timeline order, every item not yet done. False when a
     // callback ended the sequence meanwhile.
-    bool CompleteRemainingItems();
+    bool CompleteRemainingItems(TweenManager& manager);
 
     std::vector<Item> items_;
     float lastStart_ = 0.0f;
 };
+
+// --- the steps of a leaf tween ------------------------------------------------------
+
+// Reads the start values.
+void Begin(FloatTween& t);
+void Begin(VectorTween& t);
+void Begin(RotationTween& t);
+// Writes the value at eased progress, or the end value.
+inline void Write(FloatTween& t, float value) { t.setter((t.flags & TweenCore::kSnapping) ? std::round(value) : value); }
+inline void ApplyProgress(FloatTween& t, float eased) { Write(t, t.start + (t.end - t.start) * eased); }
+inline void ApplyEnd(FloatTween& t) { Write(t, t.end); }
+void ApplyProgress(VectorTween& t, float eased);
+void ApplyEnd(VectorTween& t);
+void ApplyProgress(RotationTween& t, float eased);
+void ApplyEnd(RotationTween& t);
+// The distance a speed-based tween covers (units, or degrees).
+float SpeedDistance(const FloatTween& t);
+float SpeedDistance(const VectorTween& t);
+float SpeedDistance(const RotationTween& t);
 
 }  // namespace host::detail

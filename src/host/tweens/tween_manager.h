@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "host/math.h"
 #include "host/tweens/ease.h"
 #include "host/tweens/tween.h"
+#include "host/tweens/tween_core.h"
 
 namespace host {
 
@@ -16,17 +18,13 @@ class Log;
 class Time;
 class Transform;
 
-namespace detail {
-class TweenCore;
-}
-
 // Makes and advances tweens: world and local position, world and local
 // rotation, local scale and a float through a getter and a setter. Tweens
 // and sequences play as soon as they are made, in game time (they stall at
-// time scale 0), advanced in the tween phase of the frame. A tween gets no
-// time in the frame it is made in; it starts (reads its start values) when
-// its delay has passed, and a zero-duration tween completes at its first
-// advance.
+// time scale 0), advanced in the tween phase of the frame, in the order
+// they were made. A tween gets no time in the frame it is made in; it
+// starts (reads its start values) when its delay has passed, and a
+// zero-duration tween completes at its first advance.
 //
 //   tweens.TweenPosition(cube, {2, 0, 0}, 0.25f)
 //         .SetEase(host::Ease::InOutSine)
@@ -41,6 +39,11 @@ class TweenCore;
 // dropped so; give it the object whose value it drives with SetTarget.
 // Callbacks that throw are logged as errors; a tween whose getter or setter
 // throws is killed and logged.
+//
+// Storage: the tweens of each kind lie side by side in one array, with the
+// order of making kept across kinds; a frame walks them once, and ended
+// ones are cleared away only in a frame where some ended. No frame
+// allocates.
 class TweenManager {
 public:
     static constexpr Ease kDefaultEase = Ease::OutQuad;
@@ -75,30 +78,82 @@ public:
     // Kills everything quietly; later tweens never advance.
     void Shutdown();
 
-    // --- for tweens and sequences ----------------------------------------------
+    // --- for tweens, sequences and handles ---------------------------------------
     void InvokeCallback(std::function<void()>& callback);
     // Steps that write values: a tween whose getter or setter throws is
-    // killed, and the failure logged.
+    // killed, and the failure logged. True once the tween has ended.
     bool SafeSeek(detail::TweenCore& core, float time);
     void SafeComplete(detail::TweenCore& core);
-    std::unique_ptr<detail::TweenCore> TakeForSequence(detail::TweenCore& core);
+    // Ends the tween without callbacks or writes.
+    void KillQuietly(detail::TweenCore& core);
+    // True when the tween has ended, or ends now (quietly) because its
+    // target is gone.
+    bool EndIfTargetGone(detail::TweenCore& core);
+    // Ends it as completed and runs its completion callback.
+    void FinishCompleted(detail::TweenCore& core);
+    // Moves an unstarted top-level tween out of the manager's lists.
+    detail::NestedTween TakeForSequence(detail::TweenCore& core);
 
 private:
+    using TweenKind = detail::TweenKind;
+
+    // Tweens in order of making: each kind's records side by side, and the
+    // runs of kinds that give the order across kinds.
+    struct Store {
+        struct Run {
+            TweenKind kind;
+            std::uint32_t count;
+        };
+        std::vector<detail::FloatTween> floats;
+        std::vector<detail::VectorTween> vectors;
+        std::vector<detail::RotationTween> rotations;
+        std::vector<std::unique_ptr<detail::SequenceCore>> sequences;
+        std::vector<Run> runs;
+
+        void NoteAdded(TweenKind kind);
+        bool Empty() const { return runs.empty(); }
+        void Clear();
+        template <class Visit>
+        void ForEach(Visit&& visit) const;
+    };
+    // Within Advance and the other walks over the lists: tweens made then
+    // wait in incoming_, so the lists never move under a walk.
+    class Busy;
+
     void LogFailure(const char* what, const char* error);
-    // Runs a step, logging what it throws; false when it threw.
     template <class Step>
     bool Guarded(const char* what, Step&& step);
-    TweenHandle Add(std::unique_ptr<detail::TweenCore> core);
+    std::shared_ptr<detail::TweenCold> NewCold();
+    template <class Record, class... Args>
+    TweenHandle Add(std::function<float()> getter, Args&&... args);
     TweenHandle AddDead();
     // The transform to tween, or nullptr when it has been destroyed.
     static Transform* CheckTarget(const Ref<Transform>& target, const char* operation);
     static float CheckDuration(float duration, const char* operation);
+    void MarkEnded(detail::TweenCore& core, TweenState state);
+    // Inlined into the frame's walk over a kind's records.
+    template <class Record>
+    [[gnu::always_inline]] bool SeekLeaf(Record& t, float time);
+    template <class Record>
+    void CompleteLeaf(Record& t);
+    template <class Record>
+    void AdvanceLeaves(std::vector<Record>& list, std::size_t from, std::size_t count, float deltaTime,
+                       std::int64_t frame);
+    void AdvanceSequences(std::size_t from, std::size_t count, float deltaTime, std::int64_t frame);
     void RemoveEnded();
+    void MergeIncoming();
 
     Log& log_;
     const Time& time_;
-    std::vector<std::unique_ptr<detail::TweenCore>> tweens_;
-    std::vector<std::unique_ptr<detail::TweenCore>> dying_;
+    Store active_;
+    Store incoming_;
+    // Ended records on their way out, freed once the lists are whole again.
+    std::vector<detail::FloatTween> dyingFloats_;
+    std::vector<detail::VectorTween> dyingVectors_;
+    std::vector<detail::RotationTween> dyingRotations_;
+    std::vector<std::unique_ptr<detail::SequenceCore>> dyingSequences_;
+    std::size_t ended_ = 0;  // top-level tweens ended (or taken) since the last clearing
+    int busy_ = 0;
     bool advancing_ = false;
     bool shutDown_ = false;
 };

@@ -90,7 +90,12 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile) : font_(std::make_un
     std::vector<stbrp_node> nodes(kAtlasSize);
     stbrp_context packer;
     stbrp_init_target(&packer, kAtlasSize, kAtlasSize, nodes.data(), static_cast<int>(nodes.size()));
-    const bool packed = stbrp_pack_rects(&packer, rects.data(), static_cast<int>(rects.size())) == 1;
+    // Rectangles that were not placed stand at an unusable far corner: give
+    // up before copying anything.
+    if (stbrp_pack_rects(&packer, rects.data(), static_cast<int>(rects.size())) != 1) {
+        for (Baked& b : baked) stbtt_FreeSDF(b.sdf, nullptr);
+        throw std::runtime_error("the glyphs of " + fontFile.string() + " do not fit the text atlas");
+    }
 
     width_ = height_ = kAtlasSize;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
@@ -114,13 +119,9 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile) : font_(std::make_un
             // stb's offsets point down from the baseline; ours point up.
             b.glyph.offset = host::Vec2(static_cast<float>(b.xoff), -static_cast<float>(b.yoff + b.h));
             stbtt_FreeSDF(b.sdf, nullptr);
-            b.sdf = nullptr;
         }
         glyphs_.emplace(b.codepoint, b.glyph);
     }
-    for (Baked& b : baked)
-        if (b.sdf) stbtt_FreeSDF(b.sdf, nullptr);
-    if (!packed) throw std::runtime_error("the glyphs of " + fontFile.string() + " do not fit the text atlas");
     const auto question = glyphs_.find(U'?');
     if (question == glyphs_.end()) throw std::runtime_error("the font " + fontFile.string() + " has no '?'");
     fallback_ = &question->second;

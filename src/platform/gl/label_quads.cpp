@@ -23,9 +23,9 @@ void AppendGlyphs(const std::vector<PlacedGlyph>& glyphs, host::Color color, Qua
 host::Color WithAlpha(host::Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
 
 // The scale the transforms between a widget and its canvas put on its text.
-float SubtreeScale(const host::SceneObject& object) {
+float SubtreeScale(const host::SceneObject& object, const host::SceneObject& canvas) {
     float scale = 1.0f;
-    for (const host::SceneObject* o = &object; o && !o->GetComponent<host::Canvas>(); o = o->Parent())
+    for (const host::SceneObject* o = &object; o && o != &canvas; o = o->Parent())
         scale *= std::abs(o->GetTransform().LocalScale().y);
     return scale;
 }
@@ -94,7 +94,8 @@ void AppendCanvas(const FontAtlas& font, const CanvasContents& canvas, int scree
         if (const auto* label = dynamic_cast<const host::TextLabel*>(graphic)) {
             if (label->Text().empty()) continue;
             t_glyphs.clear();
-            const float size = label->FontSize() * canvasScale * SubtreeScale(label->GetSceneObject());
+            const float size = label->FontSize() * canvasScale *
+                               SubtreeScale(label->GetSceneObject(), canvas.canvas->GetSceneObject());
             LayoutText(font, label->Text(), size, label->Alignment(), rect, t_glyphs);
             AppendGlyphs(t_glyphs, color, out);
         } else {

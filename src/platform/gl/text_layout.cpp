@@ -2,44 +2,10 @@
 
 #include <algorithm>
 
+#include "host/core/utf8.h"
 #include "platform/gl/font_atlas.h"
 
 namespace platform::gl {
-
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    constexpr char32_t kReplacement = 0xfffd;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) length = 1, c = lead;
-        else if ((lead & 0xe0) == 0xc0) length = 2, c = lead & 0x1f;
-        else if ((lead & 0xf0) == 0xe0) length = 3, c = lead & 0x0f;
-        else if ((lead & 0xf8) == 0xf0) length = 4, c = lead & 0x07;
-        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xc0) != 0x80) valid = false;
-            c = (c << 6) | (next & 0x3f);
-        }
-        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || c < kSmallest[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
 
 namespace {
 
@@ -89,7 +55,7 @@ std::vector<float> LineWidths(const FontAtlas& font, const std::u32string& text)
 
 host::Vec2 LayoutText(const FontAtlas& font, std::string_view text, float size, host::TextAlignment alignment,
                       const host::Rect& area, std::vector<PlacedGlyph>& out) {
-    const std::u32string chars = DecodeUtf8(text);
+    const std::u32string chars = host::DecodeUtf8(text);
     const float scale = size / font.BakeSize();
     const float lineHeight = (font.Ascent() - font.Descent() + font.LineGap()) * scale;
     const std::vector<float> widths = LineWidths(font, chars);

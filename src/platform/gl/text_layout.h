@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,10 +10,6 @@
 namespace platform::gl {
 
 class FontAtlas;
-
-// The characters of UTF-8 text; a malformed sequence becomes U+FFFD (drawn
-// as '?'), never a read past the end.
-std::u32string DecodeUtf8(std::string_view text);
 
 // One glyph placed in the plane (y up), with its texture corners: `uvTop` is
 // the texture coordinate of the quad's top edge.

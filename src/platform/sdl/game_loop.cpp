@@ -19,14 +19,17 @@ namespace {
 
 class Loop {
 public:
-    Loop(host::Host& host, Window& window) : host_(host), window_(window), pointers_(host.Input()) {}
+    Loop(host::Host& host, Window& window, bool ignoreUserInput)
+        : host_(host), window_(window), pointers_(host.Input()), ignoreUserInput_(ignoreUserInput) {}
 
     // False once the user asked to quit.
     bool TakeEvents() {
         const SurfaceSize size{window_.WindowSize(), window_.DrawableSize()};
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (pointers_.Handle(event, size)) continue;
+            // Ignored pointer events fall through to the switch, which has
+            // nothing for them.
+            if (!ignoreUserInput_ && pointers_.Handle(event, size)) continue;
             switch (event.type) {
                 case SDL_QUIT:
                 case SDL_APP_TERMINATING: quit_ = true; break;
@@ -35,7 +38,7 @@ public:
                     if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                         event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                         if (event.type == SDL_KEYDOWN) quit_ = true;
-                    } else {
+                    } else if (!ignoreUserInput_) {
                         keys_.HandleKey(event.key);
                     }
                     break;
@@ -58,7 +61,7 @@ public:
         if (drawable.x >= 1.0f && drawable.y >= 1.0f)
             screen.SetSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
         screen.SetDpi(window_.DisplayDpi());  // 0 when the display cannot tell
-        keys_.Step(host_.Input(), drawable, screen.Dpi());
+        if (!ignoreUserInput_) keys_.Step(host_.Input(), drawable, screen.Dpi());
     }
 
     // Follows the host's target frame rate, which the game may change.
@@ -88,6 +91,7 @@ private:
     KeyboardSwipe keys_;
     FramePacer pacer_;
     int configuredTarget_ = 0;  // none yet
+    bool ignoreUserInput_;
     bool quit_ = false;
 };
 
@@ -95,7 +99,7 @@ private:
 
 LoopOutcome RunGameLoop(host::Host& host, Window& window, host::FrameRenderer& renderer, const LoopSettings& settings) {
     using Clock = std::chrono::steady_clock;
-    Loop loop(host, window);
+    Loop loop(host, window, settings.ignoreUserInput);
     LoopOutcome outcome;
     host.SetRenderer(&renderer);
     struct Detach {
@@ -113,7 +117,7 @@ LoopOutcome RunGameLoop(host::Host& host, Window& window, host::FrameRenderer& r
             if (settings.screenshot.empty()) break;
         }
         loop.UpdateScreen();
-        host.RunFrame(frameSeconds);
+        host.RunFrame(settings.frameDuration ? settings.frameDuration(frameSeconds) : frameSeconds);
         ++outcome.framesRun;
         more = !outcome.closedByUser && (settings.frames < 0 || outcome.framesRun < settings.frames) &&
                (!settings.keepRunning || settings.keepRunning());

@@ -20,6 +20,12 @@ struct LoopSettings {
     std::filesystem::path screenshot;
     // Asked after each frame; false makes it the last (a signal, the game's end).
     std::function<bool()> keepRunning;
+    // The seconds each frame runs, given the real time it measured (a replay
+    // gives its recorded ones); unset: the measured time.
+    std::function<float(float measured)> frameDuration;
+    // Drops the user's pointers and swipe keys (a replay's events are its
+    // recording's alone); closing and Escape still end the run.
+    bool ignoreUserInput = false;
 };
 
 struct LoopOutcome {

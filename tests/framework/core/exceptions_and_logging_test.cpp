@@ -10,12 +10,17 @@
 #include "framework/core/constants.h"
 #include "framework/core/debug_logger.h"
 #include "framework/core/ostrel_exception.h"
+#include "framework/levels/level_type.h"
+#include "framework/utility/init_action_component.h"
+#include "host/assets/enum_table.h"
 
 namespace {
 
 using namespace Lumfield::Ostrel::Common::Core;
 using Lumfield::Ostrel::Common::Submodules::LumfieldFramework::Scripts::Core::PossibleInfiniteLoopException;
 using framework_testing::FrameworkTest;
+using Lumfield::Ostrel::Common::LevelManagement::Levels::LevelType;
+using Lumfield::Ostrel::Common::Utility::ComponentInitEventType;
 
 struct OutOfRangeCase {
     std::optional<std::string_view> details;
@@ -51,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
 enum class Stage { Begin, End };
 std::string_view EnumValueName(Stage stage) { return stage == Stage::Begin ? "Begin" : "End"; }
 
+// Named the way assets name enumeration values, with nothing else.
+enum class Corner { Low = 0, High = 1 };
+HOST_ENUM_NAMES(Corner, Low, High)
+
 TEST(OstrelExceptionTest, ValuesRenderInTheirOrdinaryTextForm) {
     EXPECT_STREQ(OstrelCommonException::FromArgumentOutOfRange("lifetimeStage", Stage::End).what(),
                  "lifetimeStage is out of range with a value of End");
@@ -58,6 +67,17 @@ TEST(OstrelExceptionTest, ValuesRenderInTheirOrdinaryTextForm) {
                  "flag is out of range with a value of True");
     EXPECT_STREQ(OstrelCommonException::FromArgumentOutOfRange("f", 1.5f).what(),
                  "f is out of range with a value of 1.5");
+    // Enumerations whose names assets use render by name too, and a value
+    // that has no name by its number.
+    EXPECT_STREQ(OstrelCommonException::FromArgumentOutOfRange("corner", Corner::High).what(),
+                 "corner is out of range with a value of High");
+    EXPECT_STREQ(OstrelCommonException::FromArgumentOutOfRange("levelType", LevelType::Tutorial).what(),
+                 "levelType is out of range with a value of Tutorial");
+    EXPECT_STREQ(OstrelCommonException::FromArgumentOutOfRange("corner", static_cast<Corner>(7)).what(),
+                 "corner is out of range with a value of 7");
+    EXPECT_STREQ(
+        OstrelCommonException::FromArgumentOutOfRange("actionTime", static_cast<ComponentInitEventType>(9)).what(),
+        "actionTime is out of range with a value of 9");
 }
 
 TEST(OstrelExceptionTest, FromNotSupportedWrapsTheSameMessage) {

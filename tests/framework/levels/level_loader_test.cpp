@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"the level after the last success", 6, {4, std::nullopt, 4}, 5, 5},
                       ResumeCase{"wraps after the last level", 5, {4, std::nullopt, 4}, 0, 5},
                       ResumeCase{"a success from a longer database wraps", 3, {7, std::nullopt, 7}, 2, 8},
-                      ResumeCase{"a garbage negative index", 3, {-5, 1, 2}, 2, 3}),
+                      ResumeCase{"a garbage negative index", 3, {-5, 1, 2}, 2, 3},
+                      ResumeCase{"a garbage index at the top of the range", 3, {2147483647, 1, 4}, 2, 5},
+                      ResumeCase{"a garbage virtual index at the top of the range stays there", 5,
+                                 {4, std::nullopt, 2147483647}, 0, 2147483647}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(LoaderTest, TheNextLevelIsCreatedOnlyOnceThePreviousOneIsGoneAndLoadsMeanwhileAreRefused) {
@@ -207,6 +210,26 @@ TEST_F(LoaderTest, LoadFirstLevelTwiceWarnsAndLoadsAgain) {
     EXPECT_EQ(Warnings(), std::vector<std::string>{"PrefabLevelLoader (base): LoadFirstLevel is called, but first level "
                                                     "has already loaded. Continuing anyway."});
     EXPECT_EQ(events_.completed.size(), 2u);
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
+}
+
+// A developer's start at a chosen level: a first load in all but the index.
+TEST_F(LoaderTest, LoadFirstLevelWithIndexStartsTheRunAtThatLevel) {
+    WriteGame(Normal(4));
+    StoreProgress(Progress(0, std::nullopt, 5));
+    Boot();
+    Loader().LoadFirstLevelWithIndex(2);
+    ASSERT_EQ(events_.started.size(), 1u);
+    ExpectStarted(events_.started[0], -1, 2, false, 5, 6);
+    EXPECT_TRUE(Loader().HasFirstLevelOfTheSessionLoaded());
+    Progression().HandleLevelComplete(true);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+    EXPECT_EQ(Progression().WasLatestCompleteASuccess(), true);
+
+    Loader().LoadFirstLevelWithIndex(0);
+    Settle();
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"PrefabLevelLoader (base): LoadFirstLevelWithIndex is called, but "
+                                                    "first level has already loaded. Continuing anyway."});
     EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
 }
 

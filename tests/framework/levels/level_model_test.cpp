@@ -149,6 +149,23 @@ TEST_F(LevelModelTest, LevelStartEventReadsTheActiveLoader) {
     EXPECT_EQ(after.VirtualIndex, 7);
 }
 
+TEST_F(LevelModelTest, AServiceMissingFromTheRegistryIsNamedWithItsRemedy) {
+    WriteGame({}, LoaderSpec{}, {"EventBusConfig", "LevelServiceLocator"});
+    Boot();
+    EXPECT_EQ(Locator().ActiveLoader(), nullptr);
+    EXPECT_EQ(MessageOf<OstrelCommonException>([&] { (void)Locator().RequireActiveLoader("Caller"); }),
+              "Caller: No level loader is registered! Add a level loader to the module registry, after the "
+              "LevelServiceLocator.");
+    EXPECT_EQ(MessageOf<OstrelCommonException>([&] { (void)Locator().RequireActiveDatabase("Caller"); }),
+              "Caller: No level database is registered! Add a level database to the module registry.");
+    EXPECT_EQ(MessageOf<OstrelCommonException>([&] { (void)Locator().RequireActiveProgressionManager("Caller"); }),
+              "Caller: No progression manager is registered! Add a ProgressionManager to the module registry, after "
+              "the LevelServiceLocator.");
+    EXPECT_EQ(MessageOf<OstrelCommonException>([] { (void)Lumfield::Ostrel::Common::LevelStartEvent::CurrentLevel(); }),
+              "LevelStartEvent: No level loader is registered! Add a level loader to the module registry, after the "
+              "LevelServiceLocator.");
+}
+
 TEST(LevelRecords, CarryTheirFieldsAndTheLevelName) {
     EXPECT_EQ(Lumfield::Ostrel::Common::Utility::Utils::GetLevelName(3), "Level_3");
     const LevelLoadCompletedEvent completed(2, 0, false, 5, 6);

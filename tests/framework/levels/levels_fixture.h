@@ -23,6 +23,7 @@
 #include "framework/levels/level_service_locator.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "framework/levels/progression_manager.h"
+#include "../framework_fixture.h"
 #include "host/host.h"
 #include "level_probe.h"
 #include "support/quiet_host.h"
@@ -36,6 +37,7 @@ using LM::Events::LevelLoadCompletedEvent;
 using LM::Events::LevelLoadStartedEvent;
 using LM::Loaders::PrefabLevelLoader;
 using LM::ProgressionManager;
+using framework_testing::MessageOf;
 using testing_support::TempDir;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -239,16 +241,5 @@ private:
     std::unique_ptr<host::Host> host_;
     std::shared_ptr<host::LogCapture> log_;
 };
-
-// The message of what `call` throws as E, or "" when it throws nothing.
-template <class E, class F>
-std::string MessageOf(F&& call) {
-    try {
-        call();
-    } catch (const E& e) {
-        return e.what();
-    }
-    return {};
-}
 
 }  // namespace levels_testing

@@ -8,6 +8,7 @@
 #include "framework/core/ostrel_exception.h"
 #include "framework/presentation/splash_screen_config_module.h"
 #include "framework/presentation/splash_screen_controller.h"
+#include "framework/utility/summary_text.h"
 #include "host/ui/canvas.h"
 #include "support/temp_dir.h"
 
@@ -82,7 +83,7 @@ protected:
 
     static void Record(host::Object* sender, SplashScreenLifetimeEvent e) {
         host::Host& host = host::Host::Current();
-        Announcement a{std::string(EnumValueName(e.LifetimeStage())), host.GetTime().RealTimeSinceStartup(), {}, -1.0f};
+        Announcement a{Lumfield::Ostrel::Common::Utility::SummaryText(e.LifetimeStage()), host.GetTime().RealTimeSinceStartup(), {}, -1.0f};
         host.Scenes().ForEachScene([&](const host::Scene& scene) {
             for (std::size_t i = 0; i < scene.RootCount(); ++i)
                 if (scene.RootAt(i).Name().find("Fade") != std::string::npos) a.templatesPresent.push_back(scene.RootAt(i).Name());

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{-2.5f, 0.6f, "-2"}, ClampCase{2.5f, 0.5f, "2"}, ClampCase{2.5f, 0.4f, "2.50"},
                       ClampCase{1234.5f, 0.1f, "1,234.50"}, ClampCase{-1234567.25f, 0.1f, "-1,234,567.25"},
                       ClampCase{0.75f, 0.0f, "0.75"}, ClampCase{3e9f, 0.5f, "3,000,000,000.00"},
+                      // Two decimals round as the N2 number format does: halves away from zero.
+                      ClampCase{0.125f, 0.01f, "0.13"}, ClampCase{-2.125f, 0.01f, "-2.13"},
                       ClampCase{std::numeric_limits<float>::quiet_NaN(), 0.5f, "NaN"}));
 
 struct IntModuloCase {

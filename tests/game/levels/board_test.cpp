@@ -157,6 +157,14 @@ TEST_F(LevelBoards, TheBoardsPlayerCubeIsReachedThroughTheBoardsId) {
     }
 }
 
+// Every cube is also reached by its cell, "#<board id>/x,y" (the tutorial
+// names the cubes its hint follows this way).
+TEST_F(LevelBoards, EachCubeIsReachedByItsCell) {
+    SceneObject& root = h.Assets().LoadAsset<host::Template>("Levels/WiredByCell").Instantiate();
+    EXPECT_EQ(root.GetComponent<NumberCube>()->buddy.Get(), FindByName(root, "Adder (2,0)"));
+    EXPECT_EQ(root.GetComponent<NumberCube>()->anchor.Get(), &FindByName(root, "Player (1,0)")->GetTransform());
+}
+
 // A faulty board fails its level's load with one error naming the file, the
 // board's object and the field; nothing half-loads.
 std::string Template(const std::string& root) { return R"({"kind": "Template", "root": )" + root + "}"; }

@@ -22,6 +22,7 @@
 #include "game/gameplay/player_presenter.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
+#include "support/shipped_assets.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,11 +38,6 @@ using testing_support::TempDir;
 constexpr float kFrame = 1.0f / 60.0f;
 const char* const kDensityWarning = "SwipeInputHandler: the screen reports no usable density (0 dpi); assuming 160 dpi";
 
-std::filesystem::path ShippedAssets() {
-    if (const char* source = std::getenv("NC_SOURCE_DIR")) return std::filesystem::path(source) / "assets";
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
-}
-
 // The phase of the frame in which the latest LevelCompletedEvent came.
 std::optional<host::FramePhase>& CompletionPhase() {
     static std::optional<host::FramePhase> phase;
@@ -51,7 +47,7 @@ void RecordCompletionPhase(host::Object*, LM::Events::LevelCompletedEvent) {
     CompletionPhase() = host::Host::Current().Phase();
 }
 
-// The swipes that win the shipped first level (see shipped_level_test.cpp).
+// The swipes that win the sample level (see shipped_level_test.cpp).
 const Vec2 kLevel01Solution[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
 
 class LevelProgressionTest : public ::testing::Test {
@@ -122,7 +118,7 @@ protected:
 };
 
 TEST_F(LevelProgressionTest, TheShippedRegistryStartsLevelOneAndAWinIsPersisted) {
-    Start(ShippedAssets());
+    Start(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
     ASSERT_EQ(Loader().CurrentLevelIndex(), 0);
     EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 0);
     ASSERT_NE(Presenter(), nullptr);
@@ -149,8 +145,7 @@ TEST_F(LevelProgressionTest, TheShippedRegistryStartsLevelOneAndAWinIsPersisted)
 
 // The shipped assets plus a small second level (test content).
 TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
-    const std::filesystem::path assets = temp_ / "assets";
-    std::filesystem::copy(ShippedAssets(), assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path assets = testing_support::ShippedAssetsWithSampleLevel(temp_.Path());
     TempDir::WriteFile(assets / "Levels/Level02.json", R"({"kind": "Template", "root": {"name": "Level02", "children": [
         {"name": "Board", "id": "board", "board": {"legend": "Board/Legend", "origin": [-2, -1],
          "rows": ["#  #  #  #  #", "#  P1 +1 .  #", "#  #  #  #  #"]}},
@@ -175,7 +170,7 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
     Swipe({1, 0});
     ASSERT_TRUE(CompletionPhase().has_value());
     Start(assets);
-    // The whole database completed: random mode, the shipped table [0].
+    // The whole database completed: random mode, the sample copy's table [0].
     EXPECT_TRUE(Loader().IsInRandomLevelMode());
     EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
     EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 2);
@@ -188,7 +183,7 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
 class ReplacedMidSlideTest : public LevelProgressionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReplacedMidSlideTest, EndsCleanly) {
-    Start(ShippedAssets());
+    Start(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
     Press({1, 0});  // eats +1 and x3 on its way to the wall
     for (int i = 0; i < GetParam(); ++i) host_->RunFrame(kFrame);
     host::Ref<PlayerPresenter> old(Presenter());

@@ -3,8 +3,9 @@
 // slide checked against the board rules worked out here on their own (and
 // the game's state machine in the state they call for), levels
 // loaded through the level loader hundreds of times (the next after a win,
-// the same again after a loss or in the middle of a slide). After every load every event bus has the listeners
-// it had after the first.
+// the same again after a loss or in the middle of a slide). After every load
+// every event bus has the listeners it had after the first load of that
+// level, and the player's number is heard by that level's adders alone.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -129,6 +130,11 @@ protected:
         log_ = host_->GetLog().StartCapture();
         host_->Input().GetScreen().SetDpi(kDotsPerInch);
         host_->Assets().Mount(ShippedAssets());
+        // From the level after the tutorial: the tutorial follows rules of its
+        // own (it cannot be lost; its two listed cubes win it), which the model
+        // here does not describe. Once the database is completed, the loader
+        // skips it.
+        host_->Preferences().SetInt("Lumfield.Ostrel.Common__LastSuccessfulLevelIndex", 0);
         Common::ModuleManagement::Bootstrapper::Bootstrap();
         host_->CreateObject("Game").AddComponent<Common::LevelManagement::LoadFirstLevelOnInit>();
         Settle();
@@ -239,6 +245,18 @@ TEST_F(LongPlayTest, ThousandsOfRandomSwipesFollowTheRulesAndReloadsLeaveNoListe
     const auto start = std::chrono::steady_clock::now();
 
     BoardModel model = ReadBoard();
+    std::map<std::int32_t, std::vector<std::size_t>> listenersOfLevel{{Loader().CurrentLevelIndex(), listeners}};
+    // The bus listeners after a load: as after the level's first load, and one
+    // number observer per adder on the board.
+    const auto expectListeners = [&](const BoardModel& board) {
+        const std::vector<std::size_t> now = ListenerCounts();
+        const auto known = listenersOfLevel.try_emplace(Loader().CurrentLevelIndex(), now).first;
+        EXPECT_EQ(now, known->second) << "level " << Loader().CurrentLevelIndex();
+        std::size_t adders = 0;
+        for (const auto& [cell, op] : board.operators) adders += op.kind == OperatorKind::Adder ? 1 : 0;
+        EXPECT_EQ(now[4], adders) << "level " << Loader().CurrentLevelIndex();
+    };
+    expectListeners(model);
     int loads = 1, wins = 0, losses = 0, shortDrags = 0, midSlideReloads = 0;
     for (int swipe = 0; swipe < kSwipes; ++swipe) {
         SCOPED_TRACE("swipe " + std::to_string(swipe));
@@ -253,8 +271,9 @@ TEST_F(LongPlayTest, ThousandsOfRandomSwipesFollowTheRulesAndReloadsLeaveNoListe
             }
             Settle();
             ++loads;
-            ASSERT_EQ(ListenerCounts(), listeners) << "after load " << loads;
             model = ReadBoard();
+            expectListeners(model);
+            if (HasFailure()) return;
             ASSERT_FALSE(model.Over()) << "a fresh level has its player and operators";
         }
         // A drag in any direction but near the diagonals (where the main axis
@@ -284,8 +303,9 @@ TEST_F(LongPlayTest, ThousandsOfRandomSwipesFollowTheRulesAndReloadsLeaveNoListe
             Settle();
             for (int i = 0; i < 40; ++i) host_->RunFrame(kFrame);
             ++loads;
-            ASSERT_EQ(ListenerCounts(), listeners) << "after load " << loads;
             model = ReadBoard();
+            expectListeners(model);
+            if (HasFailure()) return;
             continue;
         }
         PlayOut();

@@ -1,6 +1,7 @@
-// The game's own asset folder: start-up from its module registry, then the
-// first level, loaded by the level loader, imported from its board and played
-// to a win through pointer presses and drags, frame by frame.
+// The game's own asset folder: start-up from its module registry, then a
+// level (the sample level, in a copy of the folder) loaded by the level
+// loader, imported from its board and played to a win through pointer
+// presses and drags, frame by frame.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -30,19 +31,14 @@
 #include "host/render/mesh_holder.h"
 #include "host/render/mesh_renderer.h"
 #include "support/quiet_host.h"
+#include "support/shipped_assets.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using host::Vec2;
 using host::Vec3;
 using namespace NumberCubes;
-
-// The checked-in asset folder: the test runner says where the sources are;
-// run by hand, the folder is found from this file.
-std::filesystem::path ShippedAssets() {
-    if (const char* source = std::getenv("NC_SOURCE_DIR")) return std::filesystem::path(source) / "assets";
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
-}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -52,7 +48,7 @@ protected:
         Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions());
         log_ = host_->GetLog().StartCapture();
-        host_->Assets().Mount(ShippedAssets());
+        host_->Assets().Mount(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         level_ = &host_->Assets().LoadAsset<host::Template>("Levels/Level01");
         Lumfield::Ostrel::Common::LevelManagement::LevelServiceLocator::Instance().ActiveLoader()->LoadFirstLevel();
@@ -94,6 +90,7 @@ protected:
         host_->RunFrame(kFrame);  // eaten cubes go at the end of a frame
     }
 
+    testing_support::TempDir temp_;
     std::optional<host::Host> host_;
     std::shared_ptr<host::LogCapture> log_;
     const host::Template* level_ = nullptr;

@@ -83,4 +83,29 @@ TEST(AuthoredKindsTest, AnimatorStatesAreNamedOrGivenByHash) {
     }
 }
 
+// A menu waits its delay before it shows: a negative one is an authoring
+// fault, refused when the menu is read.
+TEST(AuthoredKindsTest, AMenusDelayMustNotBeNegative) {
+    TempDir folder;
+    const auto menu = [](const char* delay) {
+        return std::string(R"({"kind": "Template", "root": {"name": "Menu", "components": [)"
+                           R"({"kind": "SuccessMenu", "delayInSec": )") +
+               delay + "}]}}";
+    };
+    TempDir::WriteFile(folder / "AtOnce.json", menu("0"));
+    TempDir::WriteFile(folder / "Early.json", menu("-0.5"));
+    host::Host h(testing_support::QuietOptions());
+    h.Assets().Mount(folder.Path());
+    EXPECT_EQ(h.Assets().LoadAsset<host::Template>("AtOnce").Instantiate().GetComponent<NumberCubes::SuccessMenu>()
+                  ->DelayInSec(),
+              0.0f);
+    try {
+        h.Assets().LoadAsset("Early");
+        ADD_FAILURE() << "a negative delay was accepted";
+    } catch (const host::AssetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Early.json: object 'Menu', field 'SuccessMenu.delayInSec': must not be negative, got -0.5");
+    }
+}
+
 }  // namespace

@@ -99,6 +99,9 @@ protected:
         std::filesystem::copy(ShippedAssets(), folder_ / "assets", std::filesystem::copy_options::recursive);
         TempDir::WriteFile(folder_ / "assets/Levels/Three.json", kThreeOperators);
         TempDir::WriteFile(folder_ / "assets/Levels/Lost.json", kLost);
+        // A tutorial that is won with a cube left (the shipped one eats both).
+        std::filesystem::copy_file(ShippedAssets().parent_path() / "tests/game/levels/fixtures/SampleTutorial.json",
+                                   folder_ / "assets/Levels/SampleTutorial.json");
     }
     ~GameFlowTest() override {
         host_.reset();
@@ -311,7 +314,7 @@ TEST_F(GameFlowTest, ALostLevelOpensTheFailPanelAndItsButtonRetries) {
 }
 
 TEST_F(GameFlowTest, TheTutorialHintMovesOnWithTheFirstCubeAndTheSecondCubeWins) {
-    Start({{"Levels/Tutorial", "Tutorial"}, {"Levels/Three", "Normal"}});
+    Start({{"Levels/SampleTutorial", "Tutorial"}, {"Levels/Three", "Normal"}});
     TutorialGamePlayMenu& menu = *Find<TutorialGamePlayMenu>();
     ASSERT_TRUE(WaitUntilTouchable(menu));
     const host::Animator& finger = *Find<TutorialGamePlayPanel>()->GetSceneObject().GetComponentInChildren<host::Animator>();
@@ -337,7 +340,7 @@ TEST_F(GameFlowTest, TheTutorialHintMovesOnWithTheFirstCubeAndTheSecondCubeWins)
 }
 
 TEST_F(GameFlowTest, TheTutorialDoesNotWatchThePlayersCubeNorCountsWhenReplaced) {
-    Start({{"Levels/Tutorial", "Tutorial"}});
+    Start({{"Levels/SampleTutorial", "Tutorial"}});
     Host().Destroy(*Host().FindWithTag("Player"));
     Frame();
     Frame();

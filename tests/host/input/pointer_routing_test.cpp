@@ -154,6 +154,32 @@ TEST_F(PointerRoutingTest, EventsQueuedByHandlersWaitForTheNextFrame) {
     EXPECT_EQ(Frame(), (Journal{"A.Up#1", "A.Click#1"}));
 }
 
+// The routing observer (input recording) sees each event once, in the frame
+// that routes it, before its handlers; a requeued event in the next frame.
+TEST_F(PointerRoutingTest, TheRoutingObserverSeesEachEventInTheFrameThatRoutesIt) {
+    host::SceneObject& a = Target("A", {0, 0, 0});
+    struct Requeue : host::Component, host::IPointerDownHandler {
+        void OnPointerDown(const PointerEventData& e) override {
+            GetHost().Input().ReleasePointer(e.pointerId, e.position);
+        }
+    };
+    a.AddComponent<Requeue>();
+    Journal seen;
+    Input().SetRoutingObserver([&](const host::PointerEvent& e) {
+        seen.push_back(std::to_string(host_.GetTime().FrameCount()) + ":" + std::to_string(static_cast<int>(e.type)) +
+                       "#" + std::to_string(e.pointerId) + " before " + std::to_string(journal_.size()));
+    });
+    Input().PressPointer(1, ScreenOf({0, 0, 0}));
+    Input().MovePointer(1, ScreenOf({0.5f, 0, 0}));
+    Frame();
+    Frame();
+    EXPECT_EQ(seen, (Journal{"1:0#1 before 0", "1:1#1 before 1", "2:2#1 before 0"}));
+    Input().SetRoutingObserver({});
+    Input().PressPointer(2, ScreenOf({0, 0, 0}));
+    Frame();
+    EXPECT_EQ(seen.size(), 3u) << "removed";
+}
+
 TEST(ScreenTest, SizeAndDensityAreCheckedAndZeroDensityIsAllowed) {
     host::Host h(testing_support::QuietOptions());
     host::Screen& screen = h.Input().GetScreen();

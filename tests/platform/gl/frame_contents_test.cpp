@@ -125,4 +125,30 @@ TEST_F(FrameContentsTest, WidgetsTakeTheirRectangleInPixelsAndTheirGroupsOpacity
     EXPECT_GE(quads.QuadCount(), 2u + 2u + 4u + 4u);
 }
 
+// A menu's animation scales its panels: their text scales with them. The
+// canvas's own object is sized by the canvas, not by its transform.
+TEST_F(FrameContentsTest, TextScalesWithTheObjectsBetweenItAndItsCanvas) {
+    host_.Input().GetScreen().SetSize(1080, 1920);
+    host::Canvas& canvas = AddCanvas("Menu", 0);
+    canvas.GetSceneObject().GetComponent<host::Image>()->SetColor(host::colors::kClear);
+    canvas.GetSceneObject().GetTransform().SetLocalScale(host::Vec3(3.0f));
+    host::SceneObject& plain = AddWidget(canvas.GetSceneObject(), "Plain");
+    plain.AddComponent<host::TextLabel>("8");
+    host::SceneObject& panel = AddWidget(canvas.GetSceneObject(), "Panel");
+    panel.GetTransform().SetLocalScale(host::Vec3(2.0f));
+    AddWidget(panel, "Grown").AddComponent<host::TextLabel>("8");
+
+    platform::gl::GatherFrame(host_, contents_);
+    ASSERT_EQ(contents_.canvases.size(), 1u);
+    const platform::gl::FontAtlas font(NC_DEFAULT_FONT);
+    platform::gl::QuadList quads;
+    platform::gl::AppendCanvas(font, contents_.canvases[0], 1080, 1920, quads);
+    ASSERT_EQ(quads.QuadCount(), 2u) << "one glyph each";
+    const auto& v = quads.Vertices();
+    const float plainHeight = v[2].y - v[0].y;
+    const float grownHeight = v[8].y - v[6].y;
+    EXPECT_GT(plainHeight, 0.0f);
+    EXPECT_NEAR(grownHeight, plainHeight * 2.0f, 1e-3f);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The font atlas and text layout, without a GL context.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,6 @@ namespace {
 using host::Rect;
 using host::TextAlignment;
 using host::Vec2;
-using platform::gl::DecodeUtf8;
 using platform::gl::FontAtlas;
 using platform::gl::LayoutText;
 using platform::gl::PlacedGlyph;
@@ -21,25 +21,6 @@ using platform::gl::PlacedGlyph;
 const FontAtlas& Font() {
     static const FontAtlas font(NC_DEFAULT_FONT);
     return font;
-}
-
-TEST(Utf8, MalformedSequencesBecomeOneReplacementEachAndNothingIsReadPastTheEnd) {
-    struct Case {
-        std::string text;
-        std::u32string expected;
-    };
-    const Case cases[] = {
-        {"x3 +4", U"x3 +4"},
-        {"\xc3\x97\xc3\xb7", U"\u00d7\u00f7"},           // two-byte
-        {"\xe2\x80\xa6", U"\u2026"},                      // three-byte
-        {"\xf0\x9f\x99\x82", U"\U0001F642"},              // four-byte
-        {"a\xe2\x80", U"a\ufffd\ufffd"},                  // cut short at the end
-        {"\xc0\xaf", U"\ufffd\ufffd"},                    // overlong '/'
-        {"\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},          // a surrogate
-        {"\xc3(", U"\ufffd("},                            // a lead byte without its continuation
-        {"\xff", U"\ufffd"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
 }
 
 TEST(FontAtlas, HoldsTheGameGlyphsAndDrawsUnknownOnesAsAQuestionMark) {
@@ -64,6 +45,43 @@ TEST(FontAtlas, AFileThatIsNoFontFailsNamingIt) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
         }
+    }
+}
+
+// The default font with its line height (the 'hhea' table's ascender and
+// descender) cut to a third: glyphs baked at the atlas's size come out three
+// times as large, too many to pack.
+std::string FontWithGlyphsTooLargeToPack() {
+    std::string font = testing_support::TempDir::ReadFile(NC_DEFAULT_FONT);
+    auto read16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(font.at(at)) << 8 |
+                                          static_cast<std::uint8_t>(font.at(at + 1)));
+    };
+    auto write16 = [&](std::size_t at, std::uint16_t value) {
+        font.at(at) = static_cast<char>(value >> 8);
+        font.at(at + 1) = static_cast<char>(value & 0xff);
+    };
+    const std::size_t tables = read16(4);
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        if (font.compare(entry, 4, "hhea") != 0) continue;
+        const std::size_t hhea = static_cast<std::size_t>(read16(entry + 8)) << 16 | read16(entry + 10);
+        for (std::size_t field : {hhea + 4, hhea + 6})
+            write16(field, static_cast<std::uint16_t>(static_cast<std::int16_t>(read16(field)) / 3));
+        return font;
+    }
+    ADD_FAILURE() << "no hhea table in " << NC_DEFAULT_FONT;
+    return font;
+}
+
+TEST(FontAtlas, AFontWhoseGlyphsDoNotFitTheAtlasFailsNamingIt) {
+    testing_support::TempDir dir;
+    testing_support::TempDir::WriteFile(dir / "large.ttf", FontWithGlyphsTooLargeToPack());
+    try {
+        FontAtlas font(dir / "large.ttf");
+        ADD_FAILURE() << "the glyphs fitted after all";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "the glyphs of " + (dir / "large.ttf").string() + " do not fit the text atlas");
     }
 }
 

@@ -1,0 +1,360 @@
+#pragma once
+
+// The physics world's broad phase for ray casts: each registered collider's
+// world box, kept and found again only when the collider (or something above
+// it) has moved, and a uniform grid of those boxes that a ray walks cell by
+// cell. Internal to the physics world.
+//
+// The grid never loses a hit to rounding: a box is listed in every cell its
+// closed extent reaches on each axis, computed by one monotonic mapping of
+// coordinates to cells; a ray that lies exactly on a cell boundary (along an
+// axis it does not move on) walks the cells on both sides; where the walk
+// crosses two boundaries at nearly the same distance it visits the cells of
+// both orders; and it goes on a little past its end. Visiting a cell too many
+// costs a little; the narrow test decides.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "host/math.h"
+#include "host/physics/ray.h"
+
+namespace host {
+class Collider;
+class RigidBody;
+class SceneObject;
+}  // namespace host
+
+namespace host::detail {
+
+class BroadPhase {
+public:
+    using Slot = std::uint32_t;
+
+    // One registered collider: what a ray test needs, together.
+    struct Entry {
+        // The world box. For an exact entry (no rotation above the collider)
+        // it is the collider's box itself and the slab test on it is the
+        // narrow phase; otherwise it bounds the turned box and the collider
+        // is asked.
+        Vec3 lo{0.0f};
+        Vec3 hi{0.0f};
+        Collider* collider = nullptr;
+        SceneObject* reported = nullptr;  // the rigid body's object, or the collider's
+        std::uint32_t bodyEpoch = 0;      // RigidBody::Epoch() when `reported` was found; 0: never
+        std::uint32_t layerBit = 0;       // of its object's layer
+        bool trigger = false;
+        bool exact = false;
+        RigidBody* body = nullptr;  // the rigid body found with `reported`
+    };
+
+    Slot Add(Collider& collider);
+    void Remove(Slot slot);
+    // The collider's box, layer and trigger flag must be found again before
+    // the next query; with `hierarchy` its rigid body too.
+    void MarkMoved(Slot slot, bool hierarchy);
+
+    Entry& At(Slot slot) { return entries_[slot]; }
+    std::size_t Size() const { return used_; }
+
+    // Calls visit(entry, limit) for every collider whose box the segment
+    // origin + t * direction, 0 <= t <= limit, may meet, each once, cell by
+    // cell along the ray (so roughly nearest first): visitGrid for boxes in
+    // the grid (finite ones), visitLoose for the others. `limit` starts at
+    // maxDistance; a visit returns it again, or less when nothing farther is
+    // wanted (a nearest-hit query). `ray` is finite, its direction of unit
+    // length. Allocates nothing once the grid has its size.
+    template <class VisitLoose, class VisitGrid>
+    void Query(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid);
+
+    // Brings every moved collider's box up to date (and sizes the grid
+    // again when it no longer suits the boxes).
+    void Refresh();
+
+private:
+    // Bookkeeping of an entry, apart from what the ray tests read.
+    struct Record {
+        SceneObject* object = nullptr;  // the collider's own object
+        bool inUse = false;
+        bool dirty = false;
+        bool inGrid = false;
+        int cellLo[3] = {0, 0, 0};  // the cells it is listed in (inclusive), when inGrid
+        int cellHi[3] = {0, 0, 0};
+        std::uint32_t looseIndex = 0;  // its place in loose_, when not inGrid
+    };
+    // A cell lists a few colliders in place; more go to an overflow list
+    // (slots[0] then names it).
+    struct Cell {
+        static constexpr std::uint32_t kInline = 3;
+        std::uint32_t count = 0;
+        Slot slots[kInline] = {};
+    };
+
+    void RefreshEntry(Slot slot);
+    void Place(Slot slot);    // into the grid or the loose list
+    void Unplace(Slot slot);  // out of either
+    bool CellRange(const Entry& e, int lo[3], int hi[3]) const;
+    void Rebuild();
+    bool NeedsRebuild() const;
+    std::uint32_t NextStamp();
+    void CellAdd(Cell& cell, Slot slot);
+    void CellRemove(Cell& cell, Slot slot);
+    // The grid coordinate of x on an axis: cell c spans [c, c + 1).
+    float ToGrid(float x, int axis) const { return (x - origin_[axis]) * inverseCell_; }
+    std::size_t CellIndex(int x, int y, int z) const {
+        return static_cast<std::size_t>(x) +
+               static_cast<std::size_t>(dims_[0]) * (static_cast<std::size_t>(y) + static_cast<std::size_t>(dims_[1]) * z);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<Record> records_;
+    std::vector<std::uint32_t> stamps_;  // per slot: the last query that met it
+    std::vector<Slot> freeSlots_;
+    std::size_t used_ = 0;
+    std::vector<Slot> dirty_;
+    std::vector<Slot> loose_;  // boxes outside the grid, too large for it, or not finite
+
+    // The grid: dims_ cells of cellSize_ from origin_, with an empty cell
+    // around every listed box at the sides.
+    bool sized_ = false;  // Rebuild has run since the world was last empty
+    bool built_ = false;  // there are cells (some box was finite)
+    std::size_t builtFor_ = 0;      // the collider count it was sized for
+    std::size_t looseAtBuild_ = 0;  // boxes left out of it then
+    Vec3 origin_{0.0f};
+    Vec3 gridHi_{0.0f};
+    float cellSize_ = 1.0f;
+    float inverseCell_ = 1.0f;
+    float slack_ = 0.0f;  // world units the walk reaches beyond its crossings, against rounding
+    int dims_[3] = {1, 1, 1};
+    std::vector<Cell> cells_;
+    std::vector<std::vector<Slot>> overflow_;
+    std::vector<std::uint32_t> freeOverflow_;
+    std::uint32_t stamp_ = 0;
+    std::vector<float> scratch_;
+
+    struct AxisWalk {
+        std::ptrdiff_t index;  // of the first cell
+        std::ptrdiff_t stride;
+        int cell;
+        int step;
+        int last;
+        float first;  // the distance of the first crossing
+        float delta;  // between crossings
+        float exit;   // where the ray leaves the grid
+        float reach;  // how far past its end the walk goes
+        std::uint32_t stamp;
+    };
+    template <class Visit>
+    [[gnu::noinline]] void WalkAlong(const AxisWalk& walk, float limit, Visit& visit);
+};
+
+template <class Visit>
+void BroadPhase::WalkAlong(const AxisWalk& walk, float limit, Visit& visit) {
+    const Cell* const cells = cells_.data();
+    const std::vector<Slot>* const overflow = overflow_.data();
+    std::uint32_t* const stamps = stamps_.data();
+    Entry* const entries = entries_.data();
+    const std::uint32_t stamp = walk.stamp;
+    std::ptrdiff_t index = walk.index;
+    int cell = walk.cell;
+    float crossings = 0.0f;
+    float next = walk.first;
+    for (;;) {
+        const Cell& c = cells[index];
+        const Slot* slots = c.count <= Cell::kInline ? c.slots : overflow[c.slots[0]].data();
+        for (std::uint32_t i = 0; i < c.count; ++i) {
+            const Slot slot = slots[i];
+            if (stamps[slot] == stamp) continue;
+            stamps[slot] = stamp;
+            limit = visit(entries[slot], limit);
+        }
+        if (next > std::min(walk.exit, limit) + walk.reach) return;
+        cell += walk.step;
+        if (cell < 0 || cell > walk.last) return;
+        index += walk.stride;
+        crossings += 1.0f;
+        next = walk.first + crossings * walk.delta;
+    }
+}
+
+// --- the walk --------------------------------------------------------------------
+
+template <class VisitLoose, class VisitGrid>
+void BroadPhase::Query(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid) {
+    Refresh();
+    const std::uint32_t stamp = NextStamp();
+    std::uint32_t* const stamps = stamps_.data();
+    Entry* const entries = entries_.data();
+    float limit = maxDistance;
+    for (std::size_t i = 0; i < loose_.size(); ++i) limit = visitLoose(entries[loose_[i]], limit);
+    if (!built_) return;
+
+    const Vec3 o = ray.origin;
+    const Vec3 d = ray.direction;
+    // The part of the segment inside the grid's box.
+    float enter = 0.0f;
+    float exit = limit;
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] == 0.0f) {
+            if (!(o[a] >= origin_[a] && o[a] <= gridHi_[a])) return;
+            continue;
+        }
+        float t0 = (origin_[a] - o[a]) / d[a];
+        float t1 = (gridHi_[a] - o[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+    }
+    if (!(enter <= exit)) return;
+
+    // Each axis: the cell, and the distance at which the ray crosses into
+    // the next cell, first + crossings * delta (from the count, not by
+    // accumulation: no drift over a long walk). An axis the ray does not
+    // move on may have its coordinate on a boundary: then the cells below
+    // it are walked too (`lane` steps there).
+    struct Axis {
+        int cell = 0;
+        int step = 0;
+        int last = 0;
+        std::ptrdiff_t stride = 0;
+        std::ptrdiff_t lane = 0;
+        std::ptrdiff_t below = 0;  // a moving axis whose start is on a boundary: to the cell below
+        float first = std::numeric_limits<float>::infinity();
+        float delta = 0.0f;
+        float crossings = 0.0f;
+        float next = std::numeric_limits<float>::infinity();
+        float slack = 0.0f;  // how near two crossings count as one corner
+    };
+    std::ptrdiff_t index = 0;
+    auto setUp = [&](Axis& axis, int a, std::ptrdiff_t stride) {
+        const float at = d[a] == 0.0f ? o[a] : o[a] + d[a] * enter;
+        const float g = ToGrid(at, a);
+        axis.cell = std::clamp(static_cast<int>(std::floor(g)), 0, dims_[a] - 1);
+        axis.last = dims_[a] - 1;
+        index += stride * axis.cell;
+        const bool onBoundary = g == std::floor(g) && axis.cell > 0;
+        if (d[a] == 0.0f) {
+            if (onBoundary) axis.lane = -stride;
+            return;
+        }
+        if (onBoundary) axis.below = -stride;
+        axis.step = d[a] > 0.0f ? 1 : -1;
+        axis.stride = stride * axis.step;
+        const float inverse = 1.0f / d[a];
+        axis.first = (origin_[a] + static_cast<float>(axis.cell + (axis.step > 0)) * cellSize_ - o[a]) * inverse;
+        axis.delta = cellSize_ * std::abs(inverse);
+        axis.next = axis.first;
+        axis.slack = slack_ * std::abs(inverse);
+    };
+    Axis x, y, z;
+    setUp(x, 0, 1);
+    setUp(y, 1, dims_[0]);
+    setUp(z, 2, static_cast<std::ptrdiff_t>(dims_[0]) * dims_[1]);
+    const float reach = slack_;  // beyond the end: a box that starts right there counts
+
+    const Cell* const cells = cells_.data();
+    const std::vector<Slot>* const overflow = overflow_.data();
+    auto visitCell = [&](std::ptrdiff_t at) __attribute__((always_inline)) {
+        const Cell& c = cells[at];
+        const Slot* slots = c.count <= Cell::kInline ? c.slots : overflow[c.slots[0]].data();
+        for (std::uint32_t i = 0; i < c.count; ++i) {
+            const Slot slot = slots[i];
+            if (stamps[slot] == stamp) continue;
+            stamps[slot] = stamp;
+            limit = visitGrid(entries[slot], limit);
+        }
+    };
+    auto visitLanes = [&](std::ptrdiff_t at) {
+        visitCell(at);
+        for (const std::ptrdiff_t lane : {x.lane, y.lane, z.lane})
+            if (lane) visitCell(at + lane);
+        if (x.lane && y.lane) visitCell(at + x.lane + y.lane);
+        if (x.lane && z.lane) visitCell(at + x.lane + z.lane);
+        if (y.lane && z.lane) visitCell(at + y.lane + z.lane);
+    };
+    const bool lanes = (x.lane | y.lane | z.lane) != 0;
+
+    // A start on a boundary of an axis the ray moves on: a box on the other
+    // side touches the ray's origin (met at distance 0), and the walk never
+    // goes there.
+    if (x.below | y.below | z.below) [[unlikely]] {
+        for (int mask = 1; mask < 8; ++mask) {
+            const std::ptrdiff_t offsets[3] = {x.below, y.below, z.below};
+            std::ptrdiff_t at = index;
+            bool usable = true;
+            for (int k = 0; k < 3; ++k) {
+                if (!(mask & (1 << k))) continue;
+                if (!offsets[k]) usable = false;
+                at += offsets[k];
+            }
+            if (usable) visitLanes(at);
+        }
+    }
+
+    // A ray along an axis (a slide's, a camera's straight ahead): one axis
+    // moves, there are no corners; a walk of its own, small enough for its
+    // state to stay in registers.
+    if ((x.step != 0) + (y.step != 0) + (z.step != 0) == 1 && !lanes) {
+        const Axis& m = x.step != 0 ? x : (y.step != 0 ? y : z);
+        AxisWalk walk{index, m.stride, m.cell, m.step, m.last, m.first, m.delta, exit, reach, stamp};
+        WalkAlong(walk, limit, visitGrid);
+        return;
+    }
+
+    // Steps the axis into its next cell; false when that is past the end.
+    auto advance = [&](Axis& axis) {
+        if (axis.next > std::min(exit, limit) + reach) return false;
+        axis.cell += axis.step;
+        if (axis.cell < 0 || axis.cell > axis.last) return false;
+        index += axis.stride;
+        axis.crossings += 1.0f;
+        axis.next = axis.first + axis.crossings * axis.delta;
+        return true;
+    };
+    // A crossing of `second` this close after that of `first` is taken as
+    // the same corner: the cells of the other orders are visited as well.
+    auto corner = [&](const Axis& first, const Axis& second) {
+        return second.step != 0 && second.next - first.next <= first.slack + second.slack;
+    };
+    for (;;) {
+        if (lanes) [[unlikely]] visitLanes(index);
+        else visitCell(index);
+        Axis& a = x.next <= y.next ? (x.next <= z.next ? x : z) : (y.next <= z.next ? y : z);
+        Axis& b = &a == &x ? y : x;
+        Axis& c = &a == &z ? y : z;
+        const bool withB = corner(a, b);
+        const bool withC = corner(a, c);
+        if (withB || withC) [[unlikely]] {
+            // Near a corner: every cell around it (the far one is visited
+            // next, as the walk goes on from there).
+            const int full = 1 | (withB ? 2 : 0) | (withC ? 4 : 0);
+            for (int mask = 1; mask < full; ++mask) {
+                if ((mask & full) != mask) continue;
+                std::ptrdiff_t at = index;
+                bool inside = true;
+                const Axis* axes[3] = {&a, &b, &c};
+                for (int k = 0; k < 3; ++k) {
+                    if (!(mask & (1 << k))) continue;
+                    const int cell = axes[k]->cell + axes[k]->step;
+                    if (cell < 0 || cell > axes[k]->last) inside = false;
+                    at += axes[k]->stride;
+                }
+                if (!inside) continue;
+                if (lanes) visitLanes(at);
+                else visitCell(at);
+            }
+            bool more = advance(a);
+            if (withB) more = advance(b) && more;
+            if (withC) more = advance(c) && more;
+            if (!more) return;
+            continue;
+        }
+        if (!advance(a)) return;
+    }
+}
+
+}  // namespace host::detail

@@ -1,0 +1,233 @@
+// Ray casts answered from the kept world boxes and their grid must give what
+// asking every collider gives, whatever has moved, turned, grown, changed
+// layer or parent since the last cast.
+#include <algorithm>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "host/physics/collider.h"
+#include "host/physics/rigid_body.h"
+#include "support/quiet_host.h"
+
+namespace {
+
+using host::BoxCollider;
+using host::Ray;
+using host::Vec3;
+
+struct Hit {
+    float distance;
+    const host::Collider* collider;
+    const host::SceneObject* object;
+    bool operator==(const Hit&) const = default;
+    bool operator<(const Hit& o) const {
+        return std::tie(distance, collider, object) < std::tie(o.distance, o.collider, o.object);
+    }
+};
+
+class CachedBoxesTest : public ::testing::Test {
+protected:
+    CachedBoxesTest() : host_(testing_support::QuietOptions()) {}
+
+    BoxCollider& Cube(Vec3 position, host::SceneObject* parent = nullptr) {
+        host::SceneObject& o = host_.CreateObject("cube", parent);
+        o.GetTransform().SetLocalPosition(position);
+        return o.AddComponent<BoxCollider>();
+    }
+
+    std::vector<Hit> Cast(const Ray& ray, float maxDistance = 100.0f,
+                          host::LayerMask layers = host::kDefaultRaycastLayers) {
+        std::vector<Hit> out;
+        for (const host::RaycastHit& h : host_.Physics().RaycastAll(ray, maxDistance, layers))
+            out.push_back({h.distance, h.collider, h.object});
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Every collider asked on its own, as the world did before it kept boxes.
+    std::vector<Hit> Asked(const Ray& ray, float maxDistance = 100.0f,
+                           host::LayerMask layers = host::kDefaultRaycastLayers) {
+        std::vector<Hit> out;
+        const float length = glm::length(ray.direction);
+        if (!(length > 0.0f)) return out;
+        const Ray unit{ray.origin, ray.direction / length};
+        for (BoxCollider* c : host_.FindComponents<BoxCollider>()) {
+            if (!c->IsActiveAndEnabled() || (layers & host::LayerBit(c->GetSceneObject().Layer())) == 0) continue;
+            if (c->IsTrigger() && !host_.Physics().QueriesHitTriggers()) continue;
+            if (const auto d = c->RayEntry(unit, maxDistance)) out.push_back({*d, c, &c->ReportedObject()});
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    host::Host host_;
+};
+
+TEST_F(CachedBoxesTest, RandomScenesAndRaysMatchAskingEveryCollider) {
+    std::mt19937 random(20240611u);
+    std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+    std::uniform_int_distribution<int> cell(-15, 15);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<BoxCollider*> colliders;
+    std::vector<host::SceneObject*> groups;
+    for (int g = 0; g < 4; ++g) {
+        host::SceneObject& group = host_.CreateObject("group");
+        group.GetTransform().SetPosition({cell(random), cell(random), 0});
+        if (g == 1) group.GetTransform().SetLocalScale({2, 2, 2});
+        if (g == 2) group.GetTransform().SetEulerAngles({0, 0, 30});
+        if (g == 3) group.AddComponent<host::RigidBody>();
+        groups.push_back(&group);
+    }
+    // A board of unit cubes on whole cells (rays along its rows and through
+    // its corners), odd boxes, and cubes under the groups.
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 at(cell(random), cell(random), i % 3 == 0 ? cell(random) : 0);
+        BoxCollider& c = Cube(at, i % 5 == 0 ? groups[i % 4] : nullptr);
+        if (i % 7 == 0) c.SetSize({1 + 3 * std::abs(unit(random)), 0.5f, 2});
+        if (i % 11 == 0) c.GetTransform().SetEulerAngles({0, 0, 45});
+        if (i % 13 == 0) c.GetSceneObject().SetLayer(host::kIgnoreRaycastLayer);
+        if (i % 17 == 0) c.SetTrigger(true);
+        colliders.push_back(&c);
+    }
+    BoxCollider& huge = Cube({0, 0, 0});
+    huge.SetSize({500, 500, 0.1f});
+
+    auto rays = [&] {
+        std::vector<std::pair<Ray, float>> out;
+        for (int i = 0; i < 60; ++i) {
+            const Vec3 from(cell(random), cell(random), 0);
+            const Vec3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {1, 1, 0}, {-1, 1, 0}};
+            out.push_back({Ray{from, axes[i % 7]}, 100.0f});
+            out.push_back({Ray{Vec3(coordinate(random), coordinate(random), coordinate(random)),
+                               Vec3(unit(random), unit(random), unit(random))},
+                           i % 2 ? 100.0f : host::PhysicsWorld::kInfinity});
+            // Along a row's edge and through cube corners: boxes only touched.
+            out.push_back({Ray{from + Vec3(0.5f, 0.5f, 0), axes[i % 7]}, 30.0f});
+        }
+        return out;
+    };
+    auto compare = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        for (const auto& [ray, maxDistance] : rays()) {
+            ASSERT_EQ(Cast(ray, maxDistance), Asked(ray, maxDistance))
+                << "ray from " << ray.origin.x << "," << ray.origin.y << "," << ray.origin.z << " along "
+                << ray.direction.x << "," << ray.direction.y << "," << ray.direction.z;
+            const auto nearest = host_.Physics().Raycast(ray, maxDistance);
+            const auto all = Asked(ray, maxDistance);
+            ASSERT_EQ(nearest.has_value(), !all.empty());
+            if (nearest) {
+                EXPECT_EQ(nearest->distance, all.front().distance);
+            }
+        }
+    };
+    compare("as made");
+
+    // Moves of every kind between casts.
+    for (int i = 0; i < 300; i += 3) colliders[i]->GetTransform().SetPosition({cell(random), cell(random), 0});
+    groups[0]->GetTransform().SetPosition({40, -3, 0});  // leaves the grid
+    groups[2]->GetTransform().SetEulerAngles({0, 0, 90});
+    colliders[4]->GetTransform().SetParent(&groups[3]->GetTransform());  // now under the rigid body
+    colliders[5]->GetTransform().SetParent(nullptr);
+    colliders[8]->GetSceneObject().SetLayer(host::kIgnoreRaycastLayer);
+    colliders[13]->GetSceneObject().SetLayer(host::kDefaultLayer);
+    colliders[10]->SetTrigger(true);
+    colliders[14]->SetSize({3, 3, 3});
+    colliders[16]->SetCenter({0, 2, 0});
+    colliders[20]->SetEnabled(false);
+    host_.DestroyImmediate(colliders[25]->GetSceneObject());
+    colliders.erase(colliders.begin() + 25);
+    host_.Physics().SetQueriesHitTriggers(false);
+    compare("after moves");
+
+    // Far more colliders than the grid was made for, and a rigid body gone.
+    for (int i = 0; i < 700; ++i) Cube({cell(random) * 3.0f, cell(random) * 3.0f, 0});
+    host_.DestroyImmediate(*groups[3]->GetComponent<host::RigidBody>());
+    compare("after growth");
+}
+
+// A board's faces lie on the grid's cell boundaries: rays along them, and
+// through the cubes' corners, touch boxes only at their surface, and those
+// touches are hits.
+TEST_F(CachedBoxesTest, RaysAlongCellBoundariesAndThroughCornersMeetWhatTheyTouch) {
+    std::mt19937 random(7u);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (random() % 2) Cube(Vec3(x, y, 0));
+    std::vector<Ray> rays;
+    for (int k = -1; k <= 20; ++k) {
+        const float edge = static_cast<float>(k) + 0.5f;
+        rays.push_back({{-3.0f, edge, 0.0f}, {1, 0, 0}});
+        rays.push_back({{23.0f, edge, 0.5f}, {-1, 0, 0}});  // on a row edge and the boards' top faces
+        rays.push_back({{edge, -3.0f, 0.0f}, {0, 1, 0}});
+        rays.push_back({{edge, static_cast<float>(k), -5.0f}, {0, 0, 1}});
+        rays.push_back({{edge, 0.5f, -5.0f}, {0, 0, 1}});
+        rays.push_back({{-0.5f, edge - 1.0f, 0.0f}, {1, 1, 0}});  // through corners
+        rays.push_back({{edge, -0.5f, 0.0f}, {-1, 1, 0}});
+        rays.push_back({{-0.5f, edge, -0.5f}, {1, 1, 1}});
+    }
+    for (const Ray& ray : rays)
+        ASSERT_EQ(Cast(ray), Asked(ray)) << "ray from " << ray.origin.x << "," << ray.origin.y << "," << ray.origin.z
+                                         << " along " << ray.direction.x << "," << ray.direction.y << ","
+                                         << ray.direction.z;
+    // Ends exactly on a face: the box there is met at the limit.
+    for (int y = 0; y < 20; ++y)
+        for (int reach = 1; reach < 20; ++reach) {
+            const Ray ray{{-1.0f, static_cast<float>(y), 0.0f}, {1, 0, 0}};
+            const float limit = static_cast<float>(reach) + 0.5f;
+            ASSERT_EQ(Cast(ray, limit), Asked(ray, limit)) << "row " << y << " up to " << limit;
+        }
+}
+
+TEST_F(CachedBoxesTest, ABoxMovedThisFrameIsMetWhereItIsNow) {
+    BoxCollider& a = Cube({3, 0, 0});
+    const Ray ray{{0, 0, 0}, {1, 0, 0}};
+    EXPECT_EQ(Cast(ray).size(), 1u);
+    a.GetTransform().SetPosition({0, 5, 0});
+    EXPECT_TRUE(Cast(ray).empty());
+    a.GetTransform().SetPosition({1e6f, 0, 0});  // far outside the grid
+    EXPECT_TRUE(Cast(ray).empty());
+    EXPECT_EQ(Cast(ray, host::PhysicsWorld::kInfinity).size(), 1u);
+    a.GetTransform().SetPosition({7, 0, 0});
+    ASSERT_EQ(Cast(ray).size(), 1u);
+    EXPECT_EQ(Cast(ray)[0].distance, 6.5f);
+    // Non-finite places are asked like the rest, and never met.
+    a.GetTransform().SetPosition({NAN, 0, 0});
+    EXPECT_TRUE(Cast(ray).empty());
+    EXPECT_TRUE(Cast(Ray{{NAN, 0, 0}, {1, 0, 0}}).empty());
+}
+
+TEST_F(CachedBoxesTest, TheReportedObjectFollowsRigidBodiesAddedAndDestroyed) {
+    host::SceneObject& parent = host_.CreateObject("parent");
+    BoxCollider& c = Cube({2, 0, 0}, &parent);
+    const Ray ray{{0, 0, 0}, {1, 0, 0}};
+    EXPECT_EQ(host_.Physics().Raycast(ray)->object, &c.GetSceneObject());
+    host::RigidBody& body = parent.AddComponent<host::RigidBody>();
+    EXPECT_EQ(host_.Physics().Raycast(ray)->object, &parent);
+    host_.Destroy(body);  // at the end of the frame
+    EXPECT_EQ(host_.Physics().Raycast(ray)->object, &parent);
+    host_.RunFrame(0.02f);
+    EXPECT_EQ(host_.Physics().Raycast(ray)->object, &c.GetSceneObject());
+
+    // Destroyed inside a callback: dead at once, its memory freed later.
+    struct Caster : host::Component {
+        host::Ref<host::RigidBody> body;
+        const host::SceneObject* seen = nullptr;
+        void OnUpdate() override {
+            if (!body) return;
+            GetHost().DestroyImmediate(*body);
+            seen = GetHost().Physics().Raycast(Ray{{0, 0, 0}, {1, 0, 0}})->object;
+        }
+    };
+    auto& caster = host_.CreateObject("caster").AddComponent<Caster>();
+    caster.body = &parent.AddComponent<host::RigidBody>();
+    EXPECT_EQ(host_.Physics().Raycast(ray)->object, &parent);
+    host_.RunFrame(0.02f);
+    EXPECT_EQ(caster.seen, &c.GetSceneObject());
+}
+
+}  // namespace
