@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "support/allocation_counter.h"
+#include "support/bench_level.h"
 #include "support/quiet_host.h"
 #include "host/assets/describe.h"
 #include "host/assets/template.h"
@@ -64,11 +64,6 @@ void RegisterBenchTypes(host::TypeRegistry& types) {
     types.Add(BenchHolder::Describe());
 }
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 std::string Cube(const char* name, const char* tag) {
     return std::string(R"({"kind": "Template", "root": {"name": ")") + name + R"(", "tag": ")" + tag +
            R"(", "components": [{"kind": "BenchBox", "size": [1, 1, 1]}, {"kind": "BenchHolder", "label": "#label"}],
@@ -79,37 +74,11 @@ std::string Cube(const char* name, const char* tag) {
 // (each a cube and its label), under a level that includes a 10-object shell.
 fs::path MakeAssets() {
     const fs::path folder = fs::temp_directory_path() / ("numbercubes-bench-" + std::to_string(std::random_device()()));
-    Write(folder / "Board/Wall.json", R"({"kind": "Template", "root": {"name": "Wall", "tag": "Wall",
+    bench_support::WriteFile(folder / "Board/Wall.json", R"({"kind": "Template", "root": {"name": "Wall", "tag": "Wall",
         "components": [{"kind": "BenchBox", "size": [1, 1, 1]}]}})");
-    Write(folder / "Board/Player.json", Cube("Player", "Player"));
-    Write(folder / "Board/Operator.json", Cube("Operator", "Operator"));
-    Write(folder / "Board/Legend.json", R"({"kind": "BoardLegend", "wall": {"template": "Board/Wall"},
-        "player": {"template": "Board/Player", "number": "BenchHolder.number"},
-        "adder": {"template": "Board/Operator", "number": "BenchHolder.number", "tag": "Adder"},
-        "multiplier": {"template": "Board/Operator", "number": "BenchHolder.number", "tag": "Multiplier"},
-        "divider": {"template": "Board/Operator", "number": "BenchHolder.number", "tag": "Divider"}})");
-    std::string shellChildren;
-    for (int i = 0; i < 9; ++i)
-        shellChildren += std::string(i ? ", " : "") + R"({"name": "Part)" + std::to_string(i) +
-                         R"(", "components": [{"kind": "BenchLabel", "text": "part"}]})";
-    Write(folder / "Templates/Shell.json", R"({"kind": "Template", "root": {"name": "Shell", "children": [)" +
-                                               shellChildren + "]}}");
-    std::string rows;
-    int operators = 0;
-    const char* symbols[] = {"+3", "x2", "/2"};
-    for (int r = 0; r < 12; ++r) {
-        std::string row;
-        for (int c = 0; c < 13; ++c) {
-            std::string cell = ".";
-            if (r == 0 || r == 11 || c == 0 || c == 12) cell = "#";
-            else if (r == 1 && c == 1) cell = "P5";
-            else if (operators < 70 && (r * 13 + c) % 3 != 0) cell = symbols[operators++ % 3];
-            row += (c ? " " : "") + cell;
-        }
-        rows += std::string(r ? ", " : "") + "\"" + row + "\"";
-    }
-    Write(folder / "Levels/Level.json", R"({"kind": "Template", "root": {"name": "Level", "children": [
-        {"include": "Templates/Shell"}, {"name": "Board", "board": {"legend": "Board/Legend", "rows": [)" + rows + "]}}]}}");
+    bench_support::WriteFile(folder / "Board/Player.json", Cube("Player", "Player"));
+    bench_support::WriteFile(folder / "Board/Operator.json", Cube("Operator", "Operator"));
+    bench_support::WriteBenchLevel(folder, "BenchHolder.number", "BenchLabel");
     return folder;
 }
 
