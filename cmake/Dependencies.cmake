@@ -40,6 +40,19 @@ nc_require_package(nlohmann-json3-dev nlohmann_json 3.10)
 nc_require_package(libfmt-dev fmt)
 nc_require_package(libspdlog-dev spdlog)
 nc_require_package(libglm-dev glm)
+# zlib: the CRC-32 of the preference journal's records. Found by its own
+# files (its CMake module would name /usr/include, which names no package).
+nc_require_header(NC_ZLIB_HEADER zlib.h zlib1g-dev)
+find_library(NC_ZLIB_LIBRARY z)
+if(NOT NC_ZLIB_LIBRARY)
+  message(FATAL_ERROR
+    "libz was not found: install the Debian package zlib1g-dev "
+    "(scripts/deps.sh installs every package the build needs).")
+endif()
+add_library(nc_zlib INTERFACE)
+target_link_libraries(nc_zlib INTERFACE "${NC_ZLIB_LIBRARY}")
+# The preference store's writer thread.
+find_package(Threads REQUIRED)
 # tweeny is headers only, with no CMake or pkg-config file.
 nc_require_header(NC_TWEENY_EASING_HEADER tweeny/easing.h libtweeny-dev)
 get_filename_component(nc_tweeny_include_dir "${NC_TWEENY_EASING_HEADER}" DIRECTORY)

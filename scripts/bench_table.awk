@@ -1,5 +1,5 @@
-# Makes the table of scripts/bench. Input: the rows (work|program:ours|
-# program:peer|what the peer is) on standard input, then one file of results per
+# Makes the table of scripts/bench. Input: the rows (work|program|ours|peer|
+# what the peer is) on standard input, then one file of results per
 # benchmark program (Google Benchmark's JSON, one member a line).
 function nanoseconds(value, unit) {
   if (unit == "us") return value * 1e3
@@ -15,7 +15,6 @@ function show(ns) {
 }
 function allocations(value) {
   if (value == "") return "-"
-  if (value + 0 >= 100) return sprintf("%.0f", value + 0)
   return sprintf("%.3g", value + 0)
 }
 FILENAME == "-" { rows[++count] = $0; next }
@@ -38,10 +37,9 @@ END {
   print "|---|---|---|---|---|---|---|"
   for (r = 1; r <= count; ++r) {
     split(rows[r], part, "|")
-    ours = part[2]; sub(/:/, "|", ours)
-    peer = part[3]; sub(/:/, "|", peer)
+    ours = part[2] "|" part[3]; peer = part[2] "|" part[4]
     ratio = (ours in time && peer in time && time[peer] > 0) ? sprintf("%.2fx", time[ours] / time[peer]) : "-"
-    printf "| %s | %s | %s | %s | %s | %s | %s |\n", part[1], show(time[ours]), allocations(alloc[ours]), part[4],
+    printf "| %s | %s | %s | %s | %s | %s | %s |\n", part[1], show(time[ours]), allocations(alloc[ours]), part[5],
       show(time[peer]), allocations(alloc[peer]), ratio
   }
 }

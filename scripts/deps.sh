@@ -4,7 +4,7 @@
 NC_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev
-  nlohmann-json3-dev libfmt-dev libspdlog-dev libglm-dev libtweeny-dev libstb-dev libcli11-dev
+  nlohmann-json3-dev zlib1g-dev libfmt-dev libspdlog-dev libglm-dev libtweeny-dev libstb-dev libcli11-dev
   fonts-dejavu-core xvfb xauth xdotool googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev llvm-16
   libsqlite3-dev libboost-dev

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "host/assets/describe.h"
 #include "host/assets/type_registry.h"
 #include "host/host.h"
+#include "support/bench_level.h"
 #include "support/quiet_host.h"
 
 namespace {
@@ -43,11 +43,6 @@ host::HostOptions Quiet() {
     return options;
 }
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 std::string Cube(const char* name, const char* tag) {
     return std::string(R"({"kind": "Template", "root": {"name": ")") + name + R"(", "tag": ")" + tag +
            R"(", "components": [{"kind": "BoxCollider"}, {"kind": "BenchNumber"}],
@@ -56,45 +51,18 @@ std::string Cube(const char* name, const char* tag) {
 
 fs::path MakeAssets() {
     const fs::path folder = fs::temp_directory_path() / ("numbercubes-level-bench-" + std::to_string(std::random_device()()));
-    Write(folder / "Board/Wall.json", R"({"kind": "Template", "root": {"name": "Wall", "tag": "Wall",
+    bench_support::WriteFile(folder / "Board/Wall.json", R"({"kind": "Template", "root": {"name": "Wall", "tag": "Wall",
         "components": [{"kind": "BoxCollider"}]}})");
-    Write(folder / "Board/Player.json", Cube("Player", "Player"));
-    Write(folder / "Board/Operator.json", Cube("Operator", "Operator"));
-    Write(folder / "Board/Legend.json", R"({"kind": "BoardLegend", "wall": {"template": "Board/Wall"},
-        "player": {"template": "Board/Player", "number": "BenchNumber.number"},
-        "adder": {"template": "Board/Operator", "number": "BenchNumber.number", "tag": "Adder"},
-        "multiplier": {"template": "Board/Operator", "number": "BenchNumber.number", "tag": "Multiplier"},
-        "divider": {"template": "Board/Operator", "number": "BenchNumber.number", "tag": "Divider"}})");
-    std::string shellChildren;
-    for (int i = 0; i < 9; ++i)
-        shellChildren += std::string(i ? ", " : "") + R"({"name": "Part)" + std::to_string(i) +
-                         R"(", "components": [{"kind": "TextLabel", "text": "part"}]})";
-    Write(folder / "Templates/Shell.json",
-          R"({"kind": "Template", "root": {"name": "Shell", "children": [)" + shellChildren + "]}}");
-    std::string rows;
-    int operators = 0;
-    const char* symbols[] = {"+3", "x2", "/2"};
-    for (int r = 0; r < 12; ++r) {
-        std::string row;
-        for (int c = 0; c < 13; ++c) {
-            std::string cell = ".";
-            if (r == 0 || r == 11 || c == 0 || c == 12) cell = "#";
-            else if (r == 1 && c == 1) cell = "P5";
-            else if (operators < 70 && (r * 13 + c) % 3 != 0) cell = symbols[operators++ % 3];
-            row += (c ? " " : "") + cell;
-        }
-        rows += std::string(r ? ", " : "") + "\"" + row + "\"";
-    }
-    Write(folder / "Levels/Level.json", R"({"kind": "Template", "root": {"name": "Level", "children": [
-        {"include": "Templates/Shell"}, {"name": "Board", "board": {"legend": "Board/Legend", "rows": [)" +
-                                            rows + "]}}]}}");
-    Write(folder / "Modules/EventBusConfig.json", R"({"kind": "EventBusConfigModule", "LogEmit": false})");
-    Write(folder / "Modules/LevelServiceLocator.json", R"({"kind": "LevelServiceLocator"})");
-    Write(folder / "Modules/PrefabLevelDatabase.json",
+    bench_support::WriteFile(folder / "Board/Player.json", Cube("Player", "Player"));
+    bench_support::WriteFile(folder / "Board/Operator.json", Cube("Operator", "Operator"));
+    bench_support::WriteBenchLevel(folder, "BenchNumber.number", "TextLabel");
+    bench_support::WriteFile(folder / "Modules/EventBusConfig.json", R"({"kind": "EventBusConfigModule", "LogEmit": false})");
+    bench_support::WriteFile(folder / "Modules/LevelServiceLocator.json", R"({"kind": "LevelServiceLocator"})");
+    bench_support::WriteFile(folder / "Modules/PrefabLevelDatabase.json",
           R"({"kind": "PrefabLevelDatabase", "levels": [{"prefab": "Levels/Level"}]})");
-    Write(folder / "Modules/PrefabLevelLoader.json", R"({"kind": "PrefabLevelLoader", "RandomIndexArray": [0]})");
-    Write(folder / "Modules/ProgressionManager.json", R"({"kind": "ProgressionManager"})");
-    Write(folder / "Resources/ModuleRegistry.json", R"({"kind": "ModuleRegistry", "modules": [
+    bench_support::WriteFile(folder / "Modules/PrefabLevelLoader.json", R"({"kind": "PrefabLevelLoader", "RandomIndexArray": [0]})");
+    bench_support::WriteFile(folder / "Modules/ProgressionManager.json", R"({"kind": "ProgressionManager"})");
+    bench_support::WriteFile(folder / "Resources/ModuleRegistry.json", R"({"kind": "ModuleRegistry", "modules": [
         "Modules/EventBusConfig", "Modules/LevelServiceLocator", "Modules/PrefabLevelDatabase",
         "Modules/PrefabLevelLoader", "Modules/ProgressionManager"]})");
     return folder;

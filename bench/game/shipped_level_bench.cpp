@@ -8,7 +8,6 @@
 #include "framework/core/static_state.h"
 #include "host/assets/template.h"
 #include "host/host.h"
-#include "support/allocation_counter.h"
 #include "support/quiet_host.h"
 
 namespace {
@@ -28,10 +27,7 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         host.Assets().LoadAsset<host::Template>("Levels/Level01").Instantiate();
         host.RunFrames(3, kFrame);
-        const std::size_t before = bench_support::AllocationCount();
         for (auto _ : state) host.RunFrame(kFrame);
-        state.counters["allocs"] = static_cast<double>(bench_support::AllocationCount() - before) /
-                                   static_cast<double>(state.iterations());
     }
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
 }

@@ -1,17 +1,16 @@
 // Instantiating a level template of 200 objects: a shell it includes and a
 // board the importer expanded into walls, the player and operators with
-// labels; beside it, the peer: the same objects, names, tags, places and
-// field values made directly with the host API in one construction batch.
+// labels; beside it, the floor: the same objects made directly with the host
+// API in a construction batch. Both report heap allocations per level.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-
-#include <fmt/format.h>
+#include <vector>
 
 #include "support/allocation_counter.h"
+#include "support/bench_level.h"
 #include "support/quiet_host.h"
 #include "host/assets/describe.h"
 #include "host/assets/template.h"
@@ -65,57 +64,21 @@ void RegisterBenchTypes(host::TypeRegistry& types) {
     types.Add(BenchHolder::Describe());
 }
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 std::string Cube(const char* name, const char* tag) {
     return std::string(R"({"kind": "Template", "root": {"name": ")") + name + R"(", "tag": ")" + tag +
            R"(", "components": [{"kind": "BenchBox", "size": [1, 1, 1]}, {"kind": "BenchHolder", "label": "#label"}],
            "children": [{"name": "Label", "components": [{"kind": "BenchLabel", "id": "label", "text": "0"}]}]}})";
 }
 
-// The board: 13 x 12 cells, top row first; "#" walls around, the player
-// ("P5") and 70 operators ("+3", "x2", "/2").
-constexpr int kRows = 12;
-constexpr int kColumns = 13;
-std::string BoardCell(int r, int c, int& operators) {
-    const char* symbols[] = {"+3", "x2", "/2"};
-    if (r == 0 || r == kRows - 1 || c == 0 || c == kColumns - 1) return "#";
-    if (r == 1 && c == 1) return "P5";
-    if (operators < 70 && (r * kColumns + c) % 3 != 0) return symbols[operators++ % 3];
-    return ".";
-}
-
-// A folder with that board (46 walls, the player and 70 operators, each a
-// cube and its label), under a level that includes a 10-object shell.
+// A folder with a 13 x 12 board: 46 walls, the player and 70 operators
+// (each a cube and its label), under a level that includes a 10-object shell.
 fs::path MakeAssets() {
     const fs::path folder = fs::temp_directory_path() / ("numbercubes-bench-" + std::to_string(std::random_device()()));
-    Write(folder / "Board/Wall.json", R"({"kind": "Template", "root": {"name": "Wall", "tag": "Wall",
+    bench_support::WriteFile(folder / "Board/Wall.json", R"({"kind": "Template", "root": {"name": "Wall", "tag": "Wall",
         "components": [{"kind": "BenchBox", "size": [1, 1, 1]}]}})");
-    Write(folder / "Board/Player.json", Cube("Player", "Player"));
-    Write(folder / "Board/Operator.json", Cube("Operator", "Operator"));
-    Write(folder / "Board/Legend.json", R"({"kind": "BoardLegend", "wall": {"template": "Board/Wall"},
-        "player": {"template": "Board/Player", "number": "BenchHolder.number"},
-        "adder": {"template": "Board/Operator", "number": "BenchHolder.number", "tag": "Adder"},
-        "multiplier": {"template": "Board/Operator", "number": "BenchHolder.number", "tag": "Multiplier"},
-        "divider": {"template": "Board/Operator", "number": "BenchHolder.number", "tag": "Divider"}})");
-    std::string shellChildren;
-    for (int i = 0; i < 9; ++i)
-        shellChildren += std::string(i ? ", " : "") + R"({"name": "Part)" + std::to_string(i) +
-                         R"(", "components": [{"kind": "BenchLabel", "text": "part"}]})";
-    Write(folder / "Templates/Shell.json", R"({"kind": "Template", "root": {"name": "Shell", "children": [)" +
-                                               shellChildren + "]}}");
-    std::string rows;
-    int operators = 0;
-    for (int r = 0; r < kRows; ++r) {
-        std::string row;
-        for (int c = 0; c < kColumns; ++c) row += (c ? " " : "") + BoardCell(r, c, operators);
-        rows += std::string(r ? ", " : "") + "\"" + row + "\"";
-    }
-    Write(folder / "Levels/Level.json", R"({"kind": "Template", "root": {"name": "Level", "children": [
-        {"include": "Templates/Shell"}, {"name": "Board", "board": {"legend": "Board/Legend", "rows": [)" + rows + "]}}]}}");
+    bench_support::WriteFile(folder / "Board/Player.json", Cube("Player", "Player"));
+    bench_support::WriteFile(folder / "Board/Operator.json", Cube("Operator", "Operator"));
+    bench_support::WriteBenchLevel(folder, "BenchHolder.number", "BenchLabel");
     return folder;
 }
 
@@ -130,83 +93,156 @@ host::HostOptions Quiet() {
     return options;
 }
 
-// Times `make` (which returns the root it made) and counts its
-// allocations; the destruction between runs is left out.
-template <class Make>
-void MeasureCreation(benchmark::State& state, host::Host& h, Make&& make) {
-    h.DestroyImmediate(make());  // warm: the asset's first use, the scene's lists
-    std::size_t allocations = 0;
-    std::size_t objects = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench_support::AllocationCount();
-        host::SceneObject& root = make();
-        allocations += bench_support::AllocationCount() - before;
-        benchmark::DoNotOptimize(&root);
-        state.PauseTiming();
-        objects = 0;
-        for (const host::SceneObject* o : {&root}) {
-            std::vector<const host::SceneObject*> open{o};
-            while (!open.empty()) {
-                const host::SceneObject* next = open.back();
-                open.pop_back();
-                ++objects;
-                for (std::size_t i = 0; i < next->ChildCount(); ++i) open.push_back(&next->ChildAt(i));
-            }
-        }
-        h.DestroyImmediate(root);
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = static_cast<double>(objects);
-    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-
 void BM_InstantiateLevelTemplate(benchmark::State& state) {
     Assets assets;
     host::Host h(Quiet());
     h.Assets().Mount(assets.folder);
     const auto& level = h.Assets().LoadAsset<host::Template>("Levels/Level");
-    MeasureCreation(state, h, [&]() -> host::SceneObject& { return level.Instantiate(); });
+    state.counters["objects"] = static_cast<double>(level.ObjectCount());
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench_support::AllocationCount();
+        host::SceneObject& root = level.Instantiate();
+        allocations += bench_support::AllocationCount() - before;
+        benchmark::DoNotOptimize(&root);
+        state.PauseTiming();
+        h.DestroyImmediate(root);
+        state.ResumeTiming();
+    }
+    state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_InstantiateLevelTemplate)->Unit(benchmark::kMicrosecond);
 
-// The peer: the level's objects made in code, as the template describes them.
-host::SceneObject& MakeLevelDirectly(host::Host& h) {
-    host::Host::ConstructionBatch batch(h);
-    host::SceneObject& level = h.CreateObject("Level");
-    host::SceneObject& shell = h.CreateObject("Shell", &level);
-    for (int i = 0; i < 9; ++i)
-        h.CreateObject("Part" + std::to_string(i), &shell).AddComponent<BenchLabel>().text = "part";
-    host::SceneObject& board = h.CreateObject("Board", &level);
-    int operators = 0;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            const std::string cell = BoardCell(r, c, operators);
-            if (cell == ".") continue;
-            const bool wall = cell == "#";
-            const bool player = cell[0] == 'P';
-            const char* name = wall ? "Wall" : player ? "Player" : "Operator";
-            const int x = c;
-            const int y = kRows - 1 - r;
-            host::SceneObject& cube = h.CreateObject(fmt::format("{} ({},{})", name, x, y), &board);
-            cube.GetTransform().SetLocalPosition(host::Vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
-            const char* tags[] = {"Adder", "Multiplier", "Divider"};
-            cube.SetTag(wall ? "Wall" : player ? "Player" : tags[cell[0] == '+' ? 0 : cell[0] == 'x' ? 1 : 2]);
-            cube.AddComponent<BenchBox>().size = host::Vec3(1.0f);
-            if (wall) continue;
-            auto& holder = cube.AddComponent<BenchHolder>();
-            auto& label = h.CreateObject("Label", &cube).AddComponent<BenchLabel>();
-            label.text = "0";
-            holder.number = static_cast<std::uint32_t>(std::stoul(cell.substr(1)));
-            holder.label = &label;
-        }
-    return level;
+// The level as plain data, read once from an instance: what a programmer
+// creating the same objects by hand would write out.
+struct PlainObject {
+    int parent = -1;
+    std::string name;
+    std::string tag;
+    int layer = 0;
+    bool active = true;
+    host::Vec3 position{0.0f};
+    host::Quat rotation = host::IdentityRotation();
+    host::Vec3 scale{1.0f};
+    bool hasBox = false;
+    host::Vec3 boxSize{1.0f};
+    bool boxTrigger = false;
+    bool hasHolder = false;
+    std::uint32_t number = 0;
+    int holderLabel = -1;  // the object whose label the holder names
+    bool hasLabel = false;
+    std::string text;
+    host::Vec4 colour{1.0f};
+};
+
+void Flatten(const host::SceneObject& object, int parent, std::vector<PlainObject>& out,
+             std::vector<const BenchLabel*>& labels, std::vector<const BenchLabel*>& holderTargets) {
+    PlainObject plain;
+    plain.parent = parent;
+    plain.name = object.Name();
+    plain.tag = object.Tag();
+    plain.layer = object.Layer();
+    plain.active = object.ActiveSelf();
+    plain.position = object.GetTransform().LocalPosition();
+    plain.rotation = object.GetTransform().LocalRotation();
+    plain.scale = object.GetTransform().LocalScale();
+    if (const auto* box = object.GetComponent<BenchBox>()) {
+        plain.hasBox = true;
+        plain.boxSize = box->size;
+        plain.boxTrigger = box->trigger;
+    }
+    const BenchHolder* holder = object.GetComponent<BenchHolder>();
+    if (holder) {
+        plain.hasHolder = true;
+        plain.number = holder->number;
+    }
+    const BenchLabel* label = object.GetComponent<BenchLabel>();
+    if (label) {
+        plain.hasLabel = true;
+        plain.text = label->text;
+        plain.colour = label->colour;
+    }
+    const int index = static_cast<int>(out.size());
+    out.push_back(std::move(plain));
+    labels.push_back(label);
+    holderTargets.push_back(holder ? holder->label.Get() : nullptr);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Flatten(object.ChildAt(i), index, out, labels, holderTargets);
 }
 
-void BM_DirectCreationInBatch(benchmark::State& state) {
-    host::Host h(Quiet());
-    MeasureCreation(state, h, [&]() -> host::SceneObject& { return MakeLevelDirectly(h); });
+std::vector<PlainObject> PlainLevel(host::Host& h, const host::Template& level) {
+    host::SceneObject& root = level.Instantiate();
+    std::vector<PlainObject> objects;
+    std::vector<const BenchLabel*> labels;
+    std::vector<const BenchLabel*> holderTargets;
+    Flatten(root, -1, objects, labels, holderTargets);
+    for (std::size_t o = 0; o < objects.size(); ++o)
+        for (std::size_t i = 0; holderTargets[o] && i < labels.size(); ++i)
+            if (labels[i] == holderTargets[o]) objects[o].holderLabel = static_cast<int>(i);
+    h.DestroyImmediate(root);
+    return objects;
 }
-BENCHMARK(BM_DirectCreationInBatch)->Unit(benchmark::kMicrosecond);
+
+host::SceneObject& CreateDirectly(host::Host& h, const std::vector<PlainObject>& plan,
+                                  std::vector<host::SceneObject*>& objects, std::vector<BenchLabel*>& labels) {
+    host::Host::ConstructionBatch batch(h);
+    objects.assign(plan.size(), nullptr);
+    labels.assign(plan.size(), nullptr);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlainObject& source = plan[i];
+        host::SceneObject& object =
+            h.CreateObject(source.name, source.parent < 0 ? nullptr : objects[static_cast<std::size_t>(source.parent)]);
+        objects[i] = &object;
+        object.SetTag(source.tag);
+        object.SetLayer(source.layer);
+        host::Transform& transform = object.GetTransform();
+        transform.SetLocalPosition(source.position);
+        transform.SetLocalRotation(source.rotation);
+        transform.SetLocalScale(source.scale);
+        if (!source.active) object.SetActive(false);
+        if (source.hasBox) {
+            BenchBox& box = object.AddComponent<BenchBox>();
+            box.size = source.boxSize;
+            box.trigger = source.boxTrigger;
+        }
+        if (source.hasHolder) object.AddComponent<BenchHolder>().number = source.number;
+        if (source.hasLabel) {
+            BenchLabel& label = object.AddComponent<BenchLabel>();
+            label.text = source.text;
+            label.colour = source.colour;
+            labels[i] = &label;
+        }
+    }
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (plan[i].holderLabel >= 0)
+            objects[i]->GetComponent<BenchHolder>()->label =
+                host::Ref<BenchLabel>(labels[static_cast<std::size_t>(plan[i].holderLabel)]);
+    return *objects.front();
+}
+
+// The floor: the same 200 objects, components and field values, made with
+// CreateObject and AddComponent in one construction batch.
+void BM_CreateLevelDirectly(benchmark::State& state) {
+    Assets assets;
+    host::Host h(Quiet());
+    h.Assets().Mount(assets.folder);
+    const std::vector<PlainObject> plan = PlainLevel(h, h.Assets().LoadAsset<host::Template>("Levels/Level"));
+    state.counters["objects"] = static_cast<double>(plan.size());
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench_support::AllocationCount();
+        // Its own bookkeeping, as Instantiate keeps its own.
+        std::vector<host::SceneObject*> objects;
+        std::vector<BenchLabel*> labels;
+        host::SceneObject& root = CreateDirectly(h, plan, objects, labels);
+        allocations += bench_support::AllocationCount() - before;
+        benchmark::DoNotOptimize(&root);
+        state.PauseTiming();
+        h.DestroyImmediate(root);
+        state.ResumeTiming();
+    }
+    state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CreateLevelDirectly)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateAndDestroyLevelTemplate(benchmark::State& state) {
     Assets assets;

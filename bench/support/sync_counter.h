@@ -9,4 +9,7 @@ namespace bench_support {
 // replaced by counting ones that make the same system calls.
 std::size_t SyncCount();
 
+// Those of them made on the calling thread.
+std::size_t SyncCountOnThisThread();
+
 }  // namespace bench_support

@@ -48,7 +48,7 @@ Host::~Host() {
     tree_.DropPending();
     callbacks_.Reset();
     tree_.ReleaseDestroyed();
-    preferences_.Commit();
+    preferences_.Flush();
     if (g_current == this) g_current = previousCurrent_;
 }
 
@@ -151,8 +151,7 @@ void Host::RunEndOfFrame() {
     tree_.DestroyPending();
     scenes_.CompletePendingOperations();
     tree_.ReleaseDestroyed();
-    // Durable off the frame thread; exit and focus loss wait (Commit).
-    preferences_.CommitInBackground();
+    preferences_.Commit();  // queued: the writer thread makes it durable
 }
 
 }  // namespace host

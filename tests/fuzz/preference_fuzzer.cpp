@@ -1,6 +1,5 @@
-// The preference file reader on arbitrary text, the journal's replay on it,
-// and the store on such a file. Whatever reads must write back and read
-// again unchanged.
+// The preference file reader on arbitrary text, and the store on such a
+// file. Whatever reads must write back and read again unchanged.
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,7 +13,6 @@
 #include "fuzz_support.h"
 #include "host/log/log.h"
 #include "host/prefs/preference_format.h"
-#include "host/prefs/preference_journal.h"
 #include "host/prefs/preference_store.h"
 
 namespace {
@@ -28,21 +26,6 @@ void CheckRoundTrip(std::string_view text) {
     const std::string written = host::FormatPreferenceText(parsed.values);
     const host::ParsedPreferences again = host::ParsePreferenceText(written);
     if (!again.badEntries.empty() || host::FormatPreferenceText(again.values) != written) std::abort();
-}
-
-// The journal's replay takes any text; what it applies writes back and
-// reads again unchanged. The text as a journal following a known file,
-// behind a start line that names it.
-void ReplayAsAJournal(std::string_view text) {
-    const host::detail::PreferenceFileIdentity file{7, 11};
-    host::PreferenceValues values;
-    host::detail::ReplayJournal(text, values, file);
-    values.clear();
-    const std::string journal = host::detail::FormatJournalStart(file) + std::string(text);
-    const host::detail::JournalReplay replay = host::detail::ReplayJournal(journal, values, file);
-    if (!replay.follows) std::abort();
-    const std::string written = host::FormatPreferenceText(values);
-    if (host::FormatPreferenceText(host::ParsePreferenceText(written).values) != written) std::abort();
 }
 
 // The whole start-up path of the store, on a file in memory-backed storage
@@ -72,7 +55,6 @@ void LoadAsTheStoreDoes(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckRoundTrip(text);
-    ReplayAsAJournal(text);
     LoadAsTheStoreDoes(text);
     return 0;
 }

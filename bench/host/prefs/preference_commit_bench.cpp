@@ -1,11 +1,14 @@
-// A durable commit of three preference keys (the progress a won level
-// writes), beside SQLite committing the same three keys in one transaction
-// in WAL mode with synchronous=FULL, in the same folder; and what such a
-// commit costs the frame that makes it.
+// A durable commit of the game's three progress keys: the preference store
+// (a journal record, synced by its writer thread) beside SQLite committing
+// the same three keys in one transaction with WAL and synchronous=FULL, in
+// one folder. Reported per commit: the time from the first set to durable,
+// the time the frame's thread spends, syncs (all, and on the caller's
+// thread) and allocations (the writer thread's and SQLite's included).
 //
 // The folder is NC_BENCH_DIR when set, else bench-data under the current
 // folder: a real disk, as a temporary file system would sync for free.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,13 +29,24 @@ constexpr const char* kKeys[] = {"Lumfield.Ostrel.Common__LastSuccessfulLevelInd
                                  "Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex",
                                  "Lumfield.Ostrel.Common__DidCompleteAtLeastOnce"};
 
-fs::path BenchFolder(const char* name) {
-    const char* configured = std::getenv("NC_BENCH_DIR");
-    const fs::path folder = (configured && *configured ? fs::path(configured) : fs::current_path() / "bench-data") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+// An empty folder for one benchmark, removed again when it ends; every
+// benchmark's folder lies in the same one, so all meet the same disk.
+class BenchFolder {
+public:
+    explicit BenchFolder(const char* name) {
+        const char* configured = std::getenv("NC_BENCH_DIR");
+        path_ = (configured && *configured ? fs::path(configured) : fs::current_path() / "bench-data") / name;
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~BenchFolder() { fs::remove_all(path_); }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
 
 // SQLite allocates with malloc, which the counting operator new does not
 // see: its allocations are counted through its own allocator hook.
@@ -56,100 +70,118 @@ bool CountSqliteAllocations() {
 
 std::size_t Allocations() { return bench_support::AllocationCount() + g_sqliteAllocations; }
 
-void Report(benchmark::State& state, std::size_t allocations, std::size_t syncs) {
-    const double n = static_cast<double>(state.iterations());
-    state.counters["allocs"] = static_cast<double>(Allocations() - allocations) / n;
-    state.counters["syncs"] = static_cast<double>(bench_support::SyncCount() - syncs) / n;
-}
-
-void SetProgress(host::PreferenceStore& store, std::int32_t level) {
-    store.SetInt(kKeys[0], level);
-    store.SetInt(kKeys[1], level + 1);
-    store.SetInt(kKeys[2], level & 1);
-}
-
-// From the frame's commit to the moment the writer has made it durable.
-void BM_PreferenceDurableCommit(benchmark::State& state) {
-    const fs::path folder = BenchFolder("preferences");
-    host::Log log(false);
-    {
-        host::PreferenceStore store(log, folder / "preferences.json");
-        SetProgress(store, 0);
-        store.Commit();  // the file exists: frames append to its journal
-        std::int32_t level = 0;
-        const std::size_t allocations = Allocations();
-        const std::size_t syncs = bench_support::SyncCount();
-        for (auto _ : state) {
-            SetProgress(store, ++level);
-            store.CommitInBackground();
-            if (!store.WaitForWrites()) state.SkipWithError("the commit failed");
-        }
-        Report(state, allocations, syncs);
+// Counts from its making to Report, per iteration.
+class Counts {
+public:
+    Counts()
+        : allocations_(Allocations()), syncs_(bench_support::SyncCount()),
+          callerSyncs_(bench_support::SyncCountOnThisThread()) {}
+    void Report(benchmark::State& state) const {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["allocs"] = static_cast<double>(Allocations() - allocations_) / n;
+        state.counters["syncs"] = static_cast<double>(bench_support::SyncCount() - syncs_) / n;
+        state.counters["caller_syncs"] =
+            static_cast<double>(bench_support::SyncCountOnThisThread() - callerSyncs_) / n;
     }
-    fs::remove_all(folder);
-}
-BENCHMARK(BM_PreferenceDurableCommit)->Unit(benchmark::kMicrosecond);
 
-// The same commit as the frame thread sees it: the writes and the hand-over
-// (the wait for the disk, between iterations, is left out).
-void BM_PreferenceFrameCommit(benchmark::State& state) {
-    const fs::path folder = BenchFolder("preferences");
+private:
+    std::size_t allocations_, syncs_, callerSyncs_;
+};
+
+// The values of commit n.
+void SetProgress(host::PreferenceStore& store, std::int32_t n) {
+    store.SetInt(kKeys[0], n);
+    store.SetInt(kKeys[1], n + 1);
+    store.SetInt(kKeys[2], n & 1);
+}
+
+// From the first set to durable: a frame's sets, its commit, and the wait
+// for the writer that exit and focus loss make.
+void BM_PreferenceCommit(benchmark::State& state) {
+    const BenchFolder folder("preferences");
     host::Log log(false);
-    {
-        host::PreferenceStore store(log, folder / "preferences.json");
-        SetProgress(store, 0);
+    host::PreferenceStore store(log, folder.Path() / "preferences.json");
+    std::int32_t n = 0;
+    SetProgress(store, ++n);
+    store.Flush();
+    const Counts counts;
+    for (auto _ : state) {
+        SetProgress(store, ++n);
+        if (!store.Flush()) state.SkipWithError("the commit failed");
+    }
+    counts.Report(state);
+}
+BENCHMARK(BM_PreferenceCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the frame's thread spends: the sets and the commit that queues them.
+// The writer is waited for outside the timing, as frames come far apart.
+void BM_PreferenceCommit_FrameThread(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const BenchFolder folder("preferences-frame");
+    host::Log log(false);
+    host::PreferenceStore store(log, folder.Path() / "preferences.json");
+    std::int32_t n = 0;
+    SetProgress(store, ++n);
+    store.Flush();
+    const Counts counts;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        SetProgress(store, ++n);
+        if (!store.Commit()) state.SkipWithError("the commit failed");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        store.Flush();
+    }
+    counts.Report(state);
+}
+BENCHMARK(BM_PreferenceCommit_FrameThread)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The same values set again: nothing is marked, nothing committed.
+void BM_PreferenceCommit_SameValuesAgain(benchmark::State& state) {
+    const BenchFolder folder("preferences-same");
+    host::Log log(false);
+    host::PreferenceStore store(log, folder.Path() / "preferences.json");
+    SetProgress(store, 7);
+    store.Flush();
+    const Counts counts;
+    for (auto _ : state) {
+        SetProgress(store, 7);
         store.Commit();
-        std::int32_t level = 0;
-        const std::size_t allocations = Allocations();
-        const std::size_t syncs = bench_support::SyncCount();
-        std::size_t frameSyncs = 0;
-        for (auto _ : state) {
-            const std::size_t before = bench_support::SyncCount();
-            const auto start = std::chrono::steady_clock::now();
-            SetProgress(store, ++level);
-            store.CommitInBackground();
-            const auto end = std::chrono::steady_clock::now();
-            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-            store.WaitForWrites();
-            frameSyncs += bench_support::SyncCount() - before;
-        }
-        Report(state, allocations, syncs);
-        (void)frameSyncs;
     }
-    fs::remove_all(folder);
+    if (store.IsDirty()) state.SkipWithError("the same values marked the store");
+    counts.Report(state);
 }
-BENCHMARK(BM_PreferenceFrameCommit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreferenceCommit_SameValuesAgain);
 
-// The whole file written anew, as Commit does at exit and focus loss.
-void BM_PreferenceFileRewrite(benchmark::State& state) {
-    const fs::path folder = BenchFolder("preferences");
+// Every commit written as a whole new file (temporary file, sync, rename,
+// folder sync), as the store did before its journal: now its compaction.
+void BM_PreferenceCommit_WholeFile(benchmark::State& state) {
+    const BenchFolder folder("preferences-whole");
     host::Log log(false);
-    {
-        host::PreferenceStore store(log, folder / "preferences.json");
-        std::int32_t level = 0;
-        const std::size_t allocations = Allocations();
-        const std::size_t syncs = bench_support::SyncCount();
-        for (auto _ : state) {
-            SetProgress(store, ++level);
-            if (!store.Commit()) state.SkipWithError("the commit failed");
-        }
-        Report(state, allocations, syncs);
+    host::PreferenceStore store(log, folder.Path() / "preferences.json");
+    store.SetJournalLimitForTesting(0);
+    std::int32_t n = 0;
+    const Counts counts;
+    for (auto _ : state) {
+        SetProgress(store, ++n);
+        if (!store.Flush()) state.SkipWithError("the commit failed");
     }
-    fs::remove_all(folder);
+    counts.Report(state);
 }
-BENCHMARK(BM_PreferenceFileRewrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreferenceCommit_WholeFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The peer: the three keys in a table, replaced in one transaction.
+// The peer: the three keys in a table, replaced in one transaction, synced
+// by the caller.
 void BM_SqliteWalFullCommit(benchmark::State& state) {
     static const bool counted = CountSqliteAllocations();  // before SQLite's first use
     if (!counted) {
         state.SkipWithError("SQLite's allocator could not be counted");
         return;
     }
-    const fs::path folder = BenchFolder("sqlite");
+    const BenchFolder folder("sqlite");
     sqlite3* db = nullptr;
-    if (sqlite3_open((folder / "preferences.db").c_str(), &db) != SQLITE_OK) {
+    if (sqlite3_open((folder.Path() / "preferences.db").c_str(), &db) != SQLITE_OK) {
         state.SkipWithError("sqlite3_open failed");
+        sqlite3_close(db);
         return;
     }
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
@@ -157,12 +189,10 @@ void BM_SqliteWalFullCommit(benchmark::State& state) {
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* put = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?, ?)", -1, &put, nullptr);
-    int level = 0;
-    const std::size_t allocations = Allocations();
-    const std::size_t syncs = bench_support::SyncCount();
-    for (auto _ : state) {
-        ++level;
-        const int values[] = {level, level + 1, level & 1};
+    std::int32_t n = 0;
+    const auto commit = [&] {
+        ++n;
+        const std::int32_t values[] = {n, n + 1, n & 1};
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int k = 0; k < 3; ++k) {
             sqlite3_bind_text(put, 1, kKeys[k], -1, SQLITE_STATIC);
@@ -171,12 +201,14 @@ void BM_SqliteWalFullCommit(benchmark::State& state) {
             sqlite3_reset(put);
         }
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("the commit failed");
-    }
-    Report(state, allocations, syncs);
+    };
+    commit();  // the first writes the table's page and the WAL's header
+    const Counts counts;
+    for (auto _ : state) commit();
+    counts.Report(state);
     sqlite3_finalize(put);
     sqlite3_close(db);
-    fs::remove_all(folder);
 }
-BENCHMARK(BM_SqliteWalFullCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteWalFullCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -397,8 +398,12 @@ host::Task<void> LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime
         const TLevelInDatabase levelInDatabaseToLoad =
             self->LevelDatabase().Levels().at(static_cast<std::size_t>(levelIndexToLoad));
         const std::int32_t virtualLevelIndexBeforeLoad = self->virtualCurrentLevelIndex_;
+        // A virtual index recovered from a damaged preference file may stand at
+        // the top of the range: it stays there rather than overflow.
         const std::int32_t virtualLevelIndexAfterLoad =
-            isReload ? virtualLevelIndexBeforeLoad : virtualLevelIndexBeforeLoad + 1;
+            isReload || virtualLevelIndexBeforeLoad == std::numeric_limits<std::int32_t>::max()
+                ? virtualLevelIndexBeforeLoad
+                : virtualLevelIndexBeforeLoad + 1;
 
         EventBus::EventBus<LevelLoadStartedEvent>::Emit(
             self.Get(), LevelLoadStartedEvent(previousLevelIndex, levelIndexToLoad, isReload,

@@ -22,6 +22,7 @@ template <>
 struct host::Codec<Lumfield::Ostrel::Common::Utility::ComponentInitEventType> {
     using Type = Lumfield::Ostrel::Common::Utility::ComponentInitEventType;
     static constexpr Type kValues[] = {Type::AtCreation, Type::AtEnable, Type::AtFirstFrame};
+    static constexpr bool kDecodesOnce = true;
 
     static std::string TypeName() { return "ComponentInitEventType"; }
     static void Decode(const JsonValue& value, Type& out, DecodeContext& context) {

@@ -24,6 +24,7 @@ struct AnimatorHash {
 
 template <>
 struct host::Codec<MenuSystem::AnimatorHash> {
+    static constexpr bool kDecodesOnce = true;
     static std::string TypeName() { return "animator name or hash"; }
     static void Decode(const JsonValue& value, MenuSystem::AnimatorHash& out, DecodeContext& context);
     static std::string Dump(const MenuSystem::AnimatorHash& value) { return std::to_string(value.value); }

@@ -7,6 +7,11 @@
 //     static void Decode(const JsonValue&, T& out, DecodeContext&);   // fails through the context
 //     static std::string Dump(const T&);                              // compact JSON text
 //
+// and, optionally, `static constexpr bool kDecodesOnce = true;` when Decode
+// gives the same value whether it checks or applies, independent of the
+// instance: a template then decodes such values once, when it is read, and
+// copies them into each instance (see DecodesOnce).
+//
 // Provided: bool, int32, uint32, float, string, Vec2, Vec3, Vec4 (also a
 // colour "#rrggbb[aa]"), Quat (Euler degrees [x, y, z] or [x, y, z, w]),
 // enumerations with value names (enum_table.h), std::optional, std::vector,
@@ -55,9 +60,17 @@ concept HasCodec = requires(const JsonValue& value, T& out, const T& in, DecodeC
     { Codec<T>::TypeName() } -> std::convertible_to<std::string>;
 };
 
+// A value of T decoded while its asset is checked can be copied into every
+// instance. Not so for plain structs (their values merge into the instance's
+// current one), events (listeners bind to each instance) and codecs that do
+// not say so.
+template <class T>
+concept DecodesOnce = requires { requires Codec<T>::kDecodesOnce; };
+
 #define HOST_SCALAR_CODEC(T)                                                   \
     template <>                                                                \
     struct Codec<T> {                                                          \
+        static constexpr bool kDecodesOnce = true;                             \
         static std::string TypeName();                                         \
         static void Decode(const JsonValue& value, T& out, DecodeContext& context); \
         static std::string Dump(const T& value);                               \
@@ -82,6 +95,7 @@ concept NamedEnum = std::is_enum_v<E> && requires(E value) {
 
 template <NamedEnum E>
 struct Codec<E> {
+    static constexpr bool kDecodesOnce = true;
     static std::string TypeName() { return SimpleTypeName<E>(); }
     static void Decode(const JsonValue& value, E& out, DecodeContext& context) {
         const EnumTable<E>& table = DescribeEnum(E{});
@@ -102,6 +116,7 @@ struct Codec<E> {
 
 template <HasCodec T>
 struct Codec<std::optional<T>> {
+    static constexpr bool kDecodesOnce = DecodesOnce<T>;
     static std::string TypeName() { return "optional " + Codec<T>::TypeName(); }
     static void Decode(const JsonValue& value, std::optional<T>& out, DecodeContext& context) {
         if (value.IsNull()) {
@@ -117,6 +132,7 @@ struct Codec<std::optional<T>> {
 
 template <HasCodec T>
 struct Codec<std::vector<T>> {
+    static constexpr bool kDecodesOnce = DecodesOnce<T>;
     static std::string TypeName() { return "list of " + Codec<T>::TypeName(); }
     static void Decode(const JsonValue& value, std::vector<T>& out, DecodeContext& context) {
         if (!value.IsArray()) context.WrongType(value, "a list of " + Codec<T>::TypeName());
@@ -141,6 +157,7 @@ concept MapKey = NamedEnum<K> || std::same_as<K, std::string>;
 
 template <MapKey K, HasCodec V>
 struct Codec<std::map<K, V>> {
+    static constexpr bool kDecodesOnce = DecodesOnce<V>;
     static std::string TypeName() {
         return "map from " + Codec<K>::TypeName() + " to " + Codec<V>::TypeName();
     }
@@ -202,6 +219,8 @@ struct Codec<Ref<T>> {
                                    std::is_base_of_v<Component, T> || std::is_base_of_v<T, Component>;
     static constexpr bool kAsset = std::is_base_of_v<Asset, T> || std::is_base_of_v<T, Asset>;
     static_assert(kLocal || kAsset, "Ref fields point at scene objects, transforms, components or assets");
+    // In-file targets are looked up in each instance (see FromLive).
+    static constexpr bool kDecodesOnce = true;
 
     static std::string TypeName() { return "Ref<" + SimpleTypeName<T>() + ">"; }
 
@@ -224,6 +243,25 @@ struct Codec<Ref<T>> {
             } else {
                 context.Fail("expected a reference to an object of this file (\"#id\"), got \"" + text + "\"");
             }
+        }
+    }
+
+    // The reference to a live in-file target (an object or a component of a
+    // new instance); null when the target is not a T and has none.
+    static Ref<T> FromLive(const LocalTarget& target) {
+        if constexpr (kLocal) {
+            SceneObject* object = target.object ? target.object : &target.component->GetSceneObject();
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                return Ref<T>(object);
+            } else if constexpr (std::is_same_v<T, Transform>) {
+                return Ref<T>(&object->GetTransform());
+            } else {
+                if constexpr (std::is_base_of_v<T, SceneObject>)
+                    if (target.NamesObject()) return Ref<T>(static_cast<T*>(object));
+                return Ref<T>(target.component ? dynamic_cast<T*>(target.component) : object->GetComponent<T>());
+            }
+        } else {
+            return {};
         }
     }
 
@@ -257,21 +295,12 @@ private:
                 }
                 return {};
             }
-            SceneObject* object = target.object ? target.object : &target.component->GetSceneObject();
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                return Ref<T>(object);
-            } else if constexpr (std::is_same_v<T, Transform>) {
-                return Ref<T>(&object->GetTransform());
-            } else {
-                if constexpr (std::is_base_of_v<T, SceneObject>)
-                    if (target.NamesObject()) return Ref<T>(static_cast<T*>(object));
-                T* found = target.component ? dynamic_cast<T*>(target.component) : object->GetComponent<T>();
-                if (!found) {
-                    const std::string kind = target.component ? context.Types().KindOf(*target.component) : std::string();
-                    Mismatch(target.component ? &kind : nullptr, text, context);
-                }
-                return Ref<T>(found);
+            Ref<T> found = FromLive(target);
+            if (found.IsNull()) {
+                const std::string kind = target.component ? context.Types().KindOf(*target.component) : std::string();
+                Mismatch(target.component ? &kind : nullptr, text, context);
             }
+            return found;
         } else {
             return {};
         }
@@ -296,6 +325,7 @@ struct SceneReference {
 
 template <>
 struct Codec<SceneReference> {
+    static constexpr bool kDecodesOnce = true;
     static std::string TypeName();
     static void Decode(const JsonValue& value, SceneReference& out, DecodeContext& context);
     static std::string Dump(const SceneReference& value);
@@ -379,6 +409,7 @@ private:
         static const std::array<std::string, sizeof...(Args)> names{detail::ParameterName<std::decay_t<Args>>()...};
         if (!value.IsArray())
             context.WrongType(value, "a list of listeners ({\"target\": ..., \"operation\": ...})");
+        context.NoteListeners();
         for (std::size_t i = 0; i < value.Size(); ++i) {
             DecodeContext::Index index(context, i);
             detail::BoundListener bound = detail::BindListener(value[i], context, types, names);

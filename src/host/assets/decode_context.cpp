@@ -1,7 +1,5 @@
 #include "host/assets/decode_context.h"
 
-#include <iterator>
-
 #include <fmt/format.h>
 
 #include "host/assets/asset_error.h"
@@ -11,27 +9,22 @@ namespace host {
 DecodeContext::DecodeContext(ReferenceResolver& resolver, bool validating, std::string file, std::string objectPath)
     : resolver_(resolver), validating_(validating), file_(std::move(file)), objectPath_(std::move(objectPath)) {}
 
-void DecodeContext::Reset(std::string_view file, std::string_view objectPath) {
-    file_.assign(file);
-    objectPath_.assign(objectPath);
-    path_.clear();
-    segmentStarts_.clear();
+DecodeContext::Segment::Segment(DecodeContext& context, std::string name) : context_(context) {
+    context_.segments_.push_back(std::move(name));
 }
 
-DecodeContext::Segment::Segment(DecodeContext& context, std::string_view name) : context_(context) {
-    context_.segmentStarts_.push_back(context_.path_.size());
-    // "a.b", "a[2]"; an index appends its own "[i]" to an empty name.
-    if (!context_.path_.empty() && !name.empty() && name.front() != '[') context_.path_ += '.';
-    context_.path_ += name;
-}
+DecodeContext::Segment::~Segment() { context_.segments_.pop_back(); }
 
-DecodeContext::Segment::~Segment() {
-    context_.path_.resize(context_.segmentStarts_.back());
-    context_.segmentStarts_.pop_back();
-}
+DecodeContext::Index::Index(DecodeContext& context, std::size_t index)
+    : Segment(context, fmt::format("[{}]", index)) {}
 
-DecodeContext::Index::Index(DecodeContext& context, std::size_t index) : Segment(context, std::string_view()) {
-    fmt::format_to(std::back_inserter(context.path_), "[{}]", index);
+std::string DecodeContext::FieldPath() const {
+    std::string path;
+    for (const auto& segment : segments_) {
+        if (!path.empty() && segment.front() != '[') path += '.';
+        path += segment;
+    }
+    return path;
 }
 
 void DecodeContext::Fail(std::string problem) const {
@@ -47,6 +40,8 @@ LocalTarget DecodeContext::FindLocal(std::string_view id) {
         Fail(fmt::format("'#{}' is a reference to an object of this file, but this file holds no objects", id));
     auto target = resolver_.FindLocal(id);
     if (!target) Fail(fmt::format("'#{}' names no object or component of this file", id));
+    ++localLookups_;
+    lastLocal_ = *target;
     return *target;
 }
 
@@ -54,6 +49,7 @@ Asset& DecodeContext::LoadAsset(std::string_view path) {
     std::string problem;
     Asset* asset = resolver_.ResolveAsset(path, problem);
     if (!asset) Fail(problem);
+    assetsNamed_.push_back(asset);
     return *asset;
 }
 

@@ -20,6 +20,7 @@ struct LocalTarget {
     // While validating a template: what the description holds.
     const TypeDescription* componentType = nullptr;             // the id names a component of this kind
     std::vector<const TypeDescription*> objectComponentTypes;   // the id names an object with these components
+    int prototypeIndex = -1;                                    // the object's or component's index in the file
     // While instantiating: the live object or component.
     SceneObject* object = nullptr;
     Component* component = nullptr;
@@ -52,15 +53,12 @@ public:
 
     // Validating: references are checked, not resolved, and events bind nothing.
     bool Validating() const { return validating_; }
-    // The next value comes from `file`, for the object at `objectPath` (one
-    // context reads many values without allocating for each).
-    void Reset(std::string_view file, std::string_view objectPath);
 
     // Field path segments for messages: Segment(ctx, "number") reads as
     // "Counter.count", Index(ctx, 2) as "levels[2]".
     class Segment {
     public:
-        Segment(DecodeContext& context, std::string_view name);
+        Segment(DecodeContext& context, std::string name);
         ~Segment();
         Segment(const Segment&) = delete;
         Segment& operator=(const Segment&) = delete;
@@ -72,9 +70,8 @@ public:
     public:
         Index(DecodeContext& context, std::size_t index);
     };
-    friend class Segment;
 
-    const std::string& FieldPath() const { return path_; }
+    std::string FieldPath() const;
     const std::string& File() const { return file_; }
     const std::string& ObjectPath() const { return objectPath_; }
 
@@ -90,15 +87,26 @@ public:
     // The kinds assets can name.
     const TypeRegistry& Types() const { return resolver_.Types(); }
 
+    // What the decode so far met that ties a value to the instance it is
+    // applied to, so a value decoded once while validating can tell whether
+    // it may be copied into every instance: in-file references (and the last
+    // one found), listeners bound, and the assets it named.
+    int LocalLookups() const { return localLookups_; }
+    const LocalTarget& LastLocal() const { return lastLocal_; }
+    void NoteListeners() { bindsListeners_ = true; }
+    bool BindsListeners() const { return bindsListeners_; }
+    const std::vector<Asset*>& AssetsNamed() const { return assetsNamed_; }
+
 private:
     ReferenceResolver& resolver_;
     bool validating_;
     std::string file_;
     std::string objectPath_;
-    // The field path, built in place: segments are pushed and popped as
-    // the decode goes in and out.
-    std::string path_;
-    std::vector<std::size_t> segmentStarts_;
+    std::vector<std::string> segments_;
+    int localLookups_ = 0;
+    LocalTarget lastLocal_;
+    bool bindsListeners_ = false;
+    std::vector<Asset*> assetsNamed_;
 };
 
 }  // namespace host

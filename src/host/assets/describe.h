@@ -30,7 +30,6 @@
 // host's own are in host/host_types.cpp). Plain structs used as field values
 // need only Describe().
 
-#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -77,18 +76,15 @@ public:
                 inner(value, Up<B>(self), context);
             };
             inherited.dump = [inner = field.dump](const void* self) { return inner(Up<B>(const_cast<void*>(self))); };
+            inherited.prepare = [inner = field.prepare](const JsonValue& value, DecodeContext& context) -> PreparedSetter {
+                PreparedSetter set = inner(value, context);
+                if (!set) return {};
+                return [set = std::move(set)](void* self, const LocalTarget* target) { return set(Up<B>(self), target); };
+            };
             if (field.check)
                 inherited.check = [inner = field.check](const void* self) {
                     return inner(Up<B>(const_cast<void*>(self)));
                 };
-            if (field.capture) {
-                inherited.capture = [inner = field.capture](const void* self) {
-                    return inner(Up<B>(const_cast<void*>(self)));
-                };
-                inherited.assign = [inner = field.assign](const void* captured, void* self) {
-                    inner(captured, Up<B>(self));
-                };
-            }
             AddField(std::move(inherited));
         }
         for (const OperationDescription& operation : base.Operations()) {
@@ -117,15 +113,10 @@ public:
             M scratch{};
             Codec<M>::Decode(value, scratch, context);
         };
+        field.prepare = [member](const JsonValue& value, DecodeContext& context) {
+            return Prepare(member, value, context, [](const M&) { return std::string(); });
+        };
         field.dump = [member](const void* self) { return Codec<M>::Dump(static_cast<const T*>(self)->*member); };
-        if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
-            field.capture = [member](const void* self) -> std::shared_ptr<const void> {
-                return std::make_shared<const M>(static_cast<const T*>(self)->*member);
-            };
-            field.assign = [member](const void* captured, void* self) {
-                static_cast<T*>(self)->*member = *static_cast<const M*>(captured);
-            };
-        }
         return AddField(std::move(field));
     }
 
@@ -150,6 +141,9 @@ public:
             M scratch{};
             Codec<M>::Decode(value, scratch, context);
             if (std::string problem = rule(scratch); !problem.empty()) context.Fail(std::move(problem));
+        };
+        field.prepare = [member, rule](const JsonValue& value, DecodeContext& context) {
+            return Prepare(member, value, context, rule);
         };
         field.check = [member, rule](const void* self) -> std::string {
             return rule(static_cast<const T*>(self)->*member);
@@ -195,6 +189,43 @@ public:
     }
 
 private:
+    template <class U>
+    struct IsRef : std::false_type {};
+    template <class U>
+    struct IsRef<Ref<U>> : std::true_type {};
+
+    // Decodes a value once (checking it as validate does) and gives how to
+    // set it on each instance: a copy of what was decoded, or for a reference
+    // to an object of the file, the reference to the instance's own target.
+    template <class M, class C, class Rule>
+    static PreparedSetter Prepare(M C::*member, const JsonValue& value, DecodeContext& context, const Rule& rule) {
+        M scratch{};
+        Codec<M>::Decode(value, scratch, context);
+        if (std::string problem = rule(scratch); !problem.empty()) context.Fail(std::move(problem));
+        if constexpr (!DecodesOnce<M> || !std::is_copy_assignable_v<M>) {
+            return {};
+        } else {
+            if (context.BindsListeners()) return {};
+            if constexpr (IsRef<M>::value) {
+                if (context.LocalLookups() == 1)
+                    return [member](void* self, const LocalTarget* target) {
+                        if (!target) return false;
+                        M found = Codec<M>::FromLive(*target);
+                        if (found.IsNull()) return false;
+                        static_cast<T*>(self)->*member = std::move(found);
+                        return true;
+                    };
+            }
+            // References inside lists, maps or optionals name each
+            // instance's own objects: those are decoded per instance.
+            if (context.LocalLookups() > 0) return {};
+            return [member, decoded = std::move(scratch)](void* self, const LocalTarget*) {
+                static_cast<T*>(self)->*member = decoded;
+                return true;
+            };
+        }
+    }
+
     template <class B>
     static void* Up(void* self) {
         return static_cast<B*>(static_cast<T*>(self));

@@ -48,6 +48,7 @@ public:
         if (it == prototype_->ids.end()) return std::nullopt;
         LocalTarget target;
         const auto index = static_cast<std::size_t>(it->second.index);
+        target.prototypeIndex = it->second.index;
         if (it->second.isObject) {
             for (int c : prototype_->objects[index].components)
                 target.objectComponentTypes.push_back(prototype_->components[static_cast<std::size_t>(c)].type);
@@ -292,7 +293,12 @@ void ObjectReader::ReadOverrides(const nlohmann::json& node, int root, const std
 void ObjectReader::AddValue(int component, const FieldDescription& field, nlohmann::json value,
                             const std::string& scope, std::string label) {
     auto& values = prototype_.components[static_cast<std::size_t>(component)].values;
-    values.push_back({&field, std::make_shared<const nlohmann::json>(std::move(value)), scope, file_, std::move(label)});
+    FieldValue& added = values.emplace_back();
+    added.field = &field;
+    added.value = std::make_shared<const nlohmann::json>(std::move(value));
+    added.scope = scope;
+    added.file = file_;
+    added.label = std::move(label);
     pending_.push_back({component, values.size() - 1});
 }
 
@@ -323,7 +329,17 @@ void ObjectReader::Validate() {
         PrototypeResolver resolver(&prototype_, loader_, value.scope);
         DecodeContext context(resolver, true, value.file, PathOf(component.object));
         DecodeContext::Segment segment(context, value.label);
-        value.field->validate(JsonValue(value.value.get()), context);
+        // Checked and decoded once here; instances get copies of the result.
+        PreparedSetter set = value.field->prepare(JsonValue(value.value.get()), context);
+        FieldValue& prepared = prototype_.components[static_cast<std::size_t>(pending.component)].values[pending.value];
+        if (!set) continue;
+        prepared.prepared = std::make_shared<const PreparedSetter>(std::move(set));
+        if (context.LocalLookups() == 1) {
+            const LocalTarget& local = context.LastLocal();
+            prepared.localIndex = local.prototypeIndex;
+            prepared.localIsObject = local.NamesObject();
+        }
+        for (Asset* asset : context.AssetsNamed()) prepared.assets.emplace_back(asset);
     }
     pending_.clear();
 }

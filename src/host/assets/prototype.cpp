@@ -44,7 +44,10 @@ int Prototype::Append(const Prototype& source, int parent, const std::string& sc
     for (const ComponentPrototype& component : source.components) {
         ComponentPrototype& copy = components.emplace_back(component);
         copy.object += objectOffset;
-        for (FieldValue& value : copy.values) value.scope = scope + value.scope;
+        for (FieldValue& value : copy.values) {
+            value.scope = scope + value.scope;
+            if (value.localIndex >= 0) value.localIndex += value.localIsObject ? objectOffset : componentOffset;
+        }
     }
     for (const auto& [key, entry] : source.ids)
         ids[scope + key] = {entry.isObject, entry.index + (entry.isObject ? objectOffset : componentOffset)};
@@ -73,26 +76,15 @@ bool HasValueFor(const ComponentPrototype& component, const FieldDescription& fi
     return false;
 }
 
-// In-file references of the values resolve to the new objects; the resolver
-// notes whether a value named any.
+// In-file references of one value resolve to the new objects.
 class InstanceResolver final : public ReferenceResolver {
 public:
     InstanceResolver(const Prototype& prototype, const std::vector<SceneObject*>& objects,
-                     const std::vector<Component*>& components, AssetLoader& loader)
-        : prototype_(prototype), objects_(objects), components_(components), loader_(loader) {}
-
-    // The next value's ids are looked up under `scope`.
-    void StartValue(const std::string& scope) {
-        scope_ = &scope;
-        namedLocal_ = false;
-    }
-    bool NamedLocal() const { return namedLocal_; }
+                     const std::vector<Component*>& components, AssetLoader& loader, const std::string& scope)
+        : prototype_(prototype), objects_(objects), components_(components), loader_(loader), scope_(scope) {}
 
     std::optional<LocalTarget> FindLocal(std::string_view id) override {
-        namedLocal_ = true;
-        key_.assign(*scope_);
-        key_.append(id);
-        auto it = prototype_.ids.find(key_);
+        auto it = prototype_.ids.find(scope_ + std::string(id));
         if (it == prototype_.ids.end()) return std::nullopt;
         LocalTarget target;
         const auto index = static_cast<std::size_t>(it->second.index);
@@ -111,10 +103,27 @@ private:
     const std::vector<SceneObject*>& objects_;
     const std::vector<Component*>& components_;
     AssetLoader& loader_;
-    const std::string* scope_ = nullptr;
-    std::string key_;  // kept: lookups allocate nothing once it has grown
-    bool namedLocal_ = false;
+    const std::string& scope_;
 };
+
+bool AssetsAlive(const FieldValue& value) {
+    for (const Ref<Asset>& asset : value.assets)
+        if (!asset.IsAlive()) return false;
+    return true;
+}
+
+// A value decoded when its file was read, set on the new component; false
+// when it has to be decoded from its JSON instead.
+bool ApplyPrepared(const FieldValue& value, void* self, const std::vector<SceneObject*>& objects,
+                   const std::vector<Component*>& components) {
+    if (!value.prepared || !AssetsAlive(value)) return false;
+    if (value.localIndex < 0) return (*value.prepared)(self, nullptr);
+    LocalTarget target;
+    const auto index = static_cast<std::size_t>(value.localIndex);
+    if (value.localIsObject) target.object = objects[index];
+    else target.component = components[index];
+    return (*value.prepared)(self, &target);
+}
 
 // The rules of a new component's fields hold for the values it ended up
 // with, unset fields included (authored values were checked when read).
@@ -126,56 +135,6 @@ void CheckFieldRules(const ComponentPrototype& component, const void* self, cons
                              problem + (HasValueFor(component, field) ? "" : " (the field is not set)"));
     }
 }
-// The authored values of every new component. The first instance decodes
-// each value and keeps a copy of the field it filled; later instances get
-// that copy. A value that names objects of the file is decoded for every
-// instance, and so is every later value of its field on that component (the
-// field then holds what only this instance's objects can give).
-void ApplyValues(const Prototype& prototype, const std::vector<SceneObject*>& objects,
-                 const std::vector<Component*>& components, AssetLoader& loader) {
-    if (prototype.prepared.size() != prototype.components.size()) {
-        prototype.prepared.resize(prototype.components.size());
-        for (std::size_t c = 0; c < prototype.components.size(); ++c)
-            prototype.prepared[c].resize(prototype.components[c].values.size());
-    }
-    InstanceResolver resolver(prototype, objects, components, loader);
-    DecodeContext context(resolver, false, std::string(), std::string());
-    std::vector<const FieldDescription*> perInstance;
-    for (std::size_t c = 0; c < prototype.components.size(); ++c) {
-        const ComponentPrototype& component = prototype.components[c];
-        const ObjectPrototype& object = prototype.objects[static_cast<std::size_t>(component.object)];
-        std::vector<PreparedValue>& prepared = prototype.prepared[c];
-        void* self = component.type->Self(*components[c]);
-        perInstance.clear();
-        for (std::size_t v = 0; v < component.values.size(); ++v) {
-            const FieldValue& value = component.values[v];
-            PreparedValue& learned = prepared[v];
-            if (learned.state == PreparedValue::State::Copy) {
-                value.field->assign(learned.value.get(), self);
-                continue;
-            }
-            resolver.StartValue(value.scope);
-            context.Reset(value.file, object.path);
-            {
-                DecodeContext::Segment segment(context, value.label);
-                value.field->decode(JsonValue(value.value.get()), self, context);
-            }
-            const bool fieldPerInstance =
-                std::find(perInstance.begin(), perInstance.end(), value.field) != perInstance.end();
-            if (learned.state == PreparedValue::State::Unknown) {
-                if (!resolver.NamedLocal() && !fieldPerInstance && value.field->capture) {
-                    learned.value = value.field->capture(self);
-                    learned.state = PreparedValue::State::Copy;
-                } else {
-                    learned.state = PreparedValue::State::Decode;
-                }
-            }
-            if (learned.state == PreparedValue::State::Decode && !fieldPerInstance) perInstance.push_back(value.field);
-        }
-        CheckFieldRules(component, self, object);
-    }
-}
-
 }  // namespace
 
 std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase& database, SceneObject* parent) {
@@ -214,7 +173,20 @@ std::vector<SceneObject*> Instantiate(const Prototype& prototype, AssetDatabase&
                 components[static_cast<std::size_t>(c)] = &added;
             }
         }
-        ApplyValues(prototype, objects, components, database.Loader());
+        AssetLoader& loader = database.Loader();
+        for (std::size_t c = 0; c < prototype.components.size(); ++c) {
+            const ComponentPrototype& component = prototype.components[c];
+            void* self = component.type->Self(*components[c]);
+            const std::string& objectPath = prototype.objects[static_cast<std::size_t>(component.object)].path;
+            for (const FieldValue& value : component.values) {
+                if (ApplyPrepared(value, self, objects, components)) continue;
+                InstanceResolver resolver(prototype, objects, components, loader, value.scope);
+                DecodeContext context(resolver, false, value.file, objectPath);
+                DecodeContext::Segment segment(context, value.label);
+                value.field->decode(JsonValue(value.value.get()), self, context);
+            }
+            CheckFieldRules(component, self, prototype.objects[static_cast<std::size_t>(component.object)]);
+        }
     } catch (...) {
         for (const auto& root : rootRefs)
             if (SceneObject* object = root.Get()) tree.DestroyImmediate(*object);

@@ -4,7 +4,6 @@
 // components in creation order, with their authored field values. Internal to
 // the asset readers.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,12 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/assets/asset.h"
 #include "host/assets/source_record.h"
+#include "host/assets/type_description.h"
 #include "host/core/errors.h"
+#include "host/core/ref.h"
 #include "host/math.h"
 #include "host/scene/layers.h"
 
 namespace host {
+class Asset;
 class AssetDatabase;
 class Host;
 class SceneObject;
@@ -35,6 +38,16 @@ struct FieldValue {
     std::string scope;  // prefix of the in-file ids this value names
     std::string file;   // where it was authored, for messages
     std::string label;  // "Label.text"
+    // The value decoded when its file was read (shared like `value`); null
+    // when each instance decodes it from the JSON.
+    std::shared_ptr<const PreparedSetter> prepared;
+    // The object (or component) of the prototype a reference value names,
+    // -1 for none.
+    int localIndex = -1;
+    bool localIsObject = false;
+    // The assets the prepared value holds: when one is gone (forgotten), the
+    // value is decoded again so the path is read anew.
+    std::vector<Ref<Asset>> assets;
 };
 
 struct ComponentPrototype {
@@ -76,15 +89,6 @@ public:
     using HostError::HostError;
 };
 
-// What the first instantiation learned of one authored value: whether it
-// names objects of the file (then every instance decodes it for itself) or
-// not (then its decoded field is kept, and later instances get a copy).
-struct PreparedValue {
-    enum class State : std::uint8_t { Unknown, Copy, Decode };
-    State state = State::Unknown;
-    std::shared_ptr<const void> value;  // Copy: the field as this value left it
-};
-
 struct Prototype {
     std::vector<ObjectPrototype> objects;  // parents before children
     std::vector<ComponentPrototype> components;
@@ -92,9 +96,6 @@ struct Prototype {
     std::vector<SourceRecord> records;  // what object sources kept
     std::vector<int> recordObjects;     // the object that carried each one's block
     int includeDepth = 0;               // how deep includes nest in it (0: none)
-    // Per component, per value; filled in as instances are made (a complete
-    // prototype no longer changes).
-    mutable std::vector<std::vector<PreparedValue>> prepared;
 
     std::vector<int> Roots() const;
     // Copies `source` below `parent` (or as a root); its ids and the scopes of

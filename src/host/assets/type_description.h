@@ -21,6 +21,12 @@ class SceneObject;
 
 enum class TypeCategory { Component, Asset, Struct };
 
+// Sets a value decoded once on an instance. `target` is the live object or
+// component an in-file reference names (nullptr for values without one).
+// False when it cannot (the target is not there); the value is then decoded
+// from its JSON instead.
+using PreparedSetter = std::function<bool(void* self, const LocalTarget* target)>;
+
 // One authored field: its name, its type (through a codec) and how to reach
 // it on an instance. `self` points at an instance of the described type.
 struct FieldDescription {
@@ -29,16 +35,16 @@ struct FieldDescription {
     std::function<void(const JsonValue& value, void* self, DecodeContext& context)> decode;
     // Reads the value into a temporary: checks it without an instance.
     std::function<void(const JsonValue& value, DecodeContext& context)> validate;
+    // Checks the value as validate does and keeps what it decoded: how to set
+    // it on each instance, or an empty function when it must be decoded for
+    // each one (it binds listeners, names objects of the file inside a list or
+    // struct, or merges into a struct's current value).
+    std::function<PreparedSetter(const JsonValue& value, DecodeContext& context)> prepare;
     // The field's value as compact JSON text.
     std::function<std::string(const void* self)> dump;
     // Set for a field with a rule: what is wrong with an instance's value,
     // empty when the rule holds.
     std::function<std::string(const void* self)> check;
-    // Set for fields whose type can be copied: a copy of an instance's value,
-    // and that copy given to another instance. Templates decode a value once
-    // and copy it into every later instance.
-    std::function<std::shared_ptr<const void>(const void* self)> capture;
-    std::function<void(const void* captured, void* self)> assign;
 };
 
 // A named operation that authored event listeners can call.

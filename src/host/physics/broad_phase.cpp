@@ -81,10 +81,9 @@ std::uint32_t BroadPhase::NextStamp() {
 
 void BroadPhase::RefreshEntry(Slot slot) {
     Entry& e = entries_[slot];
-    // Brings the transform's kept world values up to date: until it next
-    // changes, it then tells the collider of every move (a transform that is
-    // already out of date tells nothing more).
-    (void)e.collider->GetTransform().LocalToWorldMatrix();
+    // Bring the transform's cached world pose up to date: a transform that
+    // stays stale tells its colliders nothing of its next move.
+    (void)e.collider->GetSceneObject().GetTransform().WorldVersion();
     e.layerBit = LayerBit(records_[slot].object->Layer());
     e.trigger = e.collider->IsTrigger();
     e.exact = e.collider->ExactWorldBox(e.lo, e.hi);

@@ -14,11 +14,26 @@ namespace host::detail {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-std::string WhatItIs(mode_t mode) {
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void FileDescriptor::Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+int FileDescriptor::Close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+}
+
+std::string WhatItIs(unsigned mode) {
+    if (S_ISLNK(mode)) return "it is a link, not a regular file";
     if (S_ISDIR(mode)) return "it is a folder, not a file";
     if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
@@ -26,30 +41,7 @@ std::string WhatItIs(mode_t mode) {
     return "it is not a regular file";
 }
 
-// Closes a descriptor however the scope is left.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now; the error of close(), or 0.
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
-PreferenceFileRead ReadRegularFile(const fs::path& file, std::size_t limit) {
+PreferenceFileRead ReadRegularFile(const fs::path& file, std::size_t limit, Links links) {
     using Status = PreferenceFileRead::Status;
     PreferenceFileRead result;
     const auto fail = [&](Status status, std::string problem) {
@@ -59,10 +51,11 @@ PreferenceFileRead ReadRegularFile(const fs::path& file, std::size_t limit) {
         return result;
     };
 
-    // Links are followed (the file may be a link into the user's dot files),
-    // but what they lead to must be a regular file before it is opened.
+    // Followed links (the file may be a link into the user's dot files) must
+    // lead to a regular file before it is opened.
+    const bool follow = links == Links::Follow;
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
+    if ((follow ? ::stat(file.c_str(), &info) : ::lstat(file.c_str(), &info)) != 0) {
         if (errno == ENOENT) return result;  // a fresh install (or a dangling link)
         return fail(Status::Unreadable, ErrnoText(errno));
     }
@@ -70,9 +63,10 @@ PreferenceFileRead ReadRegularFile(const fs::path& file, std::size_t limit) {
 
     // Non-blocking: should a FIFO be swapped in after the check, opening it
     // does not wait for a writer.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
     if (fd.Get() < 0) {
         if (errno == ENOENT) return result;
+        if (errno == ELOOP) return fail(Status::NotRegular, "it is a link, not a regular file");
         return fail(Status::Unreadable, ErrnoText(errno));
     }
     if (::fstat(fd.Get(), &info) != 0) return fail(Status::Unreadable, ErrnoText(errno));
@@ -99,8 +93,6 @@ PreferenceFileRead ReadRegularFile(const fs::path& file, std::size_t limit) {
     if (total > limit) return fail(Status::TooLarge, tooLarge);
     result.text.resize(total);
     result.status = Status::Read;
-    result.device = static_cast<std::uint64_t>(info.st_dev);
-    result.inode = static_cast<std::uint64_t>(info.st_ino);
     return result;
 }
 

@@ -5,12 +5,34 @@
 // where a new file is made, a file too large to be one of ours.
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace host::detail {
+
+// Closes a descriptor however the scope is left.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    void Reset(int fd);
+    // Closes now; the error of close(), or 0.
+    int Close();
+
+private:
+    int fd_;
+};
+
+// "it is a folder, not a file", "it is a FIFO, not a regular file"...: what
+// a file of this st_mode is, for a message.
+std::string WhatItIs(unsigned mode);
+
+// strerror's text for an errno value.
+std::string ErrnoText(int error);
 
 struct PreferenceFileRead {
     enum class Status {
@@ -23,16 +45,16 @@ struct PreferenceFileRead {
     Status status = Status::Missing;
     std::string text;
     std::string problem;  // why, for NotRegular, TooLarge and Unreadable
-    // Which file was read (Read): a rewrite makes a new one, so the journal
-    // names the file it follows by these.
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
 };
+
+// Whether a link at the path is followed to what it leads to, or refused as
+// not being a regular file.
+enum class Links { Follow, Refuse };
 
 // Reads a regular file of at most `limit` bytes. The path is checked before
 // it is opened, and opened without blocking, so a FIFO or device there
 // neither hangs nor floods the reader.
-PreferenceFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t limit);
+PreferenceFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t limit, Links links = Links::Follow);
 
 // Creates `file` with `text`, synced to the disk. Fails when anything exists
 // at the path (a link is neither followed nor replaced). Throws

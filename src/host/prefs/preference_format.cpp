@@ -117,6 +117,11 @@ ParsedPreferences ParsePreferenceText(std::string_view text) {
     if (values == doc.end() || !values->is_object()) throw PreferenceFormatError("it has no values");
 
     ParsedPreferences parsed;
+    if (const auto commit = doc.find("commit"); commit != doc.end()) {
+        const std::optional<std::int64_t> number = ExactInteger(*commit);
+        if (!number || *number < 0) throw PreferenceFormatError("its commit number is not a whole number");
+        parsed.commit = static_cast<std::uint64_t>(*number);
+    }
     for (auto it = values->begin(); it != values->end(); ++it) {
         auto decoded = Decode(it.value());
         if (auto* value = std::get_if<PreferenceValue>(&decoded)) parsed.values.emplace(it.key(), std::move(*value));
@@ -125,21 +130,11 @@ ParsedPreferences ParsePreferenceText(std::string_view text) {
     return parsed;
 }
 
-std::string FormatPreferenceLine(const PreferenceValues& values, const std::vector<std::string>& deleted,
-                                 bool cleared) {
+std::string FormatPreferenceText(const PreferenceValues& values, std::uint64_t commit) {
     Json encoded = Json::object();
     for (const auto& [key, value] : values) encoded[key] = Encode(value);
     Json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"values", std::move(encoded)}};
-    if (cleared) doc["cleared"] = true;
-    if (!deleted.empty()) doc["deleted"] = deleted;
-    // One line: JSON escapes every newline inside strings.
-    return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::string FormatPreferenceText(const PreferenceValues& values) {
-    Json encoded = Json::object();
-    for (const auto& [key, value] : values) encoded[key] = Encode(value);
-    const Json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"values", std::move(encoded)}};
+    if (commit != 0) doc["commit"] = commit;
     // Strings the game stored with bytes that are not UTF-8 are written with
     // U+FFFD in their place: one such string must not stop every later save.
     return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

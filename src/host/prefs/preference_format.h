@@ -2,8 +2,12 @@
 
 // The preference file's text: a JSON object
 //   {"format": "numbercubes-preferences", "version": 1,
-//    "values": {"level": {"int": 3}, "volume": {"float": 0.5}, "name": {"string": "Ada"}}}
+//    "values": {"level": {"int": 3}, "volume": {"float": 0.5}, "name": {"string": "Ada"}},
+//    "commit": 41}
 // Floats that JSON cannot spell are written as the strings "nan", "inf" and "-inf".
+// "commit" numbers the last commit the file holds, so that the journal's
+// records up to it are known to be in the file already; files written before
+// the journal have none (read as 0).
 
 #include <cstddef>
 #include <cstdint>
@@ -39,18 +43,15 @@ struct BadPreferenceEntry {
 struct ParsedPreferences {
     PreferenceValues values;                 // every entry that reads as a value
     std::vector<BadPreferenceEntry> badEntries;  // the others, in key order
+    std::uint64_t commit = 0;                // the last commit the file holds
 };
 
 // Reads a preference file's text; throws PreferenceFormatError. A bad entry
 // costs only itself.
 ParsedPreferences ParsePreferenceText(std::string_view text);
 
-// The file's text for these values (which ParsePreferenceText reads back
-// exactly).
-std::string FormatPreferenceText(const PreferenceValues& values);
-// The same document on one line, with `deleted` keys and `cleared` added
-// when given (a journal line, without its newline).
-std::string FormatPreferenceLine(const PreferenceValues& values, const std::vector<std::string>& deleted,
-                                 bool cleared);
+// The file's text for these values, holding commits up to `commit` (which
+// ParsePreferenceText reads back exactly). Commit 0 writes no number.
+std::string FormatPreferenceText(const PreferenceValues& values, std::uint64_t commit = 0);
 
 }  // namespace host

@@ -1,65 +1,66 @@
 #pragma once
 
-// The preference journal: commits appended to "<file>.journal" between
-// rewrites of the preference file, one line each. Its first line names the
-// file it follows (a rewrite makes a new file, so a journal left behind by
-// a rewrite interrupted before it could empty the journal names another
-// file, and is passed over: the new file holds its commits):
-//   {"format": "numbercubes-preferences-journal", "version": 1, "follows": {"device": 2049, "inode": 811}}
-// Every other line is a preference document in the file's own format,
-// written on one line, with what the commit removed besides what it set:
-//   {"format": "numbercubes-preferences", "version": 1, "values": {"level": {"int": 4}},
-//    "deleted": ["old"], "cleared": true}
-// ("cleared": every earlier key went first). Loading reads the file, then
-// applies the journal's lines in order, up to the zeros after the last. A
-// line cut short by a kill is not valid JSON, so it is not applied; nothing
-// after it is either.
+// The preference journal's records. The journal (`<file>.journal`) holds the
+// commits made since the preference file was last written whole, one record
+// each, appended and synced once per commit:
+//
+//   u32 payload length, u32 CRC-32 of the length and the payload, payload:
+//   u64 commit number, u8 flags (1: every key was deleted first), u32 change
+//   count, then per change: u8 kind (0 deleted, 1 int, 2 float, 3 string),
+//   u32 key length, the key, and the value (int and float: 4 bytes; string:
+//   u32 length and the bytes).
+//
+// All numbers are little-endian. Zero bytes after the last record (the
+// journal grows in zeroed steps) end it.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/prefs/preference_format.h"
 
-namespace host::detail {
+namespace host {
 
-// The journal is a file of this size, zeros after its last line: appends
-// then write over blocks that are already there, and a sync writes data
-// only. Commits that no longer fit go into a rewrite of the file.
-inline constexpr std::size_t kJournalCapacity = 64 * 1024;
-// Room kept for the journal's first line.
-inline constexpr std::size_t kJournalStartReserve = 256;
+// Builds one commit's record.
+class JournalRecordWriter {
+public:
+    // Starts the record of `commit`; `deletedAll`: every key was deleted
+    // before the changes that follow.
+    JournalRecordWriter(std::uint64_t commit, bool deletedAll);
+    void Set(std::string_view key, const PreferenceValue& value);
+    void Delete(std::string_view key);
+    // The whole record, header included; the writer is spent.
+    std::string Finish();
 
-// Which preference file (a device and inode) a journal follows.
-struct PreferenceFileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const PreferenceFileIdentity&) const = default;
+private:
+    void AppendKey(std::uint8_t kind, std::string_view key);
+    std::string bytes_;
+    std::uint32_t changes_ = 0;
 };
 
-// One commit's change: what it set, what it deleted (after `cleared`).
-struct PreferenceChange {
-    bool cleared = false;
-    PreferenceValues set;
-    std::vector<std::string> deleted;
-};
-
-// The journal's first line, and a commit's line; newlines included.
-std::string FormatJournalStart(PreferenceFileIdentity file);
-std::string FormatJournalLine(const PreferenceChange& change);
-
+// What replaying a journal onto the preference file's values did.
 struct JournalReplay {
-    bool empty = true;           // nothing but zeros (or nothing at all)
-    bool follows = false;        // its first line names `file`: its commits apply
-    std::size_t applied = 0;     // whole commits applied
-    bool unfinished = false;     // it ends in a line cut short (a kill during an append)
-    bool damaged = false;        // a line that is not a commit, before the end
+    enum class End {
+        Clean,      // every byte was a record, or zeros after the last
+        TornTail,   // the last record is cut short or fails its checksum:
+                    // what a commit cut off by a crash leaves; dropped silently
+        Unusable,   // a whole record that cannot be used (an unknown kind, or
+                    // a commit that does not follow the one before), or a bad
+                    // record followed by good ones: it and all after it are
+                    // dropped, and `problem` says why
+    };
+    End end = End::Clean;
+    std::string problem;
+    std::uint64_t lastCommit = 0;  // the file's commit, or the last record replayed
+    std::size_t replayed = 0;      // records applied
+    std::size_t validBytes = 0;    // the length of the records kept (replayed or already in the file)
 };
 
-// Applies the journal's commits to `values` (a journal that follows `file`),
-// in order, up to the first line that is not a whole commit.
-JournalReplay ReplayJournal(std::string_view text, PreferenceValues& values, PreferenceFileIdentity file);
+// Applies, in order, the records of `journal` that follow `fileCommit` (the
+// commit the preference file holds) to `values`. Records up to `fileCommit`
+// are already in the file and skipped; each record is applied whole or not
+// at all.
+JournalReplay ReplayJournal(std::string_view journal, std::uint64_t fileCommit, PreferenceValues& values);
 
-}  // namespace host::detail
+}  // namespace host

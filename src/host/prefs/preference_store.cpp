@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,27 +13,17 @@
 #include "host/core/message_text.h"
 #include "host/log/log.h"
 #include "host/prefs/preference_file.h"
-#include "host/prefs/preference_writer.h"
+#include "host/prefs/preference_journal.h"
+#include "host/prefs/preference_journal_file.h"
 
 namespace host {
 
 namespace {
 // How many bad entries a warning names before it counts the rest.
 constexpr std::size_t kBadEntriesNamed = 5;
-// The journal is folded into the file after this many lines, or once the
-// next would not fit (detail::kJournalCapacity).
-constexpr std::size_t kJournalLines = 64;
-
-// Equal values, floats bit for bit (a NaN set again is the same NaN; 0 and
-// -0 are written differently).
-bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
-    if (a.index() != b.index()) return false;
-    if (const float* x = std::get_if<float>(&a)) {
-        const float y = std::get<float>(b);
-        return std::memcmp(x, &y, sizeof y) == 0;
-    }
-    return a == b;
-}
+// Nodes of changed keys kept for the next commits: more than a frame of
+// this game ever changes.
+constexpr std::size_t kSpareNodes = 32;
 }  // namespace
 
 PreferenceStore::PreferenceStore(Log& log, std::filesystem::path file) : log_(log), file_(std::move(file)) {
@@ -40,29 +31,19 @@ PreferenceStore::PreferenceStore(Log& log, std::filesystem::path file) : log_(lo
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (dirty_ || journalHolds_ || journalOnDisk_) Commit();
-    else WaitForWrites();
-    writer_.reset();  // its thread ends once everything is written
+    if (!file_.empty() && !readOnly_) {
+        Flush();
+        // A clean exit leaves the whole state in the file, readable as it is.
+        if (appendedThisRun_ && journalBytes_ > 0 && !dirty_) {
+            needsWholeFile_ = dirty_ = true;
+            Flush();
+        }
+    }
+    writer_.reset();  // writes what is still queued, then ends its thread
 }
 
 void PreferenceStore::SetCommitHookForTesting(CommitHook hook) {
-    commitHook_ = std::move(hook);
-    if (writer_) {
-        CommitHook copy = commitHook_;
-        writer_->SetHook(copy ? detail::PreferenceWriter::Hook([copy](detail::PreferenceWriter::Stage stage) {
-            copy(stage == detail::PreferenceWriter::Stage::Written ? CommitStage::TemporaryWritten
-                                                                    : CommitStage::BeforeRename);
-        })
-                              : detail::PreferenceWriter::Hook());
-    }
-}
-
-detail::PreferenceWriter& PreferenceStore::Writer() {
-    if (!writer_) {
-        writer_ = std::make_unique<detail::PreferenceWriter>(file_, JournalFile(), TemporaryFile());
-        SetCommitHookForTesting(commitHook_);
-    }
-    return *writer_;
+    commitHook_ = hook ? std::make_shared<const CommitHook>(std::move(hook)) : nullptr;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -94,13 +75,47 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
     return v ? *v : std::string(fallback);
 }
 
+namespace {
+// Equal values of one type; floats compare by their bits, so that NaN equals
+// itself and 0 and -0 differ, as they are stored.
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+}  // namespace
+
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it != values_.end() && SameValue(it->second, value)) return;
-    std::erase(change_.deleted, key);
-    change_.set.insert_or_assign(std::string(key), value);
-    values_.insert_or_assign(std::string(key), std::move(value));
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        if (SameValue(it->second, value)) return;  // nothing to write
+        it->second = std::move(value);
+    }
+    MarkChanged(key);
+}
+
+void PreferenceStore::MarkChanged(std::string_view key) {
     dirty_ = true;
+    if (changed_.find(key) != changed_.end()) return;
+    if (spareNodes_.empty()) {
+        changed_.emplace(key);
+        return;
+    }
+    // A node of an earlier commit, with its key's buffer: no allocation.
+    ChangedKeys::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.value().assign(key);
+    changed_.insert(std::move(node));
+}
+
+void PreferenceStore::ForgetChanges() {
+    while (!changed_.empty()) {
+        if (spareNodes_.size() < kSpareNodes) spareNodes_.push_back(changed_.extract(changed_.begin()));
+        else changed_.erase(changed_.begin());
+    }
+    deletedAll_ = false;
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
@@ -111,16 +126,14 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (auto set = change_.set.find(key); set != change_.set.end()) change_.set.erase(set);
-    change_.deleted.emplace_back(key);
-    dirty_ = true;
+    MarkChanged(key);
 }
 
 void PreferenceStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
-    change_ = {};
-    change_.cleared = true;
+    ForgetChanges();
+    deletedAll_ = true;
     dirty_ = true;
 }
 
@@ -137,94 +150,121 @@ std::filesystem::path PreferenceStore::JournalFile() const {
 }
 
 void PreferenceStore::Load() {
-    using Status = detail::PreferenceFileRead::Status;
-    // A commit killed before its rename leaves its temporary file behind.
+    // A compaction killed before its rename leaves its temporary file behind.
     detail::RemoveLeftover(TemporaryFile());
+    const std::optional<std::uint64_t> fileCommit = LoadFile();
+    if (fileCommit) LoadJournal(*fileCommit);
+}
+
+void PreferenceStore::CannotRead(const std::filesystem::path& path, std::string_view problem) {
+    // Nothing here was read, so nothing here is known to be corrupt: it is
+    // neither moved nor overwritten.
+    readOnly_ = true;
+    values_.clear();
+    log_.Error(fmt::format("PreferenceStore: cannot read {} ({}); it is left as it is, and this run's "
+                           "preferences will not be saved",
+                           path.string(), problem));
+}
+
+std::optional<std::uint64_t> PreferenceStore::LoadFile() {
+    using Status = detail::PreferenceFileRead::Status;
     const detail::PreferenceFileRead read = detail::ReadRegularFile(file_, kMaxPreferenceFileBytes);
     switch (read.status) {
-        case Status::Missing: LoadJournal(false); return;  // a fresh install
+        case Status::Missing: return 0;  // a fresh install, or only a journal so far
         case Status::NotRegular:
-        case Status::Unreadable:
-            // Nothing here was read, so nothing here is known to be corrupt:
-            // it is neither moved nor overwritten.
-            readOnly_ = true;
-            log_.Error(fmt::format("PreferenceStore: cannot read {} ({}); it is left as it is, and this run's "
-                                   "preferences will not be saved",
-                                   file_.string(), read.problem));
-            return;
-        case Status::TooLarge:
-            SetAside(read.problem);
-            LoadJournal(false);
-            return;
+        case Status::Unreadable: CannotRead(file_, read.problem); return std::nullopt;
+        case Status::TooLarge: SetAside(read.problem); return std::nullopt;
         case Status::Read: break;
     }
     try {
         ParsedPreferences parsed = ParsePreferenceText(read.text);
         values_ = std::move(parsed.values);
         fileBytes_ = read.text.size();
-        rewriteDue_ = false;
         if (!parsed.badEntries.empty()) DropBadEntries(parsed.badEntries, read.text);
+        return parsed.commit;
     } catch (const PreferenceFormatError& e) {
         SetAside(e.what());
-        LoadJournal(false);
-        return;
+        return std::nullopt;
     }
-    LoadJournal(true, {read.device, read.inode});
 }
 
-void PreferenceStore::LoadJournal(bool fileWasRead, detail::PreferenceFileIdentity file) {
+void PreferenceStore::LoadJournal(std::uint64_t fileCommit) {
     using Status = detail::PreferenceFileRead::Status;
+    lastCommit_ = fileCommit;
     const std::filesystem::path journal = JournalFile();
-    const std::filesystem::file_status status = std::filesystem::symlink_status(journal);
-    if (!std::filesystem::exists(status)) return;
-    if (std::filesystem::is_symlink(status)) {
-        // Not one of ours: the store only ever makes a regular file there.
-        detail::RemoveLeftover(journal);
-        return;
+    // Links are refused: the journal is only ever a file of ours.
+    const detail::PreferenceFileRead read =
+        detail::ReadRegularFile(journal, kMaxPreferenceFileBytes, detail::Links::Refuse);
+    switch (read.status) {
+        case Status::Missing: return;
+        case Status::NotRegular:
+        case Status::Unreadable: CannotRead(journal, read.problem); return;
+        case Status::TooLarge: {
+            const std::filesystem::path aside = detail::FreeSiblingName(journal, ".corrupt");
+            std::error_code ec;
+            std::filesystem::rename(journal, aside, ec);
+            if (ec) {
+                CannotRead(journal, fmt::format("{}, and it cannot be moved aside: {}", read.problem, ec.message()));
+                return;
+            }
+            log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}); moved it to {} and kept the values "
+                                     "of {}",
+                                     journal.string(), read.problem, aside.string(), file_.string()));
+            return;
+        }
+        case Status::Read: break;
     }
-    const auto setAside = [&](const std::string& reason) {
-        const std::filesystem::path aside = detail::FreeSiblingName(journal, ".corrupt");
-        std::error_code ec;
-        std::filesystem::rename(journal, aside, ec);
-        log_.Warning(fmt::format("PreferenceStore: {}; {}", reason,
-                                 ec ? "it could not be moved aside (" + ec.message() + ")" : "moved it to " + aside.string()));
-    };
-    if (!fileWasRead) {
-        // Its commits build on a file that is gone (or was set aside): on
-        // their own they would bring back part of a state, not a whole one.
-        setAside(fmt::format("{} holds commits of a preference file that could not be read", journal.string()));
-        return;
+    const JournalReplay replay = ReplayJournal(read.text, fileCommit, values_);
+    lastCommit_ = replay.lastCommit;
+    journalAtStart_ = journalBytes_ = replay.validBytes;
+    if (replay.end != JournalReplay::End::Unusable) return;  // a torn tail is what a crash leaves
+    std::string kept;
+    try {
+        const std::filesystem::path copy = detail::FreeSiblingName(journal, ".corrupt");
+        detail::WriteNewFile(copy, read.text);
+        kept = "the original is kept as " + copy.string();
+    } catch (const std::exception& e) {
+        kept = std::string("the original could not be kept: ") + e.what();
     }
-    const detail::PreferenceFileRead read = detail::ReadRegularFile(journal, kMaxPreferenceFileBytes);
-    if (read.status != Status::Read) {
-        if (read.status != Status::Missing)
-            setAside(fmt::format("cannot read {} ({}); the commits in it are lost", journal.string(), read.problem));
-        return;
-    }
-    const detail::JournalReplay replay = detail::ReplayJournal(read.text, values_, file);
-    if (replay.damaged)
-        log_.Warning(fmt::format("PreferenceStore: {} is damaged after its first {} commit{}; the rest is lost",
-                                 journal.string(), replay.applied, replay.applied == 1 ? "" : "s"));
-    journalOnDisk_ = true;
-    // Whatever it held is folded into the file at the first commit.
-    if (!replay.empty) {
-        rewriteDue_ = true;
-        journalHolds_ = replay.follows && replay.applied > 0;
+    log_.Warning(fmt::format("PreferenceStore: dropped the end of {} ({}) and kept the {} commit{} before it; {}",
+                             journal.string(), replay.problem, replay.replayed, replay.replayed == 1 ? "" : "s",
+                             kept));
+    // Cut off now, so the next start finds nothing to report even if this
+    // run commits nothing. Should it fail, the first append tries again.
+    try {
+        detail::JournalFile(journal, replay.validBytes).Open();
+    } catch (const std::exception&) {
     }
 }
 
 void PreferenceStore::SetAside(std::string_view reason) {
-    const std::filesystem::path aside = detail::FreeSiblingName(file_, ".corrupt");
+    values_.clear();
+    // The journal's records are changes to what the file held: without the
+    // file they are no state, so they go aside with it.
+    std::string journalToo;
+    const std::filesystem::path journal = JournalFile();
     std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(journal, ec))) {
+        const std::filesystem::path journalAside = detail::FreeSiblingName(journal, ".corrupt");
+        std::filesystem::rename(journal, journalAside, ec);
+        if (ec) {
+            CannotRead(journal, fmt::format("{} cannot be read ({}), and its journal cannot be moved aside: {}",
+                                            file_.string(), reason, ec.message()));
+            return;
+        }
+        journalToo = fmt::format(", its journal to {},", journalAside.string());
+    }
+    const std::filesystem::path aside = detail::FreeSiblingName(file_, ".corrupt");
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}) nor move it aside ({}); starting empty",
-                                 file_.string(), reason, ec.message()));
-    } else {
-        log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}); moved it to {} and started empty",
-                                 file_.string(), reason, aside.string()));
+        log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}) nor move it aside ({}){}; starting empty",
+                                 file_.string(), reason, ec.message(), journalToo.empty() ? "" : " (its journal was)"));
+        // The next commit writes a whole file over it.
+        needsWholeFile_ = true;
+        return;
     }
-    values_.clear();
+    log_.Warning(fmt::format("PreferenceStore: cannot read {} ({}); moved it to {}{} and started empty",
+                             file_.string(), reason, aside.string(), journalToo));
 }
 
 void PreferenceStore::DropBadEntries(const std::vector<BadPreferenceEntry>& bad, std::string_view original) {
@@ -243,123 +283,107 @@ void PreferenceStore::DropBadEntries(const std::vector<BadPreferenceEntry>& bad,
     log_.Warning(fmt::format("PreferenceStore: dropped {} unreadable entr{} of {} ({}) and kept the other {}; {}",
                              bad.size(), bad.size() == 1 ? "y" : "ies", file_.string(), named, values_.size(), kept));
     // The next commit writes the file again without them.
-    dirty_ = true;
-    rewriteDue_ = true;
+    dirty_ = needsWholeFile_ = true;
 }
 
-bool PreferenceStore::RewriteDue() const { return rewriteDue_ || journalLines_ >= kJournalLines; }
+bool PreferenceStore::Commit() {
+    if (file_.empty()) {
+        ForgetChanges();
+        dirty_ = false;
+        return true;
+    }
+    if (readOnly_) return false;
+    if (writer_) TakeWriterOutcomes();
+    if (!dirty_) return true;
+    return QueueCommit();
+}
 
-void PreferenceStore::Failed(const std::string& problem) {
-    const std::string message = fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), problem);
+bool PreferenceStore::QueueCommit() {
+    const std::uint64_t commit = lastCommit_ + 1;
+    detail::PreferenceWrite write;
+    write.commit = commit;
+    write.hook = commitHook_;
+    if (!needsWholeFile_) {
+        JournalRecordWriter record(commit, deletedAll_);
+        for (const std::string& key : changed_) {
+            if (auto it = values_.find(key); it != values_.end()) record.Set(key, it->second);
+            else record.Delete(key);
+        }
+        write.bytes = record.Finish();
+        // The journal stays well within what a start reads; past its limit
+        // the whole file is written instead.
+        // A limit of at least the file's size keeps the bytes written per
+        // commit, compactions included, within twice the journal's.
+        const std::size_t limit =
+            journalLimit_ == 0 ? 0 : std::min(kMaxPreferenceFileBytes, std::max(journalLimit_, fileBytes_));
+        if (journalBytes_ + write.bytes.size() > limit) needsWholeFile_ = true;
+    }
+    if (needsWholeFile_) {
+        write.kind = detail::PreferenceWrite::Kind::Replace;
+        try {
+            write.bytes = FormatPreferenceText(values_, commit);
+        } catch (const std::exception& e) {
+            ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), e.what()));
+            return false;
+        }
+        if (write.bytes.size() > kMaxPreferenceFileBytes) {
+            ReportError(fmt::format("PreferenceStore: cannot save {}: the preferences take {} bytes, more than "
+                                    "the {} a preference file may hold",
+                                    file_.string(), write.bytes.size(), kMaxPreferenceFileBytes));
+            return false;
+        }
+        fileBytes_ = write.bytes.size();
+        journalBytes_ = 0;
+    } else {
+        journalBytes_ += write.bytes.size();
+        appendedThisRun_ = true;
+    }
+    if (!writer_)
+        writer_ = std::make_unique<detail::PreferenceWriter>(file_, TemporaryFile(), JournalFile(), journalAtStart_);
+    writer_->Queue(std::move(write));
+    lastCommit_ = commit;
+    ForgetChanges();
+    dirty_ = needsWholeFile_ = false;
+    return true;
+}
+
+std::uint64_t PreferenceStore::TakeWriterOutcomes() {
+    detail::PreferenceWriter::Outcomes outcomes = writer_->TakeOutcomes();
+    if (outcomes.failures.empty()) {
+        if (outcomes.lastSucceeded > lastFailed_) lastError_.clear();
+        return 0;
+    }
+    for (const auto& failure : outcomes.failures)
+        if (!failure.message.empty())
+            ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), failure.message));
+    lastFailed_ = outcomes.failures.back().commit;
+    if (outcomes.lastSucceeded > lastFailed_) lastError_.clear();
+    // What the journal holds is no longer known: everything since the last
+    // durable state goes again, as a whole file.
+    dirty_ = needsWholeFile_ = true;
+    return outcomes.failures.front().commit;
+}
+
+void PreferenceStore::ReportError(const std::string& message) {
     // A failing disk would otherwise repeat the same line every frame.
     if (message != lastError_) log_.Error(message);
     lastError_ = message;
 }
 
-bool PreferenceStore::HandOver(bool rewrite, bool removeJournal) {
-    try {
-        if (!rewrite) {
-            std::string line = detail::FormatJournalLine(change_);
-            // A line may not grow the state past what a start reads; large
-            // commits go as whole files, which are checked exactly.
-            const bool small =
-                journalBytes_ + line.size() + detail::kJournalStartReserve <= detail::kJournalCapacity &&
-                fileBytes_ + journalBytes_ + line.size() <= kMaxPreferenceFileBytes / 2;
-            if (small) {
-                journalBytes_ += line.size();
-                ++journalLines_;
-                journalHolds_ = true;
-                journalOnDisk_ = true;
-                Writer().Append(std::move(line));
-            } else {
-                rewrite = true;
-            }
-        }
-        if (rewrite) {
-            std::string text = FormatPreferenceText(values_);
-            if (text.size() > kMaxPreferenceFileBytes)
-                throw std::runtime_error(fmt::format("the preferences take {} bytes, more than the {} a preference "
-                                                     "file may hold",
-                                                     text.size(), kMaxPreferenceFileBytes));
-            fileBytes_ = text.size();
-            journalLines_ = 0;
-            journalBytes_ = 0;
-            journalHolds_ = false;
-            if (removeJournal) journalOnDisk_ = false;
-            rewriteDue_ = false;
-            Writer().Rewrite(std::move(text), true, removeJournal);
-        }
-    } catch (const std::exception& e) {
-        Failed(e.what());
-        return false;
+bool PreferenceStore::Flush() {
+    if (file_.empty() || readOnly_) return Commit();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t before = lastCommit_;  // commits queued before this attempt
+        if (!Commit()) return false;
+        if (!writer_) return !dirty_;
+        writer_->WaitFor(lastCommit_);
+        const std::uint64_t firstFailed = TakeWriterOutcomes();
+        if (firstFailed == 0) return !dirty_;
+        // A commit queued before this one failed (and this one waited on it):
+        // this attempt wrote nothing of its own, so one more is made.
+        if (firstFailed > before) return false;
     }
-    change_ = {};
-    dirty_ = false;
-    return true;
-}
-
-bool PreferenceStore::CollectFailures() {
-    if (!writer_) return true;
-    const std::vector<std::string> failures = writer_->TakeFailures();
-    if (failures.empty()) return true;
-    for (const std::string& failure : failures) Failed(failure);
-    // What those commits held is pending again, as a whole file: that also
-    // covers commits the writer refused after the failure.
-    dirty_ = true;
-    rewriteDue_ = true;
     return false;
-}
-
-void PreferenceStore::CommitInBackground() {
-    CollectFailures();
-    if (!dirty_) return;
-    if (file_.empty()) {
-        dirty_ = false;
-        change_ = {};
-        return;
-    }
-    if (readOnly_) return;
-    HandOver(RewriteDue());
-}
-
-bool PreferenceStore::WaitForWrites() {
-    if (!writer_) return true;
-    writer_->Wait();
-    const bool ok = CollectFailures();
-    if (ok) lastError_.clear();
-    return ok;
-}
-
-bool PreferenceStore::Commit() {
-    if (file_.empty()) {
-        dirty_ = false;
-        change_ = {};
-        return true;
-    }
-    if (readOnly_) return !dirty_;
-    CollectFailures();
-    if (dirty_) {
-        HandOver(true, true);
-    } else if (journalHolds_) {
-        // Nothing new: the journal's commits go into the file, which then
-        // holds them all again.
-        try {
-            std::string text = FormatPreferenceText(values_);
-            fileBytes_ = text.size();
-            journalLines_ = 0;
-            journalBytes_ = 0;
-            journalHolds_ = false;
-            journalOnDisk_ = false;
-            Writer().Rewrite(std::move(text), false, true);
-        } catch (const std::exception& e) {
-            Failed(e.what());
-        }
-    } else if (journalOnDisk_) {
-        journalOnDisk_ = false;
-        Writer().RemoveJournal();
-    }
-    const bool written = WaitForWrites();
-    return written && !dirty_;
 }
 
 }  // namespace host

@@ -4,59 +4,56 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <memory>
+#include <vector>
 
 #include "host/prefs/preference_format.h"
-#include "host/prefs/preference_journal.h"
+#include "host/prefs/preference_writer.h"
 
 namespace host {
 
 class Log;
 
-namespace detail {
-class PreferenceWriter;
-}
-
 // Typed values under string keys, kept in memory and persisted to a small
-// JSON file. Reads never touch the disk. Writes mark the store dirty (a
-// value set to what the key holds already marks nothing); the host commits
-// the writes of a frame together at its end, and the disk sees whole
-// commits only: after a crash at any moment the store loads one of them.
-//
-// A frame's commit (CommitInBackground) costs the frame no file-system
-// wait: the store formats the commit's bytes and a writer thread of its own
-// makes them durable, in order, by appending one line to "<file>.journal"
-// and syncing it once. Now and then, and at every Commit (exit, focus loss,
-// shutdown, which wait for it), the whole file is written anew instead (a
-// temporary file, synced, renamed over the old one, the folder synced) and
-// the journal emptied, so the JSON file holds every value whenever the game
-// is not running. Loading reads the file, then the journal's later commits.
+// JSON file. Reads never touch the disk. Writes of a value other than the
+// stored one mark the store dirty; the host commits them together at the end
+// of the frame. A commit is handed to a writer thread and costs the frame no
+// file-system work: the writer appends it to a journal beside the file
+// (`<file>.journal`, one checksummed record per commit, one sync each) and
+// now and then compacts the journal into the file (temporary file, sync,
+// rename, folder sync, then the journal is emptied), so the file on disk and
+// the whole records of its journal always hold a whole, earlier or later,
+// state. Exit, focus loss and shutdown wait for the writer (Flush).
 //
 // A key holds one value of one type; reading it as another type gives the
 // fallback. At start-up:
 // - a file that is not a preference file at all (not JSON, another format,
 //   larger than 16 MiB) is renamed aside (`<file>.corrupt`) with a warning,
-//   and the store starts empty;
+//   its journal with it, and the store starts empty;
 // - entries that do not read as values are dropped with a warning, the
 //   others kept; the original file is copied aside first;
+// - the journal's whole records are replayed onto the file's values; a
+//   record cut short by a crash is dropped without a word, and anything else
+//   unusable (with every record after it) with a warning and a copy aside
+//   (`<file>.journal.corrupt`); a journal over 16 MiB is renamed aside;
 // - a path that cannot be read (a folder, FIFO or device, no permission, an
-//   I/O error) is left exactly as it is: the store starts empty and stays
-//   read-only for the run (one error logged, nothing is ever written);
-// - a temporary file left by a killed commit is removed.
+//   I/O error; for the journal also a link) is left exactly as it is: the
+//   store starts empty and stays read-only for the run (one error logged,
+//   nothing is ever written);
+// - a temporary file left by a killed compaction is removed.
 class PreferenceStore {
 public:
     using Value = PreferenceValue;
 
-    // Commit stages a test can interrupt (by throwing from the hook, which
-    // the writer thread calls): the commit's bytes are written (a temporary
-    // file, or a journal line), then synced but not yet in force.
-    enum class CommitStage { TemporaryWritten, BeforeRename };
-    using CommitHook = std::function<void(CommitStage)>;
+    // Commit stages a test can interrupt (by throwing from the hook) or stop
+    // at; the hook runs on the writer thread.
+    using CommitStage = PreferenceCommitStage;
+    using CommitHook = PreferenceCommitHook;
 
     // An empty path keeps the store in memory only.
     PreferenceStore(Log& log, std::filesystem::path file = {});
@@ -80,63 +77,72 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     const std::filesystem::path& File() const { return file_; }
 
-    // Makes pending changes durable and waits for it, writing the whole file
-    // (the journal folded in); false (and an error logged) when a write
-    // failed, in which case the changes stay pending. A read-only store
-    // keeps them pending and returns false without a word.
+    // Hands the pending changes to the writer and returns at once. False
+    // when they cannot be saved: a read-only store keeps them pending without
+    // a word; a state too large for a file keeps them pending with an error.
+    // A queued write that fails is logged at a later Commit or Flush, and
+    // every change since the last durable state is pending again.
     bool Commit();
-    // Hands pending changes to the writer and returns at once; a failure is
-    // logged (and the changes pending again) when the store learns of it,
-    // at the next commit or wait.
-    void CommitInBackground();
-    // Waits until everything handed to the writer is durable; false when
-    // some of it failed (logged, and pending again).
-    bool WaitForWrites();
 
+    // Commits and waits until everything committed so far is durable (synced
+    // to the disk): true when it is. False (and an error logged) when a write
+    // failed, in which case the changes stay pending. A commit that failed
+    // before the wait is tried once more.
+    bool Flush();
+
+    // Hooks and limits for tests; set them while no commit is in flight.
     void SetCommitHookForTesting(CommitHook hook);
+    // Journal bytes beyond which a commit rewrites the file instead (0:
+    // every commit does); 64 KiB unless set, or the file's size if larger.
+    void SetJournalLimitForTesting(std::size_t bytes) { journalLimit_ = bytes; }
+    std::filesystem::path JournalFile() const;
 
 private:
     // The value under `key` when it holds a T.
     template <class T>
     const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
+    void MarkChanged(std::string_view key);
+    void ForgetChanges();
     void Load();
-    // The journal's commits on top of the file just read (`file`), or, when
-    // the file could not be read, the journal set aside.
-    void LoadJournal(bool fileWasRead, detail::PreferenceFileIdentity file = {});
-    // Whether the next commit writes the whole file rather than a journal line.
-    bool RewriteDue() const;
-    // Hands the pending changes over; false (logged) when they cannot be
-    // written at all (too large). `rewrite`: the whole file.
-    bool HandOver(bool rewrite, bool removeJournal = false);
-    detail::PreferenceWriter& Writer();
-    // Logs what the writer failed at; true when nothing failed.
-    bool CollectFailures();
-    void Failed(const std::string& problem);
+    // The file's commit number (0 when it has none or is gone), or none when
+    // it cannot be read and the store is read-only.
+    std::optional<std::uint64_t> LoadFile();
+    void LoadJournal(std::uint64_t fileCommit);
     void SetAside(std::string_view reason);
     void DropBadEntries(const std::vector<BadPreferenceEntry>& bad, std::string_view original);
+    void CannotRead(const std::filesystem::path& path, std::string_view problem);
+    // Builds this commit's bytes and queues them; false when they cannot be.
+    bool QueueCommit();
+    // Logs what the writer reports; returns the first failed commit, or 0.
+    std::uint64_t TakeWriterOutcomes();
+    void ReportError(const std::string& message);
     std::filesystem::path TemporaryFile() const;
-    std::filesystem::path JournalFile() const;
 
     Log& log_;
     std::filesystem::path file_;
     PreferenceValues values_;
+    // What changed since the last commit handed to the writer; the nodes of
+    // earlier commits are kept for reuse.
+    using ChangedKeys = std::set<std::string, std::less<>>;
+    ChangedKeys changed_;
+    std::vector<ChangedKeys::node_type> spareNodes_;
+    bool deletedAll_ = false;
     bool dirty_ = false;
+    // The next commit writes the whole file (after a failed write, or to
+    // drop bad entries) rather than a journal record.
+    bool needsWholeFile_ = false;
     bool readOnly_ = false;
     std::string lastError_;
-    CommitHook commitHook_;
-
-    // What the pending commit changes (or, with rewriteDue_, everything).
-    detail::PreferenceChange change_;
-    // The next commit writes the whole file: none exists yet, the journal
-    // holds what this run has not written, or a write failed.
-    bool rewriteDue_ = true;
-    std::size_t journalLines_ = 0;  // appended since the last rewrite
-    bool journalHolds_ = false;     // the journal holds commits the file does not
-    bool journalOnDisk_ = false;    // there is a journal file (maybe empty)
-    std::size_t journalBytes_ = 0;
-    std::size_t fileBytes_ = 0;     // of the last whole file written
-    std::unique_ptr<detail::PreferenceWriter> writer_;  // started at the first write
+    std::uint64_t lastCommit_ = 0;    // the number of the last commit queued (or loaded)
+    std::uint64_t lastFailed_ = 0;    // the last commit known to have failed
+    std::size_t journalAtStart_ = 0;  // the length of the journal's valid records at start-up
+    std::size_t journalBytes_ = 0;    // the journal's length after the commits queued
+    std::size_t fileBytes_ = 0;       // the file's length after the commits queued
+    std::size_t journalLimit_ = std::size_t{64} << 10;
+    bool appendedThisRun_ = false;
+    std::shared_ptr<const CommitHook> commitHook_;
+    std::unique_ptr<detail::PreferenceWriter> writer_;  // started by the first commit
 };
 
 }  // namespace host

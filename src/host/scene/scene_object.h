@@ -101,6 +101,7 @@ public:
 private:
     friend class SceneTree;
     friend class FrameLists;
+    friend class Transform;  // marks its subtree's world poses stale
 
     void Attach(std::unique_ptr<Component> component, detail::FrameTraits traits);
     template <class T>

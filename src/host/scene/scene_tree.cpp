@@ -87,10 +87,8 @@ void SceneTree::SetParent(SceneObject& self, SceneObject* newParent, const Scene
 void SceneTree::MoveRootToScene(SceneObject& root, Scene& scene) { Attach(Detach(root), nullptr, scene); }
 
 void SceneTree::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene) {
-    // Joining a parent (leaving one is told in Detach): new world values,
-    // maybe a rigid body above.
-    if (parent) object->GetTransform().HierarchyChanged();
     object->parent_ = parent;
+    object->transform_.ParentChanged();
     object->siblingOrder_ = ++nextOrder_;
     SetSceneOfSubtree(*object, scene);
     auto& list = parent ? parent->children_ : scene.roots_;
@@ -103,7 +101,6 @@ std::unique_ptr<SceneObject> SceneTree::Detach(SceneObject& object) {
     if (it == list.end()) throw HostError("internal: object not found under its parent");
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
-    if (object.parent_) object.GetTransform().HierarchyChanged();
     object.parent_ = nullptr;
     return owned;
 }

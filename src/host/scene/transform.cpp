@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "host/core/errors.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
@@ -12,89 +10,144 @@ namespace host {
 
 const std::shared_ptr<detail::LivenessBlock>& Transform::Liveness() const { return owner_->Liveness(); }
 
-Mat4 Transform::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+void Transform::SetLocalPosition(Vec3 position) {
+    if (position == localPosition_) return;
+    localPosition_ = position;
+    MarkStale();
 }
 
-void Transform::ComputeWorld() const {
-    if (const Transform* parent = Parent()) {
-        parent->UpdateWorld();
-        world_ = parent->world_ * LocalMatrix();
-        worldRotation_ = parent->worldRotation_ * localRotation_;
+void Transform::SetLocalRotation(Quat rotation) {
+    rotation = glm::normalize(rotation);
+    if (rotation == localRotation_) return;
+    localRotation_ = rotation;
+    MarkStale();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+    if (scale == localScale_) return;
+    localScale_ = scale;
+    MarkStale();
+}
+
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+    const Quat rotation = EulerDegrees(degrees);
+    if (rotation == localRotation_) return;
+    localRotation_ = rotation;
+    MarkStale();
+}
+
+namespace {
+
+// Translation * rotation * scale, written out.
+inline Mat4 Compose(Vec3 position, const Quat& rotation, Vec3 scale) {
+    Mat4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = Vec4(position, 1.0f);
+    return m;
+}
+
+// parent * local for a local matrix whose last row is (0, 0, 0, 1): the same
+// sums as the general product without its terms that are zero.
+inline Mat4 TimesAffine(const Mat4& parent, const Mat4& local) {
+    Mat4 out;
+    for (int c = 0; c < 3; ++c) out[c] = parent[0] * local[c].x + parent[1] * local[c].y + parent[2] * local[c].z;
+    out[3] = parent[0] * local[3].x + parent[1] * local[3].y + parent[2] * local[3].z + parent[3];
+    return out;
+}
+
+}  // namespace
+
+Mat4 Transform::LocalMatrix() const { return Compose(localPosition_, localRotation_, localScale_); }
+
+void Transform::ComputeFromParent(const Transform* parent) const {
+    const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
+    if (parent) {
+        world_.matrix = TimesAffine(parent->world_.matrix, local);
+        world_.rotation = parent->world_.rotation * localRotation_;
     } else {
-        world_ = LocalMatrix();
-        worldRotation_ = localRotation_;
+        world_.matrix = local;
+        world_.rotation = localRotation_;
     }
-    worldDirty_ = false;
-    inverseDirty_ = true;
+    stale_ = false;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const {
-    UpdateWorld();
-    if (inverseDirty_) {
-        worldInverse_ = glm::inverse(world_);
-        inverseDirty_ = false;
+void Transform::Refresh() const {
+    // The stale part of the parent chain, nearest first; a chain longer than
+    // the buffer has its upper part brought up to date first.
+    constexpr int kBatch = 32;
+    const Transform* chain[kBatch];
+    int count = 0;
+    const Transform* t = this;
+    while (t && t->stale_ && count < kBatch) {
+        chain[count++] = t;
+        t = t->Parent();
     }
-    return worldInverse_;
+    if (t && t->stale_) t->Refresh();
+    // t: the fresh parent of the topmost stale transform gathered (or none).
+    while (count > 0) {
+        const Transform* next = chain[--count];
+        next->ComputeFromParent(t);
+        t = next;
+    }
 }
 
-Vec3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkStale() {
+    if (stale_) return;  // and so is everything below
+    WorldChanged(false);
+    for (const auto& child : owner_->children_) child->transform_.MarkStale();
 }
 
-void Transform::SetPosition(Vec3 world) {
-    const Transform* parent = Parent();
-    localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
-    Moved();
+void Transform::ParentChanged() {
+    WorldChanged(true);
+    for (const auto& child : owner_->children_) child->transform_.ParentChanged();
 }
 
-Quat Transform::Rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-
-void Transform::SetRotation(Quat world) {
-    const Transform* parent = Parent();
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-    Moved();
+void Transform::WorldChanged(bool hierarchy) {
+    stale_ = true;
+    inverseStale_ = true;
+    ++worldVersion_;
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(hierarchy);
 }
 
 void Transform::ObjectChanged() {
     for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(false);
 }
 
-void Transform::Invalidate() {
-    worldDirty_ = true;
-    inverseDirty_ = true;
-    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(false);
-    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) {
-        Transform& child = owner_->ChildAt(i).GetTransform();
-        if (!child.worldDirty_) child.Invalidate();
+const Mat4& Transform::InverseWorld() const {
+    const WorldPose& world = World();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(world.matrix);
+        inverseStale_ = false;
     }
+    return worldToLocal_;
 }
 
-void Transform::HierarchyChanged() {
-    worldDirty_ = true;
-    inverseDirty_ = true;
-    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(true);
-    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->ChildAt(i).GetTransform().HierarchyChanged();
+Mat4 Transform::WorldToLocalMatrix() const { return InverseWorld(); }
+
+void Transform::SetPosition(Vec3 world) {
+    const Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetRotation(Quat world) {
+    const Transform* parent = Parent();
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
 Vec3 Transform::LossyScale() const {
     // Undo the world rotation; what is left on the diagonal is the scale.
-    const glm::mat3 rs(LocalToWorldMatrix());
+    const glm::mat3 rs(World().matrix);
     const glm::mat3 s = glm::mat3_cast(glm::inverse(Rotation())) * rs;
     return {s[0][0], s[1][1], s[2][2]};
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(World().matrix * Vec4(local, 1.0f)); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(InverseWorld() * Vec4(world, 1.0f)); }
 
-Vec3 Transform::TransformVector(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::TransformVector(Vec3 local) const { return Vec3(World().matrix * Vec4(local, 0.0f)); }
 
 Transform* Transform::Parent() const {
     SceneObject* parent = owner_->Parent();

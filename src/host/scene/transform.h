@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -12,14 +13,18 @@ namespace host {
 class Collider;
 class PhysicsWorld;
 class SceneObject;
+class SceneTree;
 
 // Position, rotation and scale of a scene object, relative to its parent.
 // A transform lives and dies with its scene object and shares its liveness,
-// so Ref<Transform> works like Ref<SceneObject>. World values are computed
-// from the parent chain when first asked for and kept: a change to a local
-// value (or of parent) marks this transform and everything below it as
-// changed, and the next question computes them again, with the same
-// arithmetic, so a kept value is the one a fresh computation would give.
+// so Ref<Transform> works like Ref<SceneObject>.
+//
+// World values are cached: the world matrix and rotation are computed when
+// first read and kept until the local pose of this transform or of an
+// ancestor changes, or the transform gets another parent. A change marks the
+// transform and its subtree stale, stopping at transforms already stale (a
+// stale transform's subtree is stale too); a read recomputes from the nearest
+// up-to-date ancestor down.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -30,29 +35,17 @@ public:
     const std::shared_ptr<detail::LivenessBlock>& Liveness() const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 position) {
-        localPosition_ = position;
-        Moved();
-    }
+    void SetLocalPosition(Vec3 position);
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat rotation) {
-        localRotation_ = glm::normalize(rotation);
-        Moved();
-    }
+    void SetLocalRotation(Quat rotation);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 scale) {
-        localScale_ = scale;
-        Moved();
-    }
+    void SetLocalScale(Vec3 scale);
     Vec3 LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) {
-        localRotation_ = EulerDegrees(degrees);
-        Moved();
-    }
+    void SetLocalEulerAngles(Vec3 degrees);
 
-    Vec3 Position() const;
+    Vec3 Position() const { return Vec3(World().matrix[3]); }
     void SetPosition(Vec3 world);
-    Quat Rotation() const;
+    Quat Rotation() const { return World().rotation; }
     void SetRotation(Quat world);
     Vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
@@ -64,10 +57,7 @@ public:
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
 
     Mat4 LocalMatrix() const;
-    Mat4 LocalToWorldMatrix() const {
-        UpdateWorld();
-        return world_;
-    }
+    Mat4 LocalToWorldMatrix() const { return World().matrix; }
     Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -87,43 +77,57 @@ public:
     std::size_t SiblingIndex() const;
     bool IsChildOf(const Transform& ancestor) const;
 
-private:
-    friend class PhysicsWorld;  // keeps the list of colliders below
-    friend class SceneObject;
-    friend class SceneTree;  // re-parenting
-
-    // A local value changed: this transform's world values and everything
-    // below it are out of date, and the colliders there are told. Once
-    // out of date, a transform and all below it stay so (and their colliders
-    // told) until a world value is asked for again, so a second change
-    // before then costs nothing.
-    void Moved() {
-        if (!worldDirty_) Invalidate();
+    // Changes (to a new value) after the world pose of this transform may
+    // have changed: a cache of something derived from the world pose that
+    // keeps the version it read along with it is up to date while the two
+    // match. Reading it brings the cached world pose up to date, so the next
+    // change is counted.
+    std::uint64_t WorldVersion() const {
+        World();
+        return worldVersion_;
     }
-    void Invalidate();
-    // The transform now hangs elsewhere in the hierarchy: everything below
-    // it is out of date, and its colliders learn of their new ancestors.
-    void HierarchyChanged();
+
+private:
+    friend class SceneTree;     // tells a transform it has a new parent
+    friend class PhysicsWorld;  // keeps the list of colliders below
+    friend class SceneObject;   // tells its colliders when its layer changes
+
+    struct WorldPose {
+        Mat4 matrix{1.0f};
+        Quat rotation = IdentityRotation();
+    };
+    const WorldPose& World() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    const Mat4& InverseWorld() const;
+    void Refresh() const;
+    void ComputeFromParent(const Transform* parent) const;
+    // The local pose changed: the world poses here and below are stale.
+    void MarkStale();
+    // The transform has another parent: its whole subtree is told, stale
+    // or not (a cache of where things sit in the hierarchy may hang on it).
+    void ParentChanged();
+    // This transform's world pose became stale (with `hierarchy`, its place
+    // in the hierarchy changed too). The one place where something that
+    // keeps world-derived values can be told. A change under a transform
+    // that is stale already tells nothing, so what is told must read the
+    // world pose (WorldVersion() will do) once it has caught up, or it will
+    // not be told again.
+    void WorldChanged(bool hierarchy);
     // Something of the object itself that its colliders keep (its layer) changed.
     void ObjectChanged();
-    // Brings the kept world values up to date, the parent's first.
-    void UpdateWorld() const {
-        if (worldDirty_) ComputeWorld();
-    }
-    void ComputeWorld() const;
 
     SceneObject* owner_;
     Collider* colliders_ = nullptr;  // registered colliders on this object
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};
-    // Kept world values: the matrix and rotation while !worldDirty_, the
-    // inverse matrix while also !inverseDirty_.
-    mutable Mat4 world_{1.0f};
-    mutable Quat worldRotation_ = IdentityRotation();
-    mutable Mat4 worldInverse_{1.0f};
-    mutable bool worldDirty_ = true;
-    mutable bool inverseDirty_ = true;
+    mutable WorldPose world_;
+    mutable Mat4 worldToLocal_{1.0f};
+    std::uint64_t worldVersion_ = 0;
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 }  // namespace host

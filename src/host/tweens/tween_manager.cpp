@@ -25,6 +25,17 @@ using detail::VectorChannel;
 using detail::VectorTween;
 
 namespace {
+
+// A frame's time for a running tween or sequence; none in the frame it was
+// made in.
+inline void AddFrameTime(TweenCore& core, float deltaTime, std::int64_t frame) {
+    if (core.flags & TweenCore::kFresh) {
+        core.flags &= ~TweenCore::kFresh;
+        if (core.cold->bornFrame != frame) core.elapsed += deltaTime;
+    } else {
+        core.elapsed += deltaTime;
+    }
+}
 // The default ease, inlined into the frame's walk (any other is called).
 const detail::EaseFunction kDefaultEaseFunction = detail::EaseFunctionFor(TweenManager::kDefaultEase);
 
@@ -440,13 +451,7 @@ void TweenManager::AdvanceLeaves(std::vector<Record>& list, std::size_t from, st
                 continue;
             }
             if (!t->Running()) continue;
-            if (t->flags & TweenCore::kFresh) {
-                // No time in the frame it was made in.
-                t->flags &= ~TweenCore::kFresh;
-                if (t->cold->bornFrame != frame) t->elapsed += deltaTime;
-            } else {
-                t->elapsed += deltaTime;
-            }
+            AddFrameTime(*t, deltaTime, frame);
             SeekLeaf(*t, t->elapsed);
         } catch (const std::exception& e) {
             LogFailure("a tween", e.what());
@@ -462,12 +467,7 @@ void TweenManager::AdvanceSequences(std::size_t from, std::size_t count, float d
     for (std::size_t i = from; i < from + count; ++i) {
         SequenceCore* sequence = active_.sequences[i].get();
         if (!sequence || !sequence->Running()) continue;
-        if (sequence->flags & TweenCore::kFresh) {
-            sequence->flags &= ~TweenCore::kFresh;
-            if (sequence->cold->bornFrame != frame) sequence->elapsed += deltaTime;
-        } else {
-            sequence->elapsed += deltaTime;
-        }
+        AddFrameTime(*sequence, deltaTime, frame);
         SafeSeek(*sequence, sequence->elapsed);
     }
 }

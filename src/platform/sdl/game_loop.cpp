@@ -80,7 +80,8 @@ public:
 
     void Suspend() {
         pointers_.ReleaseAll();
-        host_.Preferences().Commit();
+        // The system may end a program in the background without a word.
+        host_.Preferences().Flush();
     }
 
 private:
@@ -133,7 +134,7 @@ LoopOutcome RunGameLoop(host::Host& host, Window& window, host::FrameRenderer& r
         frameSeconds = std::chrono::duration<float>(now - frameStart).count();
         frameStart = now;
     }
-    host.Preferences().Commit();
+    host.Preferences().Flush();
     return outcome;
 }
 

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"wraps after the last level", 5, {4, std::nullopt, 4}, 0, 5},
                       ResumeCase{"a success from a longer database wraps", 3, {7, std::nullopt, 7}, 2, 8},
                       ResumeCase{"a garbage negative index", 3, {-5, 1, 2}, 2, 3},
-                      ResumeCase{"a garbage index at the top of the range", 3, {2147483647, 1, 4}, 2, 5}),
+                      ResumeCase{"a garbage index at the top of the range", 3, {2147483647, 1, 4}, 2, 5},
+                      ResumeCase{"a garbage virtual index at the top of the range stays there", 5,
+                                 {4, std::nullopt, 2147483647}, 0, 2147483647}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(LoaderTest, TheNextLevelIsCreatedOnlyOnceThePreviousOneIsGoneAndLoadsMeanwhileAreRefused) {

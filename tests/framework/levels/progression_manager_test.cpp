@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "levels_fixture.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -34,13 +33,19 @@ protected:
         ASSERT_EQ(Loader().CurrentLevelIndex(), index);
         ASSERT_EQ(Loader().VirtualCurrentLevelIndex(), index);
     }
-    // The stored progress once the frame's writes are committed to the file.
-    // The file once the frame's commit is durable and folded into it.
-    std::string FileAfterFrame() {
+    // Runs a frame and waits for its commit to reach the disk; the progress
+    // keys the next start would read.
+    std::vector<std::string> KeysSavedAfterFrame() {
         Host().RunFrame(kFrame);
-        Host().Preferences().Commit();
-        return TempDir::ReadFile(PreferenceFile());
+        EXPECT_TRUE(Host().Preferences().Flush());
+        host::Log log(false);
+        const host::PreferenceStore saved(log, PreferenceFile());
+        std::vector<std::string> keys;
+        for (const char* key : {kLastKey, kDidKey, kVirtualKey})
+            if (saved.HasKey(key)) keys.emplace_back(key);
+        return keys;
     }
+    static std::vector<std::string> AllKeys() { return {kLastKey, kDidKey, kVirtualKey}; }
 };
 
 TEST_F(ProgressionTest, AWinPersistsTheIndicesAndAnnouncesIt) {
@@ -162,13 +167,12 @@ TEST_F(ProgressionTest, AWinsWritesLandOnDiskInOneCommit) {
     BootAt(9);
     int commits = 0;
     Host().Preferences().SetCommitHookForTesting([&](host::PreferenceStore::CommitStage stage) {
-        if (stage == host::PreferenceStore::CommitStage::TemporaryWritten) ++commits;
+        if (stage == host::PreferenceStore::CommitStage::JournalWritten) ++commits;
     });
     Progression().HandleLevelComplete(true);
     EXPECT_EQ(commits, 0) << "the store writes at the end of the frame";
-    const std::string file = FileAfterFrame();
+    EXPECT_EQ(KeysSavedAfterFrame(), AllKeys());
     EXPECT_EQ(commits, 1);
-    for (const char* key : {kLastKey, kDidKey, kVirtualKey}) EXPECT_NE(file.find(key), std::string::npos) << key;
 }
 
 // A completion declared from a destroy callback runs in the end-of-frame
@@ -185,7 +189,7 @@ TEST_F(ProgressionTest, ACompletionAndALoadFromTheDestructionPhaseBehave) {
 
     int commits = 0;
     Host().Preferences().SetCommitHookForTesting([&](host::PreferenceStore::CommitStage stage) {
-        if (stage == host::PreferenceStore::CommitStage::TemporaryWritten) ++commits;
+        if (stage == host::PreferenceStore::CommitStage::JournalWritten) ++commits;
     });
     bool fired = false;
     LevelProbe::OnDestroyAction() = [&] {
@@ -198,10 +202,9 @@ TEST_F(ProgressionTest, ACompletionAndALoadFromTheDestructionPhaseBehave) {
     // The "eaten cube": the level's floor, destroyed at the end of this frame.
     host::SceneObject& floor = Loader().CurrentLevelRuntime()->GetTransform().GetChild(0).Owner();
     Host().Destroy(floor);
-    const std::string file = FileAfterFrame();
+    EXPECT_EQ(KeysSavedAfterFrame(), AllKeys());
     EXPECT_TRUE(fired);
     EXPECT_EQ(commits, 1) << "the completion's three writes in the frame's one commit";
-    for (const char* key : {kLastKey, kDidKey, kVirtualKey}) EXPECT_NE(file.find(key), std::string::npos) << key;
     EXPECT_TRUE(LiveLevels().empty()) << "the old level went in the same destruction phase";
 
     Settle();

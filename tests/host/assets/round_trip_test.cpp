@@ -88,6 +88,19 @@ TEST_F(TemplateFiles, TwoInstancesOfOneTemplateAreIndependent) {
     EXPECT_TRUE(firstLabel) << "destroying one copy leaves the other whole";
 }
 
+TEST_F(TemplateFiles, AnInstanceMadeAfterAnAssetItNamesWasUnloadedReadsThatAssetAfresh) {
+    Template& labelled = Load("Templates/Labelled");
+    host::Ref<host::Asset> before = labelled.Instantiate().GetComponent<NumberCube>()->settings;
+    ASSERT_TRUE(before);
+    h.Assets().Unload(*before);
+    EXPECT_FALSE(before);
+
+    auto* numbers = labelled.Instantiate().GetComponent<NumberCube>();
+    EXPECT_TRUE(numbers->settings) << "not a handle to the unloaded asset";
+    EXPECT_EQ(numbers->settings.Get(), &h.Assets().LoadAsset("Resources/Settings"));
+    EXPECT_EQ(numbers->label->text, "twelve");
+}
+
 TEST_F(TemplateFiles, IncludesKeepTheirOwnReferencesAndTakeOverrides) {
     SceneObject& level = Load("Templates/Composite").Instantiate();
     SceneObject* shell = FindByName(level, "MyShell");

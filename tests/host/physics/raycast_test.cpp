@@ -176,3 +176,24 @@ TEST_F(RaycastTest, NearestHitAndTheCallerSuppliedVector) {
 }
 
 }  // namespace
+
+namespace {
+
+// A collider below a moving parent is found where it is after every move,
+// also when nothing read its world pose between two moves (the broad phase
+// refreshing its box is the only reader).
+TEST_F(RaycastTest, AColliderBelowAParentMovedTwiceIsFoundWhereItIsNow) {
+    host::SceneObject& parent = host_.CreateObject("Parent");
+    host::SceneObject& child = host_.CreateObject("Child", &parent);
+    child.AddComponent<BoxCollider>();
+    parent.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(Cast({0, 0, 0}, {1, 0, 0}), (std::map<std::string, float>{{"Child", 4.5f}}));
+    for (float x : {8.0f, 11.0f, -6.0f}) {
+        SCOPED_TRACE(x);
+        parent.GetTransform().SetPosition({x, 0, 0});
+        const Vec3 direction = x > 0 ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
+        EXPECT_EQ(Cast({0, 0, 0}, direction), (std::map<std::string, float>{{"Child", std::fabs(x) - 0.5f}}));
+    }
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host.h"
+#include "host/prefs/preference_journal.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
 
@@ -134,6 +135,90 @@ TEST_F(HostilePreferenceFile, APathThatIsNotARegularFileIsLeftAloneAndTheStoreIs
             EXPECT_EQ(TempDir::ReadFile(File() / "inside.txt"), "kept");
         }
     }
+}
+
+// The journal is only ever a regular file the store made: anything else at
+// its path, a link included (never followed), is left alone, and the run
+// saves nothing rather than lose what may be there.
+TEST_F(HostilePreferenceFile, AJournalPathThatIsNotARegularFileIsLeftAloneAndTheStoreIsReadOnly) {
+    const fs::path victim = dir / "victim.txt";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    } cases[] = {
+        {"folder", [](const fs::path& at) { fs::create_directories(at); }, "it is a folder"},
+        {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "it is a FIFO"},
+        {"link to a file", [&](const fs::path& at) { fs::create_symlink(victim, at); }, "it is a link"},
+        {"link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "it is a link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path() / "prefs");
+        TempDir::WriteFile(victim, "victim");
+        TempDir::WriteFile(File(), PreferenceText(R"("level":{"int":2})"));
+        const std::string before = TempDir::ReadFile(File());
+        c.make(Sibling(".journal"));
+        const auto type = fs::symlink_status(Sibling(".journal")).type();
+        host::Log log(false);
+        auto capture = log.StartCapture();
+        ::alarm(20);  // a start-up that blocks fails the test instead of hanging it
+        {
+            PreferenceStore store(log, File());
+            ::alarm(0);
+            EXPECT_TRUE(store.IsReadOnly());
+            store.SetInt("level", 3);
+            EXPECT_FALSE(store.Commit());
+            EXPECT_FALSE(store.Flush());
+        }
+        ASSERT_EQ(capture->Lines().size(), 1u) << "one clear error, and only one";
+        EXPECT_EQ(capture->Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(capture->Lines()[0].text.find(c.problem), std::string::npos) << capture->Lines()[0].text;
+        EXPECT_NE(capture->Lines()[0].text.find(Sibling(".journal").string()), std::string::npos);
+        EXPECT_EQ(fs::symlink_status(Sibling(".journal")).type(), type) << "nothing was moved or replaced";
+        EXPECT_EQ(TempDir::ReadFile(File()), before);
+        EXPECT_EQ(TempDir::ReadFile(victim), "victim");
+    }
+}
+
+// A journal far larger than the store ever lets one grow is not one of its
+// own: it is moved aside, and the file's values are kept.
+TEST_F(HostilePreferenceFile, AnOversizedJournalIsSetAsideAndTheFileKept) {
+    TempDir::WriteFile(File(), PreferenceText(R"("level":{"int":2})"));
+    const std::string huge(host::kMaxPreferenceFileBytes + 1, 'x');
+    TempDir::WriteFile(Sibling(".journal"), huge);
+    {
+        host::Log log(false);
+        auto capture = log.StartCapture();
+        PreferenceStore store(log, File());
+        EXPECT_EQ(store.GetInt("level"), 2);
+        ASSERT_EQ(capture->Count(LogLevel::Warning), 1u);
+        EXPECT_NE(capture->Lines()[0].text.find("larger than 16777216 bytes"), std::string::npos);
+        EXPECT_EQ(fs::file_size(Sibling(".journal.corrupt")), huge.size());
+        store.SetInt("level", 3);
+        EXPECT_TRUE(store.Flush());
+    }
+    host::Log log(false);
+    EXPECT_EQ(PreferenceStore(log, File()).GetInt("level"), 3);
+}
+
+// A file that is no preference file takes its journal aside with it: its
+// records are changes to values that are gone.
+TEST_F(HostilePreferenceFile, AJournalGoesAsideWithACorruptFile) {
+    TempDir::WriteFile(File(), "{\"half\": ");
+    host::JournalRecordWriter record(1, false);
+    record.Set("level", 5);
+    const std::string journal = record.Finish();
+    TempDir::WriteFile(Sibling(".journal"), journal);
+    host::Log log(false);
+    auto capture = log.StartCapture();
+    PreferenceStore store(log, File());
+    EXPECT_EQ(store.Size(), 0u);
+    ASSERT_EQ(capture->Count(LogLevel::Warning), 1u);
+    EXPECT_NE(capture->Lines()[0].text.find(Sibling(".journal.corrupt").string()), std::string::npos)
+        << capture->Lines()[0].text;
+    EXPECT_EQ(TempDir::ReadFile(Sibling(".journal.corrupt")), journal);
+    EXPECT_FALSE(fs::exists(Sibling(".journal")));
 }
 
 // Runs `body` in a child process without root's right to read every file;

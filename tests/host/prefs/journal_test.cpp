@@ -1,21 +1,19 @@
-// Frame commits are made durable off the frame thread, as lines of the
-// preference file's journal, and folded into the file now and then and at
-// every Commit (exit, focus loss).
+// The preference journal: commits are appended off the frame thread, in
+// order, replayed at start-up over the file, compacted into it now and then
+// and at a clean exit; what a crash leaves at its end is dropped.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <cstring>
+#include <future>
 #include <limits>
-#include <mutex>
-#include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "host/host.h"
+#include "host/prefs/preference_journal.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
 
@@ -25,196 +23,213 @@ namespace fs = std::filesystem;
 using host::LogLevel;
 using host::PreferenceStore;
 using testing_support::TempDir;
+using Stage = PreferenceStore::CommitStage;
 
 class PreferenceJournal : public ::testing::Test {
 protected:
     fs::path File() const { return dir / "prefs" / "preferences.json"; }
     fs::path Journal() const { return File().string() + ".journal"; }
-    nlohmann::json FileValues() const { return nlohmann::json::parse(TempDir::ReadFile(File()))["values"]; }
+    // Counts the writes that reach the disk.
+    void CountWrites(PreferenceStore& store) {
+        store.SetCommitHookForTesting([this](Stage now) {
+            if (now == Stage::JournalWritten || now == Stage::TemporaryWritten) ++writes;
+        });
+    }
     TempDir dir;
+    std::atomic<int> writes = 0;
 };
 
-TEST_F(PreferenceJournal, AValueSetToWhatItHoldsMarksNothing) {
-    host::Log log(false);
-    PreferenceStore store(log, File());
-    store.SetInt("level", 3);
-    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-    store.SetFloat("zero", 0.0f);
-    store.SetString("name", "Ada");
-    ASSERT_TRUE(store.Commit());
-    store.SetInt("level", 3);
-    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-    store.SetFloat("zero", 0.0f);
-    store.SetString("name", "Ada");
-    EXPECT_FALSE(store.IsDirty());
-    const struct {
-        const char* name;
-        void (*change)(PreferenceStore&);
-    } changes[] = {
-        {"another number", [](PreferenceStore& s) { s.SetInt("level", 4); }},
-        {"the same number as a float", [](PreferenceStore& s) { s.SetFloat("level", 4.0f); }},
-        {"minus zero", [](PreferenceStore& s) { s.SetFloat("zero", -0.0f); }},
-        {"another text", [](PreferenceStore& s) { s.SetString("name", "Bea"); }},
-    };
-    for (const auto& c : changes) {
-        SCOPED_TRACE(c.name);
-        c.change(store);
-        EXPECT_TRUE(store.IsDirty());
-        ASSERT_TRUE(store.Commit());
-    }
+std::string FileText(const std::string& values, int commit = 0) {
+    return std::string(R"({"format":"numbercubes-preferences","version":1,)") +
+           (commit ? R"("commit":)" + std::to_string(commit) + "," : "") + R"("values":{)" + values + "}}";
 }
 
-TEST_F(PreferenceJournal, FrameCommitsGoToTheJournalAndExitFoldsThemIntoTheFile) {
+std::string Record(std::uint64_t commit, std::int32_t level) {
+    host::JournalRecordWriter record(commit, false);
+    record.Set("level", level);
+    return record.Finish();
+}
+
+TEST_F(PreferenceJournal, SettingTheStoredValueAgainCommitsNothing) {
+    host::Host h(testing_support::QuietOptions(File()));
+    PreferenceStore& prefs = h.Preferences();
+    CountWrites(prefs);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    prefs.SetInt("level", 4);
+    prefs.SetFloat("volume", nan);
+    prefs.SetString("name", "Ada");
+    prefs.SetFloat("zero", 0.0f);
+    h.RunFrame(0.016f);
+    ASSERT_TRUE(prefs.Flush());
+    ASSERT_EQ(writes, 1);
+
+    prefs.SetInt("level", 4);
+    prefs.SetFloat("volume", nan);
+    prefs.SetString("name", "Ada");
+    prefs.DeleteKey("absent");
+    EXPECT_FALSE(prefs.IsDirty());
+    h.RunFrame(0.016f);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(writes, 1) << "the same values again, NaN included, write nothing";
+
+    prefs.SetFloat("zero", -0.0f);  // stored otherwise, so a change
+    EXPECT_TRUE(prefs.IsDirty());
+    prefs.SetInt("level", 4);
+    h.RunFrame(0.016f);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(writes, 2);
+    host::Log log(false);
+    EXPECT_TRUE(std::signbit(PreferenceStore(log, File()).GetFloat("zero")));
+}
+
+// The frame hands its commit over and goes on; the writer writes the commits
+// in the order they came, on a thread of its own.
+TEST_F(PreferenceJournal, AFrameNeverWaitsForItsCommitToBeWritten) {
+    host::Host h(testing_support::QuietOptions(File()));
+    PreferenceStore& prefs = h.Preferences();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> firstWrite = true, releasedInTime = false, onTheFrameThread = false;
+    const std::thread::id frameThread = std::this_thread::get_id();
+    prefs.SetCommitHookForTesting([&](Stage now) {
+        if (now != Stage::JournalWritten || !firstWrite.exchange(false)) return;
+        onTheFrameThread = std::this_thread::get_id() == frameThread;
+        // Had the frame waited for this write, it would not be released.
+        releasedInTime = released.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    });
+    for (int level = 1; level <= 3; ++level) {
+        prefs.SetInt("level", level);
+        h.RunFrame(0.016f);
+    }
+    release.set_value();
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_TRUE(releasedInTime) << "three frames ran while the first commit was being written";
+    EXPECT_FALSE(onTheFrameThread);
+    host::Log log(false);
+    EXPECT_EQ(PreferenceStore(log, File()).GetInt("level"), 3) << "the last commit is the one that stays";
+}
+
+// The frame's commits go to the journal; the file is written whole at a
+// clean exit (and when the journal passes its limit). A file from before the
+// journal loads, with the journal on top.
+TEST_F(PreferenceJournal, CommitsGoToTheJournalAndACleanExitLeavesThemInTheFile) {
+    const std::string old = FileText(R"("level":{"int":2}, "name":{"string":"Ada"})");
+    TempDir::WriteFile(File(), old);
     {
         host::Host h(testing_support::QuietOptions(File()));
-        h.Preferences().SetInt("level", 1);
-        h.Preferences().SetString("gone", "soon");
-        h.RunFrame(0.016f);  // the first commit writes the file itself
-        ASSERT_TRUE(h.Preferences().WaitForWrites());
-        EXPECT_FALSE(fs::exists(Journal()));
-        const std::string first = TempDir::ReadFile(File());
-
-        for (int level = 2; level <= 5; ++level) {
-            h.Preferences().SetInt("level", level);
-            if (level == 3) h.Preferences().DeleteKey("gone");
-            h.RunFrame(0.016f);
-        }
-        ASSERT_TRUE(h.Preferences().WaitForWrites());
-        EXPECT_EQ(TempDir::ReadFile(File()), first) << "later frames only append to the journal";
-        EXPECT_TRUE(fs::exists(Journal()));
-
-        // A host that starts now (the game killed) reads the journal on top.
-        host::Log log(false);
-        auto capture = log.StartCapture();
-        const PreferenceStore reader(log, File());
-        EXPECT_EQ(reader.GetInt("level"), 5);
-        EXPECT_FALSE(reader.HasKey("gone"));
-        EXPECT_TRUE(capture->Lines().empty());
-    }
-    // Exit folded everything into the file.
-    EXPECT_FALSE(fs::exists(Journal()));
-    EXPECT_EQ(FileValues()["level"]["int"], 5);
-    EXPECT_FALSE(FileValues().contains("gone"));
-}
-
-TEST_F(PreferenceJournal, TheJournalIsFoldedIntoTheFileNowAndThen) {
-    host::Host h(testing_support::QuietOptions(File()));
-    h.Preferences().SetInt("n", 0);
-    h.RunFrame(0.016f);
-    std::size_t rewrites = 0;
-    for (int n = 1; n <= 200; ++n) {
-        h.Preferences().SetInt("n", n);
+        EXPECT_EQ(h.Preferences().GetInt("level"), 2) << "a file without a commit number loads";
+        h.Preferences().SetInt("level", 3);
         h.RunFrame(0.016f);
-        ASSERT_TRUE(h.Preferences().WaitForWrites());
-        if (FileValues()["n"]["int"] == n) ++rewrites;
-        if (fs::exists(Journal())) {
-            ASSERT_LE(fs::file_size(Journal()), 64u * 1024u);
-        }
+        ASSERT_TRUE(h.Preferences().Flush());
+        EXPECT_EQ(TempDir::ReadFile(File()), old) << "the frame's commit did not rewrite the file";
+        EXPECT_TRUE(fs::is_regular_file(Journal()));
+        host::Log log(false);
+        const PreferenceStore onDisk(log, File());
+        EXPECT_EQ(onDisk.GetInt("level"), 3);
+        EXPECT_EQ(onDisk.GetString("name"), "Ada");
     }
-    EXPECT_GE(rewrites, 2u);
-    EXPECT_LE(rewrites, 10u) << "most commits are journal lines";
-}
-
-TEST_F(PreferenceJournal, AJournalLeftBehindByARewriteIsPassedOver) {
-    // The file as a rewrite left it, and the journal of the file it
-    // replaced: the new file holds the journal's commits already.
-    TempDir::WriteFile(File(), R"({"format": "numbercubes-preferences", "version": 1,
-        "values": {"level": {"int": 7}}})");
-    TempDir::WriteFile(Journal(), R"({"format": "numbercubes-preferences-journal", "version": 1, "follows": {"device": 1, "inode": 1}}
-{"format": "numbercubes-preferences", "version": 1, "values": {"level": {"int": 6}}}
-)");
-    host::Host h(testing_support::QuietOptions(File()));
-    auto capture = h.GetLog().StartCapture();
-    EXPECT_EQ(h.Preferences().GetInt("level"), 7);
-    h.Preferences().SetInt("other", 1);
-    EXPECT_TRUE(h.Preferences().Commit());
-    EXPECT_FALSE(fs::exists(Journal())) << "removed with the next rewrite";
+    const auto doc = nlohmann::json::parse(TempDir::ReadFile(File()));
+    EXPECT_EQ(doc["values"]["level"]["int"], 3);
+    EXPECT_EQ(doc["values"]["name"]["string"], "Ada");
+    EXPECT_EQ(fs::file_size(Journal()), 0u) << "its records are in the file now";
+    host::Log log(false);
+    auto capture = log.StartCapture();
+    EXPECT_EQ(PreferenceStore(log, File()).GetInt("level"), 3);
     EXPECT_TRUE(capture->Lines().empty());
 }
 
-TEST_F(PreferenceJournal, ALineCutShortIsDroppedQuietlyAndDamageIsReported) {
-    {
-        host::Host h(testing_support::QuietOptions(File()));
-        h.Preferences().SetInt("level", 1);
+// With a small limit the journal is compacted every few commits; at every
+// point, what a start reads is the last commit.
+TEST_F(PreferenceJournal, CompactionsKeepEveryCommitAndBoundTheJournal) {
+    host::Host h(testing_support::QuietOptions(File()));
+    PreferenceStore& prefs = h.Preferences();
+    prefs.SetJournalLimitForTesting(200);
+    int compactions = 0;
+    prefs.SetCommitHookForTesting([&](Stage now) { compactions += now == Stage::FileReplaced; });
+    for (int n = 1; n <= 40; ++n) {
+        prefs.SetInt("level", n);
+        if (n % 3 == 0) prefs.DeleteKey("odd");
+        else prefs.SetString("odd", std::to_string(n));
+        if (n == 20) prefs.DeleteAll();
         h.RunFrame(0.016f);
-        h.Preferences().SetInt("level", 2);
-        h.RunFrame(0.016f);
-        h.Preferences().SetInt("level", 3);
-        h.RunFrame(0.016f);
-        ASSERT_TRUE(h.Preferences().WaitForWrites());
-        fs::copy_file(Journal(), dir / "journal", fs::copy_options::overwrite_existing);
-        h.Preferences().DeleteAll();  // the exit's rewrite leaves a file with no values
+        ASSERT_TRUE(prefs.Flush());
+        host::Log log(false);
+        auto capture = log.StartCapture();
+        const PreferenceStore onDisk(log, File());
+        ASSERT_EQ(onDisk.GetInt("level", -1), n == 20 ? -1 : n) << "commit " << n;
+        ASSERT_EQ(onDisk.GetString("odd", "none"), n % 3 == 0 || n == 20 ? "none" : std::to_string(n));
+        ASSERT_TRUE(capture->Lines().empty());
     }
-    std::string journal = TempDir::ReadFile(dir / "journal");
-    journal.resize(journal.find('\0'));  // the lines, without the journal's unused room
-    const std::string file = TempDir::ReadFile(File());
-    const auto restore = [&](const std::string& text) {
-        TempDir::WriteFile(File(), file);  // a store that read a journal folds it in when it goes
-        // A file with no values has no identity the journal names: name it.
-        struct stat info {};
-        ASSERT_EQ(::stat(File().c_str(), &info), 0);
-        const std::string start = nlohmann::json{{"format", "numbercubes-preferences-journal"},
-                                                 {"version", 1},
-                                                 {"follows", {{"device", info.st_dev}, {"inode", info.st_ino}}}}
-                                      .dump();
-        TempDir::WriteFile(Journal(), start + "\n" + text);
-    };
-    const std::string lines = journal.substr(journal.find('\n') + 1);  // level 2, then level 3
-    const std::string secondLine = lines.substr(lines.find('\n') + 1);
+    EXPECT_GT(compactions, 5);
+    EXPECT_LE(fs::file_size(Journal()), std::size_t{64} << 10);
+}
+
+// What a start makes of a journal: the file holds commit 1 (level 1) unless
+// the case says otherwise.
+TEST_F(PreferenceJournal, WholeRecordsReplayAndWhatACrashLeavesAtTheEndIsDropped) {
+    const std::string two = Record(2, 2), three = Record(3, 3);
+    std::string damagedTwo = two;
+    damagedTwo[damagedTwo.size() - 2] ^= 0x40;
+    std::string damagedThree = three;
+    damagedThree[damagedThree.size() - 2] ^= 0x40;
     const struct {
         const char* name;
-        std::string text;
-        int level;
-        std::size_t warnings;
+        std::string file;
+        std::string journal;
+        std::int32_t level;
+        bool warned;  // and copied aside
     } cases[] = {
-        {"whole", lines, 3, 0},
-        {"the last append cut short", lines.substr(0, lines.size() - 5), 2, 0},
-        {"a damaged line before the last", "{\"garbage\n" + secondLine, 0, 1},
+        {"whole records", FileText(R"("level":{"int":1})", 1), two + three, 3, false},
+        {"zeros after the records", FileText(R"("level":{"int":1})", 1), two + three + std::string(4096, '\0'), 3,
+         false},
+        {"the last record cut short", FileText(R"("level":{"int":1})", 1), two + three.substr(0, three.size() - 3), 2,
+         false},
+        {"only a header's start", FileText(R"("level":{"int":1})", 1), two + three.substr(0, 5), 2, false},
+        {"the last record failing its checksum", FileText(R"("level":{"int":1})", 1), two + damagedThree, 2, false},
+        {"records already in the file (a compaction cut off before the journal was emptied)",
+         FileText(R"("level":{"int":30})", 3), two + three, 30, false},
+        {"no file yet", "", Record(1, 1) + two, 2, false},
+        {"a damaged record before a whole one", FileText(R"("level":{"int":1})", 1), damagedTwo + three, 1, true},
+        {"records that skip a commit", FileText(R"("level":{"int":1})", 1), three, 1, true},
+        {"records without their file", "", two + three, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        restore(c.text);
+        fs::remove_all(dir.Path() / "prefs");
+        if (!c.file.empty()) TempDir::WriteFile(File(), c.file);
+        TempDir::WriteFile(Journal(), c.journal);
+        {
+            host::Log log(false);
+            auto capture = log.StartCapture();
+            PreferenceStore store(log, File());
+            EXPECT_EQ(store.GetInt("level"), c.level);
+            EXPECT_EQ(capture->Count(LogLevel::Warning), c.warned ? 1u : 0u);
+            EXPECT_EQ(capture->Count(LogLevel::Error), 0u);
+            if (c.warned) {
+                EXPECT_NE(capture->Lines()[0].text.find("PreferenceStore: dropped the end of " + Journal().string()),
+                          std::string::npos)
+                    << capture->Lines()[0].text;
+                EXPECT_EQ(TempDir::ReadFile(Journal().string() + ".corrupt"), c.journal) << "kept for inspection";
+            }
+            {
+                host::Log second(false);
+                auto quiet = second.StartCapture();
+                EXPECT_EQ(PreferenceStore(second, File()).GetInt("level"), c.level);
+                EXPECT_EQ(quiet->Count(LogLevel::Warning), 0u) << "a second start finds nothing to report";
+            }
+            // The next commit goes after the records kept, in place of what was dropped.
+            store.SetString("after", "restart");
+            ASSERT_TRUE(store.Flush());
+            host::Log again(false);
+            auto quiet = again.StartCapture();
+            const PreferenceStore restarted(again, File());
+            EXPECT_EQ(restarted.GetInt("level"), c.level);
+            EXPECT_EQ(restarted.GetString("after"), "restart");
+            EXPECT_TRUE(quiet->Lines().empty());
+        }
         host::Log log(false);
-        auto capture = log.StartCapture();
-        const PreferenceStore store(log, File());
-        EXPECT_EQ(store.GetInt("level"), c.level);
-        EXPECT_EQ(capture->Count(LogLevel::Warning), c.warnings);
+        EXPECT_EQ(PreferenceStore(log, File()).GetString("after"), "restart") << "after a clean exit too";
     }
-}
-
-// The frame goes on while its commit is still being written: the hook holds
-// the writer in the middle of the write until the frame is over.
-TEST_F(PreferenceJournal, AFrameDoesNotWaitForItsCommitToReachTheDisk) {
-    host::Host h(testing_support::QuietOptions(File()));
-    h.Preferences().SetInt("level", 1);
-    h.RunFrame(0.016f);
-    ASSERT_TRUE(h.Preferences().WaitForWrites());
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool writing = false;
-    bool frameOver = false;
-    h.Preferences().SetCommitHookForTesting([&](PreferenceStore::CommitStage stage) {
-        if (stage != PreferenceStore::CommitStage::TemporaryWritten) return;
-        std::unique_lock lock(mutex);
-        writing = true;
-        changed.notify_all();
-        // Were the frame waiting for this write, it would never end: give up.
-        changed.wait_for(lock, std::chrono::seconds(30), [&] { return frameOver; });
-    });
-    h.Preferences().SetInt("level", 2);
-    h.RunFrame(0.016f);
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return writing; });  // the write has begun...
-        EXPECT_FALSE(frameOver);
-        frameOver = true;  // ...and the frame ended before it did
-        changed.notify_all();
-    }
-    ASSERT_TRUE(h.Preferences().WaitForWrites());
-    h.Preferences().SetCommitHookForTesting({});
-    host::Log log(false);
-    EXPECT_EQ(PreferenceStore(log, File()).GetInt("level"), 2);
 }
 
 }  // namespace

@@ -47,13 +47,15 @@ TEST_F(PreferenceFile, WritesOfAFrameAreCommittedTogetherAtItsEnd) {
     h.Preferences().SetInt("a", 1);
     h.Preferences().SetInt("b", 2);
     EXPECT_FALSE(std::filesystem::exists(File())) << "nothing touches the disk before the end of the frame";
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".journal"));
     EXPECT_EQ(h.Preferences().GetInt("a"), 1) << "reads come from memory at once";
     h.RunFrame(0.016f);
-    ASSERT_TRUE(h.Preferences().WaitForWrites()) << "made durable off the frame";
-    ASSERT_TRUE(std::filesystem::exists(File()));
-    const auto doc = nlohmann::json::parse(TempDir::ReadFile(File()));
-    EXPECT_EQ(doc["values"]["a"]["int"], 1);
-    EXPECT_EQ(doc["values"]["b"]["int"], 2);
+    EXPECT_FALSE(h.Preferences().IsDirty()) << "the frame's end handed both to the writer";
+    ASSERT_TRUE(h.Preferences().Flush());
+    host::Log log(false);
+    const PreferenceStore onDisk(log, File());  // what a start after a crash now would read
+    EXPECT_EQ(onDisk.GetInt("a"), 1);
+    EXPECT_EQ(onDisk.GetInt("b"), 2);
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
 }
 
@@ -77,28 +79,54 @@ TEST_F(PreferenceFile, NonFiniteFloatsSurviveARestartWithTheOtherValues) {
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt"));
 }
 
-TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldFileIntact) {
+// A write cut off at each stage, on the journal and on a compaction: the
+// state on disk is the one before, the error is logged once, and the change
+// stays pending until a later attempt saves it.
+TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldStateIntact) {
+    using Stage = PreferenceStore::CommitStage;
     host::HostOptions options = testing_support::QuietOptions(File());
     {
         host::Host h(options);
         h.Preferences().SetInt("level", 3);
         h.RunFrame(0.016f);
     }
-    const std::string before = TempDir::ReadFile(File());
-    for (auto stage : {PreferenceStore::CommitStage::TemporaryWritten, PreferenceStore::CommitStage::BeforeRename}) {
+    const struct {
+        const char* name;
+        Stage stage;
+        std::size_t journalLimit;  // 0: every commit writes the whole file
+    } cases[] = {
+        {"a journal record before its sync", Stage::JournalWritten, std::size_t{64} << 10},
+        {"a compaction's temporary file", Stage::TemporaryWritten, 0},
+        {"a compaction before its rename", Stage::BeforeRename, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = TempDir::ReadFile(File());
         host::Host h(options);
         auto capture = h.GetLog().StartCapture();
-        h.Preferences().SetCommitHookForTesting([stage](PreferenceStore::CommitStage now) {
+        h.Preferences().SetJournalLimitForTesting(c.journalLimit);
+        h.Preferences().SetCommitHookForTesting([stage = c.stage](Stage now) {
             if (now == stage) throw std::runtime_error("power lost");
         });
         h.Preferences().SetInt("level", 99);
-        h.RunFrame(0.016f);
-        EXPECT_FALSE(h.Preferences().WaitForWrites()) << "the writer's failure reaches the store";
+        EXPECT_FALSE(h.Preferences().Flush());
         EXPECT_EQ(TempDir::ReadFile(File()), before);
-        EXPECT_EQ(capture->Count(LogLevel::Error), 1u);
+        {
+            host::Log log(false);
+            EXPECT_EQ(PreferenceStore(log, File()).GetInt("level"), 3) << "nothing of the failed write loads";
+        }
+        EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
+        ASSERT_EQ(capture->Count(LogLevel::Error), 1u);
+        EXPECT_NE(capture->Texts(LogLevel::Error)[0].find("power lost"), std::string::npos);
         EXPECT_TRUE(h.Preferences().IsDirty()) << "the change is kept for the next attempt";
+
         h.Preferences().SetCommitHookForTesting({});
-        h.Preferences().DeleteAll();  // leave the file as it was when this host ends
+        EXPECT_TRUE(h.Preferences().Flush()) << "the next attempt saves it";
+        {
+            host::Log log(false);
+            EXPECT_EQ(PreferenceStore(log, File()).GetInt("level"), 99);
+        }
+        h.Preferences().DeleteAll();  // leave the state as it was when this host ends
         h.Preferences().SetInt("level", 3);
     }
     host::Host h(options);
