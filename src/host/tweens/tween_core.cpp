@@ -18,6 +18,7 @@ Vec3 Snap(Vec3 value) { return {std::round(value.x), std::round(value.y), std::r
 TweenCore::TweenCore(TweenKind kind, TweenCold* cold, float duration, Ease ease)
     : duration(duration), kind(kind), ease(EaseFunctionFor(ease)), cold(cold) {
     cold->ease = ease;
+    if (ease == TweenManager::kDefaultEase) flags |= kDefaultEase;
     cold->core = this;
 }
 
@@ -45,10 +46,13 @@ void TweenCore::SetTarget(TweenTarget target) {
 void TweenCore::SetEase(Ease newEase) {
     ease = EaseFunctionFor(newEase);
     cold->ease = newEase;
+    if (newEase == TweenManager::kDefaultEase) flags |= kDefaultEase;
+    else flags &= ~kDefaultEase;
     cold->curve.reset();
 }
 
 void TweenCore::SetCurve(EaseCurve curve) {
+    flags &= ~kDefaultEase;
     cold->curve = std::move(curve);
     ease = nullptr;
 }

@@ -58,6 +58,7 @@ struct TweenCore {
         kSnapping = 8,
         kTargetDead = 16,  // given a target that was already destroyed
         kTopLevel = 32,    // in the manager's lists (not in a sequence)
+        kDefaultEase = 64, // eased by TweenManager::kDefaultEase (the walk inlines it)
     };
 
     TweenCore(TweenKind kind, TweenCold* cold, float duration, Ease ease);

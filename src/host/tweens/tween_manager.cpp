@@ -36,14 +36,13 @@ inline void AddFrameTime(TweenCore& core, float deltaTime, std::int64_t frame) {
         core.elapsed += deltaTime;
     }
 }
-// The default ease, inlined into the frame's walk (any other is called).
-const detail::EaseFunction kDefaultEaseFunction = detail::EaseFunctionFor(TweenManager::kDefaultEase);
+// The default ease is inlined into the frame's walk (any other is called).
 
 // For progress in [0, 1]: EvaluateEase(OutQuad) there, whose pinned ends
 // tweeny's formula meets exactly (0 at 0, 1 at 1).
 [[gnu::always_inline]] inline float EasedInRange(const TweenCore& t, float progress) {
     static_assert(TweenManager::kDefaultEase == Ease::OutQuad);
-    if (t.ease == kDefaultEaseFunction) return tweeny::easing::quadraticOut.run(progress, 0.0f, 1.0f);
+    if (t.flags & TweenCore::kDefaultEase) return tweeny::easing::quadraticOut.run(progress, 0.0f, 1.0f);
     return t.EasedProgress(progress);
 }
 
@@ -439,7 +438,8 @@ void TweenManager::AdvanceLeaves(std::vector<Record>& list, std::size_t from, st
         try {
             // Most tweens, most frames: started, running, in the middle.
             // The steps SeekLeaf would take for them, and nothing else.
-            if ((t->flags & ~TweenCore::kSnapping) == kSteady && (!t->targetBlock || t->targetBlock->object))
+            if ((t->flags & ~(TweenCore::kSnapping | TweenCore::kDefaultEase)) == kSteady &&
+                (!t->targetBlock || t->targetBlock->object))
                 [[likely]] {
                 t->elapsed += deltaTime;
                 const float local = t->elapsed - t->delay;
