@@ -1,5 +1,6 @@
 // A headless frame of the shipped first level at rest: the board's cubes,
-// their jelly meshes, labels and colliders, nothing being swiped.
+// their jelly meshes, labels and colliders, nothing being swiped; beside it,
+// the frame of a host with nothing in it.
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include "framework/core/static_state.h"
 #include "host/assets/template.h"
 #include "host/host.h"
+#include "support/allocation_counter.h"
 #include "support/quiet_host.h"
 
 namespace {
@@ -19,6 +21,14 @@ std::filesystem::path ShippedAssets() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
 }
 
+void MeasureFrames(benchmark::State& state, host::Host& host) {
+    host.RunFrames(3, kFrame);
+    const std::size_t before = bench_support::AllocationCount();
+    for (auto _ : state) host.RunFrame(kFrame);
+    state.counters["allocs"] =
+        static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+
 void BM_ShippedLevelFrame(benchmark::State& state) {
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
@@ -26,11 +36,16 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
         host.Assets().Mount(ShippedAssets());
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         host.Assets().LoadAsset<host::Template>("Levels/Level01").Instantiate();
-        host.RunFrames(3, kFrame);
-        for (auto _ : state) host.RunFrame(kFrame);
+        MeasureFrames(state, host);
     }
     Lumfield::Ostrel::Common::Core::ResetAllStaticState();
 }
 BENCHMARK(BM_ShippedLevelFrame);
+
+void BM_EmptyHostFrame(benchmark::State& state) {
+    host::Host host(testing_support::QuietOptions());
+    MeasureFrames(state, host);
+}
+BENCHMARK(BM_EmptyHostFrame);
 
 }  // namespace

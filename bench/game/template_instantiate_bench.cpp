@@ -109,7 +109,7 @@ void BM_InstantiateLevelTemplate(benchmark::State& state) {
         h.DestroyImmediate(root);
         state.ResumeTiming();
     }
-    state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_InstantiateLevelTemplate)->Unit(benchmark::kMicrosecond);
 
@@ -240,7 +240,7 @@ void BM_CreateLevelDirectly(benchmark::State& state) {
         h.DestroyImmediate(root);
         state.ResumeTiming();
     }
-    state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CreateLevelDirectly)->Unit(benchmark::kMicrosecond);
 
