@@ -15,6 +15,7 @@ function show(ns) {
 }
 function allocations(value) {
   if (value == "") return "-"
+  if (value + 0 >= 100) return sprintf("%.0f", value + 0)
   return sprintf("%.3g", value + 0)
 }
 FILENAME == "-" { rows[++count] = $0; next }
