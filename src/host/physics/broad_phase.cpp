@@ -135,6 +135,8 @@ void BroadPhase::Place(Slot slot) {
     Record& r = records_[slot];
     if (CellRange(entries_[slot], r.cellLo, r.cellHi)) {
         r.inGrid = true;
+        entries_[slot].multiCell =
+            r.cellLo[0] != r.cellHi[0] || r.cellLo[1] != r.cellHi[1] || r.cellLo[2] != r.cellHi[2];
         for (int z = r.cellLo[2]; z <= r.cellHi[2]; ++z)
             for (int y = r.cellLo[1]; y <= r.cellHi[1]; ++y)
                 for (int x = r.cellLo[0]; x <= r.cellHi[0]; ++x) CellAdd(cells_[CellIndex(x, y, z)], slot);

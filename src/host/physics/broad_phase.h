@@ -49,6 +49,7 @@ public:
         std::uint32_t layerBit = 0;       // of its object's layer
         bool trigger = false;
         bool exact = false;
+        bool multiCell = false;  // listed in more than one grid cell
         RigidBody* body = nullptr;  // the rigid body found with `reported`
     };
 
@@ -70,6 +71,12 @@ public:
     // length. Allocates nothing once the grid has its size.
     template <class VisitLoose, class VisitGrid>
     void Query(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid);
+
+    // Query for a ray along the axis (its direction +1 or -1 there, 0 on the
+    // others), with the same visits in the same order: the usual start of a
+    // walk along a line of cells set up without the general case's steps.
+    template <int Axis, class VisitLoose, class VisitGrid>
+    void QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid);
 
     // Brings every moved collider's box up to date (and sizes the grid
     // again when it no longer suits the boxes).
@@ -147,38 +154,110 @@ private:
         float exit;   // where the ray leaves the grid
         float reach;  // how far past its end the walk goes
         std::uint32_t stamp;
+        bool markAll;  // cells off the line were visited first
     };
+    // Walks with a copy of `visit`: a local the hits' stores cannot reach,
+    // so its values stay in registers along the walk.
     template <class Visit>
-    [[gnu::noinline]] void WalkAlong(const AxisWalk& walk, float limit, Visit& visit);
+    [[gnu::noinline]] void WalkAlong(const AxisWalk& walk, float limit, const Visit& visitor);
 };
 
 template <class Visit>
-void BroadPhase::WalkAlong(const AxisWalk& walk, float limit, Visit& visit) {
+void BroadPhase::WalkAlong(const AxisWalk& along, float limit, const Visit& visitor) {
+    // Locals, out of reach of the hits' stores.
+    Visit visit = visitor;
+    const AxisWalk walk = along;
     const Cell* const cells = cells_.data();
     const std::vector<Slot>* const overflow = overflow_.data();
     std::uint32_t* const stamps = stamps_.data();
     Entry* const entries = entries_.data();
-    const std::uint32_t stamp = walk.stamp;
     std::ptrdiff_t index = walk.index;
-    int cell = walk.cell;
-    float crossings = 0.0f;
-    float next = walk.first;
-    for (;;) {
+    // The walk visits a cell, then goes on while the crossing out of it,
+    // first + crossings * delta, is within reach of the end, and the grid
+    // goes on. The count of cells that leaves is found before the walk
+    // (again when a visit narrows the limit), by that same expression.
+    const int toEdge = walk.step > 0 ? walk.last - walk.cell + 1 : walk.cell + 1;
+    int visited = 0;
+    auto cellsWithin = [&](float limit) {
+        const float stop = std::min(walk.exit, limit) + walk.reach;
+        auto crossing = [&](int k) { return walk.first + static_cast<float>(k) * walk.delta; };
+        // The first k whose crossing is beyond stop: the walk visits k + 1 cells.
+        const float estimate = std::ceil((stop - walk.first) / walk.delta);
+        int k = estimate > 0.0f ? (estimate < static_cast<float>(toEdge) ? static_cast<int>(estimate) : toEdge) : 0;
+        while (k > 0 && crossing(k - 1) > stop) --k;
+        while (k < toEdge && !(crossing(k) > stop)) ++k;
+        return std::min(k + 1, toEdge);
+    };
+    int count = cellsWithin(limit);
+    while (visited < count) {
         const Cell& c = cells[index];
         const Slot* slots = c.count <= Cell::kInline ? c.slots : overflow[c.slots[0]].data();
-        for (std::uint32_t i = 0; i < c.count; ++i) {
+        const std::uint32_t listed = c.count;  // not read again after each stored hit
+        for (std::uint32_t i = 0; i < listed; ++i) {
             const Slot slot = slots[i];
-            if (stamps[slot] == stamp) continue;
-            stamps[slot] = stamp;
-            limit = visit(entries[slot], limit);
+            Entry& entry = entries[slot];
+            // A box in one cell is met once along a line of cells; others
+            // (and every box after cells visited out of the line) are marked.
+            if (entry.multiCell || walk.markAll) {
+                if (stamps[slot] == walk.stamp) continue;
+                stamps[slot] = walk.stamp;
+            }
+            const float narrowed = visit(entry, limit);
+            if (narrowed != limit) [[unlikely]] {
+                limit = narrowed;
+                count = std::min(count, cellsWithin(limit));
+            }
         }
-        if (next > std::min(walk.exit, limit) + walk.reach) return;
-        cell += walk.step;
-        if (cell < 0 || cell > walk.last) return;
+        ++visited;
         index += walk.stride;
-        crossings += 1.0f;
-        next = walk.first + crossings * walk.delta;
     }
+}
+
+template <int Axis, class VisitLoose, class VisitGrid>
+void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid) {
+    constexpr int b = (Axis + 1) % 3;
+    constexpr int c = (Axis + 2) % 3;
+    const Vec3 o = ray.origin;
+    const float d = ray.direction[Axis];
+    // Starts on a cell boundary (across the line, or along it) take the
+    // general walk, which visits the cells on both sides.
+    if (built_) {
+        const float gb = ToGrid(o[b], b);
+        const float gc = ToGrid(o[c], c);
+        if ((gb == std::floor(gb) && gb >= 1.0f) || (gc == std::floor(gc) && gc >= 1.0f)) [[unlikely]]
+            return Query(ray, maxDistance, visitLoose, visitGrid);
+    }
+    Refresh();
+    const std::uint32_t stamp = NextStamp();
+    Entry* const entries = entries_.data();
+    float limit = maxDistance;
+    for (std::size_t i = 0; i < loose_.size(); ++i) limit = visitLoose(entries[loose_[i]], limit);
+    if (!built_) return;
+    if (!(o[b] >= origin_[b] && o[b] <= gridHi_[b]) || !(o[c] >= origin_[c] && o[c] <= gridHi_[c])) return;
+    // The part of the segment inside the grid's box (d is +1 or -1:
+    // dividing by it is multiplying by it).
+    float t0 = (origin_[Axis] - o[Axis]) * d;
+    float t1 = (gridHi_[Axis] - o[Axis]) * d;
+    if (t0 > t1) std::swap(t0, t1);
+    const float enter = std::max(0.0f, t0);
+    const float exit = std::min(limit, t1);
+    if (!(enter <= exit)) return;
+    const float g = ToGrid(o[Axis] + d * enter, Axis);
+    const int cell = std::clamp(static_cast<int>(std::floor(g)), 0, dims_[Axis] - 1);
+    if (g == std::floor(g) && cell > 0) [[unlikely]]
+        return Query(ray, maxDistance, visitLoose, visitGrid);
+    const int cb = std::clamp(static_cast<int>(std::floor(ToGrid(o[b], b))), 0, dims_[b] - 1);
+    const int cc = std::clamp(static_cast<int>(std::floor(ToGrid(o[c], c))), 0, dims_[c] - 1);
+    int at[3];
+    at[Axis] = cell;
+    at[b] = cb;
+    at[c] = cc;
+    const std::ptrdiff_t strides[3] = {1, dims_[0], static_cast<std::ptrdiff_t>(dims_[0]) * dims_[1]};
+    const int step = d > 0.0f ? 1 : -1;
+    const float first = (origin_[Axis] + static_cast<float>(cell + (step > 0)) * cellSize_ - o[Axis]) * d;
+    const AxisWalk walk{static_cast<std::ptrdiff_t>(CellIndex(at[0], at[1], at[2])), strides[Axis] * step, cell, step,
+                        dims_[Axis] - 1, first, cellSize_, exit, slack_, stamp, false};
+    WalkAlong(walk, limit, visitGrid);
 }
 
 // --- the walk --------------------------------------------------------------------
@@ -300,7 +379,8 @@ void BroadPhase::Query(const Ray& ray, float maxDistance, VisitLoose&& visitLoos
     // state to stay in registers.
     if ((x.step != 0) + (y.step != 0) + (z.step != 0) == 1 && !lanes) {
         const Axis& m = x.step != 0 ? x : (y.step != 0 ? y : z);
-        AxisWalk walk{index, m.stride, m.cell, m.step, m.last, m.first, m.delta, exit, reach, stamp};
+        const bool markAll = (x.below | y.below | z.below) != 0;
+        AxisWalk walk{index, m.stride, m.cell, m.step, m.last, m.first, m.delta, exit, reach, stamp, markAll};
         WalkAlong(walk, limit, visitGrid);
         return;
     }

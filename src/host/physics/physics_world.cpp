@@ -70,12 +70,19 @@ bool HitsTriggers(TriggerInteraction triggers, bool global) {
 }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The collider's own test, out of line and on a copy of the ray: the walk's
+// copy of its visitor never has its address given away, so the compiler
+// keeps its values in registers.
+[[gnu::noinline]] std::optional<float> AskCollider(const Collider& collider, Ray ray, float limit) {
+    return collider.RayEntry(ray, limit);
+}
 }  // namespace
 
-inline SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e) {
+inline SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e, std::uint32_t epoch) {
     // Found again only when rigid bodies were made or freed, the collider
     // changed places in the hierarchy, or its body has just been destroyed.
-    if (e.bodyEpoch != RigidBody::Epoch() || (e.body && !e.body->IsAlive())) [[unlikely]] FindReported(e);
+    if (e.bodyEpoch != epoch || (e.body && !e.body->IsAlive())) [[unlikely]] FindReported(e);
     return *e.reported;
 }
 
@@ -85,62 +92,92 @@ void PhysicsWorld::FindReported(detail::BroadPhase::Entry& e) {
     e.bodyEpoch = RigidBody::Epoch();
 }
 
+namespace {
+// The narrow phase of one cast: what each collider the walk meets is tested
+// against, and what a hit is given to. The walk's visitors hold it by value
+// (onHit holds what it changes by reference), so that the walk keeps it in
+// registers instead of reading it again after every stored hit. Inlined into
+// the walk.
 template <class OnHit>
-bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, Ray& unit,
-                        OnHit&& onHit) const {
+struct NarrowPhase {
+    using Entry = detail::BroadPhase::Entry;
+
+    detail::SlabRay slabs;  // the ray, its direction of unit length
+    LayerMask layers;
+    bool hitTriggers;
+    OnHit onHit;
+
+    [[gnu::always_inline]] float Report(Entry& e, float distance, float limit) const {
+        if ((layers & e.layerBit) == 0 || (e.trigger && !hitTriggers)) return limit;
+        // The hit's point, as Ray::GetPoint gives it.
+        return onHit(e, distance, slabs.origin + slabs.direction * distance, limit);
+    }
+    // Any entry: the box first (cached, contiguous), then the collider when
+    // the box only bounds it.
+    [[gnu::always_inline]] float Test(Entry& e, float limit) const {
+        const std::optional<float> distance = e.exact ? detail::SlabEntry(slabs, e.lo, e.hi, limit)
+                                                      : AskCollider(*e.collider, Ray{slabs.origin, slabs.direction}, limit);
+        return distance ? Report(e, *distance, limit) : limit;
+    }
+    // A ray along an axis, +1 there (Positive) or -1: the shortest form of
+    // the same test.
+    template <int Axis, bool Positive>
+    [[gnu::always_inline]] float TestAlong(Entry& e, float limit) const {
+        if (!e.exact) [[unlikely]] return Test(e, limit);
+        float distance;
+        if (!detail::FiniteAxisSlabEntry<Axis, Positive>(slabs, e.lo, e.hi, limit, distance)) return limit;
+        return Report(e, distance, limit);
+    }
+};
+}  // namespace
+
+template <class OnHit>
+bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers,
+                        OnHit onHit) const {
     using Entry = detail::BroadPhase::Entry;
     const float length = glm::length(ray.direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
-    unit = Ray{ray.origin, ray.direction / length};
-    const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers_);
-    const detail::SlabRay slabs(unit.origin, unit.direction);
-    // Called for every collider a ray meets: inlined into the walk.
-#define NC_HOT __attribute__((always_inline))
-    auto report = [&](Entry& e, float distance, float limit) NC_HOT -> float {
-        if ((layers & e.layerBit) == 0 || (e.trigger && !hitTriggers)) return limit;
-        return onHit(e, distance, limit);
-    };
-    // Any entry: the box first (cached, contiguous), then the collider when
-    // the box only bounds it.
-    auto test = [&](Entry& e, float limit) NC_HOT -> float {
-        const std::optional<float> distance =
-            e.exact ? detail::SlabEntry(slabs, e.lo, e.hi, limit) : e.collider->RayEntry(unit, limit);
-        return distance ? report(e, *distance, limit) : limit;
-    };
+    const Ray unit{ray.origin, ray.direction / length};
+    const NarrowPhase<OnHit> narrow{detail::SlabRay(unit.origin, unit.direction), layers,
+                                    HitsTriggers(triggers, queriesHitTriggers_), onHit};
+    auto test = [narrow](Entry& e, float limit) __attribute__((always_inline)) { return narrow.Test(e, limit); };
     if (!Finite(unit.origin)) {
         // No walk from nowhere: every collider is asked, as it would be alone.
         broad_.Refresh();
         for (Collider* c : colliders_) test(broad_.At(c->broadSlot_), maxDistance);
         return true;
     }
-    // A ray along an axis meets the grid's (finite) boxes by the shortest
-    // form of the same test.
-    auto along = [&]<int Axis>(std::integral_constant<int, Axis>) {
-        broad_.Query(unit, maxDistance, test, [&](Entry& e, float limit) NC_HOT -> float {
-            if (!e.exact) [[unlikely]] return test(e, limit);
-            const std::optional<float> distance = detail::FiniteAxisSlabEntry<Axis>(slabs, e.lo, e.hi, limit);
-            return distance ? report(e, *distance, limit) : limit;
+    auto along = [&]<int Axis, bool Positive>(std::integral_constant<int, Axis>, std::bool_constant<Positive>) {
+        broad_.QueryAlong<Axis>(unit, maxDistance, test, [narrow](Entry& e, float limit) __attribute__((always_inline)) {
+            return narrow.template TestAlong<Axis, Positive>(e, limit);
         });
     };
-    switch (slabs.along) {
-        case 0: along(std::integral_constant<int, 0>{}); break;
-        case 1: along(std::integral_constant<int, 1>{}); break;
-        case 2: along(std::integral_constant<int, 2>{}); break;
+    const int axis = narrow.slabs.along;
+    const bool positive = axis >= 0 && unit.direction[axis] > 0.0f;
+    switch (axis * 2 + (positive ? 1 : 0)) {
+        case 0: along(std::integral_constant<int, 0>{}, std::false_type{}); break;
+        case 1: along(std::integral_constant<int, 0>{}, std::true_type{}); break;
+        case 2: along(std::integral_constant<int, 1>{}, std::false_type{}); break;
+        case 3: along(std::integral_constant<int, 1>{}, std::true_type{}); break;
+        case 4: along(std::integral_constant<int, 2>{}, std::false_type{}); break;
+        case 5: along(std::integral_constant<int, 2>{}, std::true_type{}); break;
         default: broad_.Query(unit, maxDistance, test, test); break;
     }
-#undef NC_HOT
     return true;
 }
 
 std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
                                      LayerMask layers, TriggerInteraction triggers) const {
     out.clear();
-    Ray unit;
-    Cast(ray, maxDistance, layers, triggers, unit,
-         [&](detail::BroadPhase::Entry& e, float distance, float limit) __attribute__((always_inline)) {
-             out.push_back({distance, unit.GetPoint(distance), e.collider, &Reported(e)});
-        return limit;
-    });
+    // No rigid body is made or freed during the cast.
+    const std::uint32_t epoch = RigidBody::Epoch();
+    std::vector<RaycastHit>* hits = &out;
+    Cast(ray, maxDistance, layers, triggers,
+         [hits, epoch](detail::BroadPhase::Entry& e, float distance, Vec3 point, float limit)
+             __attribute__((always_inline)) {
+                 hits->push_back({distance, point, e.collider, &Reported(e, epoch)});
+                 return limit;
+             });
     return out.size();
 }
 
@@ -153,18 +190,22 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask layers,
                                                 TriggerInteraction triggers) const {
-    detail::BroadPhase::Entry* nearest = nullptr;
-    float nearestDistance = 0.0f;
-    Ray unit;
-    Cast(ray, maxDistance, layers, triggers, unit,
-         [&](detail::BroadPhase::Entry& e, float distance, float limit) __attribute__((always_inline)) {
-        if (nearest && distance >= nearestDistance) return limit;
-        nearest = &e;
-        nearestDistance = distance;
-        return distance;  // nothing farther is wanted
-    });
-    if (!nearest) return std::nullopt;
-    return RaycastHit{nearestDistance, unit.GetPoint(nearestDistance), nearest->collider, &Reported(*nearest)};
+    struct Nearest {
+        detail::BroadPhase::Entry* entry = nullptr;
+        float distance = 0.0f;
+        Vec3 point{0.0f};
+    } nearest;
+    Nearest* found = &nearest;
+    Cast(ray, maxDistance, layers, triggers,
+         [found](detail::BroadPhase::Entry& e, float distance, Vec3 point, float limit)
+             __attribute__((always_inline)) {
+                 if (found->entry && distance >= found->distance) return limit;
+                 *found = {&e, distance, point};
+                 return distance;  // nothing farther is wanted
+             });
+    if (!nearest.entry) return std::nullopt;
+    return RaycastHit{nearest.distance, nearest.point, nearest.entry->collider,
+                      &Reported(*nearest.entry, RigidBody::Epoch())};
 }
 
 // --- trigger contacts ---------------------------------------------------------

@@ -80,14 +80,16 @@ private:
     void Unregister(Collider& collider);
     void ColliderMoved(Collider& collider, bool hierarchy);
 
-    // Calls onHit(entry, distance) for every collider the ray enters (its
-    // direction made of unit length in `unit`); onHit returns the distance
-    // beyond which hits are no longer wanted. False when the query is empty.
+    // Calls onHit(entry, distance, point, limit) for every collider the ray
+    // enters (distances along its direction made of unit length); onHit
+    // returns the distance beyond which hits are no longer wanted. onHit is
+    // copied: it holds what it changes by reference. False when the query
+    // is empty.
     template <class OnHit>
-    bool Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, Ray& unit,
-              OnHit&& onHit) const;
-    // The object a hit on the entry's collider reports.
-    static SceneObject& Reported(detail::BroadPhase::Entry& entry);
+    bool Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, OnHit onHit) const;
+    // The object a hit on the entry's collider reports; `epoch` is
+    // RigidBody::Epoch() of the moment.
+    static SceneObject& Reported(detail::BroadPhase::Entry& entry, std::uint32_t epoch);
     [[gnu::noinline]] static void FindReported(detail::BroadPhase::Entry& entry);
 
     struct Contact {

@@ -73,19 +73,19 @@ template <int Along>
     return enter;
 }
 
-// The same again for a finite box (lo <= hi): the slab along the ray then
+// The same again for a finite box (lo <= hi) and a ray whose direction on
+// the axis is known to be +1 (Positive) or -1: the slab along the ray then
 // can neither be empty nor turned around, and the entry is its near face.
-template <int Along>
-[[gnu::always_inline]] inline std::optional<float> FiniteAxisSlabEntry(const SlabRay& ray, Vec3 lo, Vec3 hi,
-                                                                     float maxDistance) {
+// True with the entry distance in `enter` when the ray enters the box.
+template <int Along, bool Positive>
+[[gnu::always_inline]] inline bool FiniteAxisSlabEntry(const SlabRay& ray, Vec3 lo, Vec3 hi, float maxDistance,
+                                                      float& enter) {
     constexpr int b = (Along + 1) % 3;
     constexpr int c = (Along + 2) % 3;
     const Vec3 o = ray.origin;
-    if (o[b] < lo[b] || o[b] > hi[b] || o[c] < lo[c] || o[c] > hi[c]) return std::nullopt;
-    const float d = ray.direction[Along];
-    const float enter = ((d > 0.0f ? lo[Along] : hi[Along]) - o[Along]) * d;
-    if (enter < 0.0f || enter > maxDistance) return std::nullopt;
-    return enter;
+    if (o[b] < lo[b] || o[b] > hi[b] || o[c] < lo[c] || o[c] > hi[c]) return false;
+    enter = Positive ? lo[Along] - o[Along] : -(hi[Along] - o[Along]);
+    return enter >= 0.0f && enter <= maxDistance;
 }
 
 [[gnu::always_inline]] inline std::optional<float> SlabEntry(const SlabRay& ray, Vec3 lo, Vec3 hi, float maxDistance) {
