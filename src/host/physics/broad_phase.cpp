@@ -85,9 +85,9 @@ void BroadPhase::RefreshEntry(Slot slot) {
     // stays stale tells its colliders nothing of its next move.
     (void)e.collider->GetSceneObject().GetTransform().WorldVersion();
     e.layerBit = LayerBit(records_[slot].object->Layer());
-    e.trigger = e.collider->IsTrigger();
-    e.exact = e.collider->ExactWorldBox(e.lo, e.hi);
-    if (!e.exact) {
+    e.SetFlag(Entry::kTrigger, e.collider->IsTrigger());
+    e.SetFlag(Entry::kInexact, !e.collider->ExactWorldBox(e.lo, e.hi));
+    if (!e.Exact()) {
         const Bounds bounds = e.collider->WorldBounds();
         e.lo = bounds.Min();
         e.hi = bounds.Max();
@@ -135,8 +135,8 @@ void BroadPhase::Place(Slot slot) {
     Record& r = records_[slot];
     if (CellRange(entries_[slot], r.cellLo, r.cellHi)) {
         r.inGrid = true;
-        entries_[slot].multiCell =
-            r.cellLo[0] != r.cellHi[0] || r.cellLo[1] != r.cellHi[1] || r.cellLo[2] != r.cellHi[2];
+        entries_[slot].SetFlag(Entry::kMultiCell, r.cellLo[0] != r.cellHi[0] || r.cellLo[1] != r.cellHi[1] ||
+                                                      r.cellLo[2] != r.cellHi[2]);
         for (int z = r.cellLo[2]; z <= r.cellHi[2]; ++z)
             for (int y = r.cellLo[1]; y <= r.cellHi[1]; ++y)
                 for (int x = r.cellLo[0]; x <= r.cellHi[0]; ++x) CellAdd(cells_[CellIndex(x, y, z)], slot);

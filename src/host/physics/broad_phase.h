@@ -14,6 +14,7 @@
 // costs a little; the narrow test decides.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -47,10 +48,17 @@ public:
         SceneObject* reported = nullptr;  // the rigid body's object, or the collider's
         std::uint32_t bodyEpoch = 0;      // RigidBody::Epoch() when `reported` was found; 0: never
         std::uint32_t layerBit = 0;       // of its object's layer
-        bool trigger = false;
-        bool exact = false;
-        bool multiCell = false;  // listed in more than one grid cell
+        // What sends a ray test off its shortest path, as bits: one test of
+        // them passes the common entry.
+        static constexpr std::uint8_t kInexact = 1;    // the box only bounds the collider
+        static constexpr std::uint8_t kTrigger = 2;
+        static constexpr std::uint8_t kMultiCell = 4;  // listed in more than one grid cell
+        std::uint8_t flags = 0;
         RigidBody* body = nullptr;  // the rigid body found with `reported`
+
+        bool Exact() const { return (flags & kInexact) == 0; }
+        bool Trigger() const { return (flags & kTrigger) != 0; }
+        void SetFlag(std::uint8_t flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
     };
 
     Slot Add(Collider& collider);
@@ -154,7 +162,6 @@ private:
         float exit;   // where the ray leaves the grid
         float reach;  // how far past its end the walk goes
         std::uint32_t stamp;
-        bool markAll;  // cells off the line were visited first
     };
     // Walks with a copy of `visit`: a local the hits' stores cannot reach,
     // so its values stay in registers along the walk.
@@ -197,13 +204,15 @@ void BroadPhase::WalkAlong(const AxisWalk& along, float limit, const Visit& visi
             const Slot slot = slots[i];
             Entry& entry = entries[slot];
             // A box in one cell is met once along a line of cells; others
-            // (and every box after cells visited out of the line) are marked.
-            if (entry.multiCell || walk.markAll) {
+            // are marked.
+            if (entry.flags & Entry::kMultiCell) [[unlikely]] {
                 if (stamps[slot] == walk.stamp) continue;
                 stamps[slot] = walk.stamp;
             }
             const float narrowed = visit(entry, limit);
-            if (narrowed != limit) [[unlikely]] {
+            // Compared as bits: a visit that hands its limit back is seen to
+            // (a float compare must allow for NaN).
+            if (std::bit_cast<std::uint32_t>(narrowed) != std::bit_cast<std::uint32_t>(limit)) [[unlikely]] {
                 limit = narrowed;
                 count = std::min(count, cellsWithin(limit));
             }
@@ -256,7 +265,7 @@ void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visi
     const int step = d > 0.0f ? 1 : -1;
     const float first = (origin_[Axis] + static_cast<float>(cell + (step > 0)) * cellSize_ - o[Axis]) * d;
     const AxisWalk walk{static_cast<std::ptrdiff_t>(CellIndex(at[0], at[1], at[2])), strides[Axis] * step, cell, step,
-                        dims_[Axis] - 1, first, cellSize_, exit, slack_, stamp, false};
+                        dims_[Axis] - 1, first, cellSize_, exit, slack_, stamp};
     WalkAlong(walk, limit, visitGrid);
 }
 
@@ -377,10 +386,10 @@ void BroadPhase::Query(const Ray& ray, float maxDistance, VisitLoose&& visitLoos
     // A ray along an axis (a slide's, a camera's straight ahead): one axis
     // moves, there are no corners; a walk of its own, small enough for its
     // state to stay in registers.
-    if ((x.step != 0) + (y.step != 0) + (z.step != 0) == 1 && !lanes) {
+    // (After cells visited off the line, the general walk's marks are needed.)
+    if ((x.step != 0) + (y.step != 0) + (z.step != 0) == 1 && !lanes && !(x.below | y.below | z.below)) {
         const Axis& m = x.step != 0 ? x : (y.step != 0 ? y : z);
-        const bool markAll = (x.below | y.below | z.below) != 0;
-        AxisWalk walk{index, m.stride, m.cell, m.step, m.last, m.first, m.delta, exit, reach, stamp, markAll};
+        AxisWalk walk{index, m.stride, m.cell, m.step, m.last, m.first, m.delta, exit, reach, stamp};
         WalkAlong(walk, limit, visitGrid);
         return;
     }

@@ -106,16 +106,18 @@ struct NarrowPhase {
     LayerMask layers;
     bool hitTriggers;
     OnHit onHit;
+    // The entry flags that send TestAlong to the full test.
+    std::uint8_t offPath = Entry::kInexact | (hitTriggers ? 0 : Entry::kTrigger);
 
     [[gnu::always_inline]] float Report(Entry& e, float distance, float limit) const {
-        if ((layers & e.layerBit) == 0 || (e.trigger && !hitTriggers)) return limit;
+        if ((layers & e.layerBit) == 0 || (e.Trigger() && !hitTriggers)) return limit;
         // The hit's point, as Ray::GetPoint gives it.
         return onHit(e, distance, slabs.origin + slabs.direction * distance, limit);
     }
     // Any entry: the box first (cached, contiguous), then the collider when
     // the box only bounds it.
     [[gnu::always_inline]] float Test(Entry& e, float limit) const {
-        const std::optional<float> distance = e.exact ? detail::SlabEntry(slabs, e.lo, e.hi, limit)
+        const std::optional<float> distance = e.Exact() ? detail::SlabEntry(slabs, e.lo, e.hi, limit)
                                                       : AskCollider(*e.collider, Ray{slabs.origin, slabs.direction}, limit);
         return distance ? Report(e, *distance, limit) : limit;
     }
@@ -123,10 +125,11 @@ struct NarrowPhase {
     // the same test.
     template <int Axis, bool Positive>
     [[gnu::always_inline]] float TestAlong(Entry& e, float limit) const {
-        if (!e.exact) [[unlikely]] return Test(e, limit);
+        if (e.flags & offPath) [[unlikely]] return Test(e, limit);
         float distance;
         if (!detail::FiniteAxisSlabEntry<Axis, Positive>(slabs, e.lo, e.hi, limit, distance)) return limit;
-        return Report(e, distance, limit);
+        if ((layers & e.layerBit) == 0) return limit;
+        return onHit(e, distance, slabs.origin + slabs.direction * distance, limit);
     }
 };
 }  // namespace
