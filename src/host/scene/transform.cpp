@@ -10,28 +10,16 @@ namespace host {
 
 const std::shared_ptr<detail::LivenessBlock>& Transform::Liveness() const { return owner_->Liveness(); }
 
-void Transform::SetLocalPosition(Vec3 position) {
-    if (position == localPosition_) return;
-    localPosition_ = position;
-    MarkStale();
-}
-
 void Transform::SetLocalRotation(Quat rotation) {
     rotation = glm::normalize(rotation);
-    if (rotation == localRotation_) return;
+    if (Same(rotation, localRotation_)) return;
     localRotation_ = rotation;
-    MarkStale();
-}
-
-void Transform::SetLocalScale(Vec3 scale) {
-    if (scale == localScale_) return;
-    localScale_ = scale;
     MarkStale();
 }
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
     const Quat rotation = EulerDegrees(degrees);
-    if (rotation == localRotation_) return;
+    if (Same(rotation, localRotation_)) return;
     localRotation_ = rotation;
     MarkStale();
 }
@@ -93,8 +81,7 @@ void Transform::Refresh() const {
     }
 }
 
-void Transform::MarkStale() {
-    if (stale_) return;  // and so is everything below
+void Transform::MarkFreshStale() {
     WorldChanged(false);
     for (const auto& child : owner_->children_) child->transform_.MarkStale();
 }

@@ -35,11 +35,20 @@ public:
     const std::shared_ptr<detail::LivenessBlock>& Liveness() const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 position);
+    // Inline: a tween sets thousands of these a frame.
+    void SetLocalPosition(Vec3 position) {
+        if (Same(position, localPosition_)) return;
+        localPosition_ = position;
+        MarkStale();
+    }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat rotation);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 scale);
+    void SetLocalScale(Vec3 scale) {
+        if (Same(scale, localScale_)) return;
+        localScale_ = scale;
+        MarkStale();
+    }
     Vec3 LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees);
 
@@ -104,7 +113,13 @@ private:
     void Refresh() const;
     void ComputeFromParent(const Transform* parent) const;
     // The local pose changed: the world poses here and below are stale.
-    void MarkStale();
+    void MarkStale() {
+        if (!stale_) MarkFreshStale();  // a stale one's subtree is stale already
+    }
+    void MarkFreshStale();
+    // Whether a setter's value is the one held, with one branch.
+    static bool Same(Vec3 a, Vec3 b) { return (a.x == b.x) & (a.y == b.y) & (a.z == b.z); }
+    static bool Same(const Quat& a, const Quat& b) { return (a.x == b.x) & (a.y == b.y) & (a.z == b.z) & (a.w == b.w); }
     // The transform has another parent: its whole subtree is told, stale
     // or not (a cache of where things sit in the hierarchy may hang on it).
     void ParentChanged();
@@ -118,16 +133,18 @@ private:
     // Something of the object itself that its colliders keep (its layer) changed.
     void ObjectChanged();
 
+    // What a setter reads and writes, together at the front (a tweened
+    // transform costs a frame one cache line); the cached world poses after.
     SceneObject* owner_;
     Collider* colliders_ = nullptr;  // registered colliders on this object
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};
+    std::uint64_t worldVersion_ = 0;
     mutable WorldPose world_;
     mutable Mat4 worldToLocal_{1.0f};
-    std::uint64_t worldVersion_ = 0;
-    mutable bool stale_ = true;
-    mutable bool inverseStale_ = true;
 };
 
 }  // namespace host
