@@ -21,6 +21,12 @@ void Collider::OnDisable() {
     if (world_) world_->Unregister(*this);
 }
 
+void Collider::SetTrigger(bool trigger) {
+    if (world_ && trigger != isTrigger_) world_->TriggerCountChanged(trigger ? 1 : -1);
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
 void Collider::ShapeChanged() {
     if (world_) world_->ColliderMoved(*this, false);
 }

@@ -22,10 +22,7 @@ public:
     ~Collider() override;
 
     bool IsTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) {
-        isTrigger_ = trigger;
-        ShapeChanged();
-    }
+    void SetTrigger(bool trigger);
 
     // The rigid body on this object or the nearest ancestor, or nullptr.
     RigidBody* AttachedRigidBody() const;

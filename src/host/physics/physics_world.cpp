@@ -31,6 +31,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.world_ = this;
     collider.worldIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    if (collider.isTrigger_) ++triggers_;
     collider.broadSlot_ = broad_.Add(collider);
     // Moves of the object or its ancestors reach the collider from its transform.
     Transform& transform = collider.GetTransform();
@@ -44,6 +45,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders_[index] = colliders_.back();
     colliders_[index]->worldIndex_ = index;
     colliders_.pop_back();
+    if (collider.isTrigger_) --triggers_;
     broad_.Remove(collider.broadSlot_);
     for (Collider** link = &collider.GetTransform().colliders_; *link; link = &(*link)->nextOnTransform_)
         if (*link == &collider) {
@@ -220,6 +222,9 @@ bool PhysicsWorld::ContactBefore(const Contact& x, const Contact& y) {
 
 void PhysicsWorld::FindOverlaps(std::vector<Contact>& out) {
     out.clear();
+    // Every contact has a trigger: a board without one (the usual case)
+    // takes no box of its colliders.
+    if (triggers_ == 0) return;
     const std::size_t n = colliders_.size();
     boundsScratch_.resize(n);
     for (std::size_t i = 0; i < n; ++i) boundsScratch_[i] = colliders_[i]->WorldBounds();

@@ -79,6 +79,7 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void ColliderMoved(Collider& collider, bool hierarchy);
+    void TriggerCountChanged(int by) { triggers_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(triggers_) + by); }
 
     // Calls onHit(entry, distance, point, limit) for every collider the ray
     // enters (distances along its direction made of unit length); onHit
@@ -113,6 +114,7 @@ private:
     CallbackGuard& callbacks_;
     bool queriesHitTriggers_ = true;
     std::vector<Collider*> colliders_;  // registration order changes on removal
+    std::size_t triggers_ = 0;          // of them, triggers: with none, a step finds no contact
     mutable detail::BroadPhase broad_;  // brought up to date by the queries
     std::vector<Contact> contacts_;     // sorted by (first, second) identity
     std::vector<Bounds> boundsScratch_;

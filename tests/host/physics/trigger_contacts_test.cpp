@@ -136,4 +136,29 @@ TEST_F(TriggerContactsTest, TheRigidBodysObjectHearsItsChildCollidersAndDisabled
     EXPECT_EQ(j.size(), 3u);
 }
 
+// The world skips contacts while it holds no trigger: its count of them
+// follows every way a collider stops or starts being one.
+TEST_F(TriggerContactsTest, ContactsFollowTheTriggerFlagWhileRegistered) {
+    mover_->GetTransform().SetPosition({0, 0, 0});
+    EXPECT_EQ(Frame(), (Journal{"Zone.Enter(Mover)", "Mover.Enter(Zone)"}));
+    BoxCollider& zone = *trigger_->GetComponent<BoxCollider>();
+    zone.SetTrigger(false);
+    EXPECT_EQ(Frame(), (Journal{"Zone.Exit(Mover)", "Mover.Exit(Zone)"}));
+    zone.SetTrigger(false);  // no change: counted once
+    zone.SetTrigger(true);
+    EXPECT_EQ(Frame(), (Journal{"Zone.Enter(Mover)", "Mover.Enter(Zone)"}));
+    // Disabled and enabled again, and then made a trigger of the other side.
+    zone.SetEnabled(false);
+    EXPECT_EQ(Frame(), Journal{});
+    zone.SetEnabled(true);
+    zone.SetTrigger(false);
+    mover_->GetComponent<BoxCollider>()->SetTrigger(true);
+    EXPECT_EQ(Frame(), (Journal{"Zone.Enter(Mover)", "Mover.Enter(Zone)"}));
+    // The only trigger destroyed, a new one made inside.
+    host_.DestroyImmediate(*mover_);
+    EXPECT_EQ(Frame(), Journal{});
+    Box("Late", {0.2f, 0, 0}, true);
+    EXPECT_EQ(Frame(), (Journal{"Zone.Enter(Late)", "Late.Enter(Zone)"}));
+}
+
 }  // namespace
