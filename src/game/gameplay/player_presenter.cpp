@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "framework/core/event_bus.h"
 #include "game/commands/eat_command.h"
@@ -86,14 +87,18 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
 
     // Commands may start (and move the cube) inside AddCommand; the hits'
     // objects all stay alive meanwhile, since destruction waits for the
-    // end of the frame.
+    // end of the frame. Most hits are passed over: the tags are held in
+    // locals and a stop is worked out only where the cube stops.
+    const std::string_view wallTag = config.WallTag;
+    const std::string_view operatorTag = config.NumberOperatorTag;
+    auto stopBefore = [&](const host::RaycastHit& hit) { return origin + direction * (hit.distance - kHalfCell); };
     for (const host::RaycastHit& hit : _hits) {
-        const host::Vec3 stop = origin + direction * (hit.distance - kHalfCell);
-        if (hit.object->CompareTag(config.WallTag)) {
-            _invoker.AddCommand(std::make_unique<MoveCommand>(&slider, stop));
+        if (hit.object->CompareTag(wallTag)) {
+            _invoker.AddCommand(std::make_unique<MoveCommand>(&slider, stopBefore(hit)));
             return;
         }
-        if (!hit.object->CompareTag(config.NumberOperatorTag)) continue;
+        if (!hit.object->CompareTag(operatorTag)) continue;
+        const host::Vec3 stop = stopBefore(hit);
 
         NumberOperator* op = hit.collider->GetSceneObject().GetComponent<NumberOperator>();
         if (!op) {
