@@ -228,44 +228,47 @@ void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visi
     constexpr int c = (Axis + 2) % 3;
     const Vec3 o = ray.origin;
     const float d = ray.direction[Axis];
-    // Starts on a cell boundary (across the line, or along it) take the
-    // general walk, which visits the cells on both sides.
-    if (built_) {
+    // The grid as the boxes have it now, before anything is decided from it.
+    Refresh();
+    // Where the line lies in the grid, if it does: its cells across it, and
+    // the part of it inside the grid's box (d is +1 or -1: dividing by it is
+    // multiplying by it).
+    bool inGrid = built_ && o[b] >= origin_[b] && o[b] <= gridHi_[b] && o[c] >= origin_[c] && o[c] <= gridHi_[c];
+    float enter = 0.0f;
+    float beyond = 0.0f;  // where the ray leaves the grid's box
+    float g = 0.0f;
+    int at[3] = {0, 0, 0};  // the first cell
+    if (inGrid) {
         const float gb = ToGrid(o[b], b);
         const float gc = ToGrid(o[c], c);
-        if ((gb == std::floor(gb) && gb >= 1.0f) || (gc == std::floor(gc) && gc >= 1.0f)) [[unlikely]]
+        float t0 = (origin_[Axis] - o[Axis]) * d;
+        float t1 = (gridHi_[Axis] - o[Axis]) * d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(0.0f, t0);
+        beyond = t1;
+        g = ToGrid(o[Axis] + d * enter, Axis);
+        // A start on a cell boundary, across the line or along it, takes the
+        // general walk, which visits the cells on both sides; before any
+        // visit, so that nothing is met twice.
+        auto onBoundary = [](float x) { return x == std::floor(x) && x >= 1.0f; };
+        if (onBoundary(gb) || onBoundary(gc) || onBoundary(g)) [[unlikely]]
             return Query(ray, maxDistance, visitLoose, visitGrid);
+        at[b] = std::clamp(static_cast<int>(std::floor(gb)), 0, dims_[b] - 1);
+        at[c] = std::clamp(static_cast<int>(std::floor(gc)), 0, dims_[c] - 1);
     }
-    Refresh();
     const std::uint32_t stamp = NextStamp();
     Entry* const entries = entries_.data();
     float limit = maxDistance;
     for (std::size_t i = 0; i < loose_.size(); ++i) limit = visitLoose(entries[loose_[i]], limit);
-    if (!built_) return;
-    if (!(o[b] >= origin_[b] && o[b] <= gridHi_[b]) || !(o[c] >= origin_[c] && o[c] <= gridHi_[c])) return;
-    // The part of the segment inside the grid's box (d is +1 or -1:
-    // dividing by it is multiplying by it).
-    float t0 = (origin_[Axis] - o[Axis]) * d;
-    float t1 = (gridHi_[Axis] - o[Axis]) * d;
-    if (t0 > t1) std::swap(t0, t1);
-    const float enter = std::max(0.0f, t0);
-    const float exit = std::min(limit, t1);
-    if (!(enter <= exit)) return;
-    const float g = ToGrid(o[Axis] + d * enter, Axis);
+    const float exit = std::min(limit, beyond);
+    if (!inGrid || !(enter <= exit)) return;
     const int cell = std::clamp(static_cast<int>(std::floor(g)), 0, dims_[Axis] - 1);
-    if (g == std::floor(g) && cell > 0) [[unlikely]]
-        return Query(ray, maxDistance, visitLoose, visitGrid);
-    const int cb = std::clamp(static_cast<int>(std::floor(ToGrid(o[b], b))), 0, dims_[b] - 1);
-    const int cc = std::clamp(static_cast<int>(std::floor(ToGrid(o[c], c))), 0, dims_[c] - 1);
-    int at[3];
     at[Axis] = cell;
-    at[b] = cb;
-    at[c] = cc;
     const std::ptrdiff_t strides[3] = {1, dims_[0], static_cast<std::ptrdiff_t>(dims_[0]) * dims_[1]};
     const int step = d > 0.0f ? 1 : -1;
     const float first = (origin_[Axis] + static_cast<float>(cell + (step > 0)) * cellSize_ - o[Axis]) * d;
-    const AxisWalk walk{static_cast<std::ptrdiff_t>(CellIndex(at[0], at[1], at[2])), strides[Axis] * step, cell, step,
-                        dims_[Axis] - 1, first, cellSize_, exit, slack_, stamp};
+    const AxisWalk walk{static_cast<std::ptrdiff_t>(CellIndex(at[0], at[1], at[2])), strides[Axis] * step, cell,
+                        step, dims_[Axis] - 1, first, cellSize_, exit, slack_, stamp};
     WalkAlong(walk, limit, visitGrid);
 }
 

@@ -158,9 +158,13 @@ TEST_F(CachedBoxesTest, RaysAlongCellBoundariesAndThroughCornersMeetWhatTheyTouc
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             if (random() % 2) Cube(Vec3(x, y, 0));
+    // A wall too large for the grid: every ray meets it by itself, and once.
+    Cube(Vec3(40, 10, 0)).SetSize({1, 500, 500});
     std::vector<Ray> rays;
     for (int k = -1; k <= 20; ++k) {
         const float edge = static_cast<float>(k) + 0.5f;
+        rays.push_back({{edge, static_cast<float>(k), 0.0f}, {1, 0, 0}});  // from a face, along the row
+        rays.push_back({{edge, 3.0f, 0.0f}, {-1, 0, 0}});
         rays.push_back({{-3.0f, edge, 0.0f}, {1, 0, 0}});
         rays.push_back({{23.0f, edge, 0.5f}, {-1, 0, 0}});  // on a row edge and the boards' top faces
         rays.push_back({{edge, -3.0f, 0.0f}, {0, 1, 0}});
