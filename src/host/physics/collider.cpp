@@ -22,7 +22,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::SetTrigger(bool trigger) {
-    if (world_ && trigger != isTrigger_) world_->TriggerCountChanged(trigger ? 1 : -1);
+    if (world_ && trigger != isTrigger_) world_->TriggerFlagChanged(trigger);
     isTrigger_ = trigger;
     ShapeChanged();
 }

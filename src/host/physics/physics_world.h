@@ -79,7 +79,8 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void ColliderMoved(Collider& collider, bool hierarchy);
-    void TriggerCountChanged(int by) { triggers_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(triggers_) + by); }
+    // A registered collider became a trigger, or stopped being one.
+    void TriggerFlagChanged(bool nowTrigger) { nowTrigger ? ++triggers_ : --triggers_; }
 
     // Calls onHit(entry, distance, point, limit) for every collider the ray
     // enters (distances along its direction made of unit length); onHit

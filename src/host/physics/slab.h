@@ -8,33 +8,9 @@
 
 namespace host::detail {
 
-// The parameter at which a ray (origin, direction) enters the box lo..hi, by
-// slabs; nothing when it misses, starts inside, or enters beyond maxDistance.
-[[gnu::always_inline]] inline std::optional<float> SlabEntry(Vec3 origin, Vec3 direction, Vec3 lo, Vec3 hi,
-                                                           float maxDistance) {
-    float enter = -INFINITY;
-    float exit = INFINITY;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (direction[axis] == 0.0f) {
-            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return std::nullopt;
-            continue;
-        }
-        float t0 = (lo[axis] - origin[axis]) / direction[axis];
-        float t1 = (hi[axis] - origin[axis]) / direction[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-        if (enter > exit) return std::nullopt;
-    }
-    // enter < 0: the origin is inside (or the box is behind the ray).
-    if (enter < 0.0f || enter > maxDistance) return std::nullopt;
-    return enter;
-}
-
-// A ray prepared for many slab tests: SlabEntry(ray, lo, hi, ...) gives
-// exactly what SlabEntry(origin, direction, lo, hi, ...) gives, faster. On an
-// axis the direction is 0, +1 or -1 (a slide's ray), dividing by it is
-// multiplying by it, which costs far less and rounds the same.
+// A ray prepared for many slab tests. On an axis where the direction is +1
+// or -1 (a slide's ray), dividing by it is multiplying by it, which costs far
+// less and rounds the same.
 struct SlabRay {
     Vec3 origin;
     Vec3 direction;
@@ -113,6 +89,13 @@ template <int Along, bool Positive>
     }
     if (enter < 0.0f || enter > maxDistance) return std::nullopt;
     return enter;
+}
+
+// The parameter at which a ray (origin, direction) enters the box lo..hi, by
+// slabs; nothing when it misses, starts inside, or enters beyond maxDistance.
+[[gnu::always_inline]] inline std::optional<float> SlabEntry(Vec3 origin, Vec3 direction, Vec3 lo, Vec3 hi,
+                                                           float maxDistance) {
+    return SlabEntry(SlabRay(origin, direction), lo, hi, maxDistance);
 }
 
 }  // namespace host::detail
