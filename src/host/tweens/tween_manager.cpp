@@ -79,7 +79,11 @@ TweenManager::TweenManager(Log& log, const Time& time) : log_(log), time_(time) 
 
 TweenManager::~TweenManager() {
     Shutdown();
-    // Destruction may make new tweens (which never run); free until quiet.
+    // Tweens made after an earlier shutdown.
+    FreeUntilQuiet();
+}
+
+void TweenManager::FreeUntilQuiet() {
     while (!active_.Empty() || !incoming_.Empty()) {
         Store gone = std::move(active_);
         Store arriving = std::move(incoming_);
@@ -563,15 +567,7 @@ void TweenManager::Shutdown() {
         Busy busy(*this);
         for (Store* store : {&active_, &incoming_}) store->ForEach([&](TweenCore& core) { KillQuietly(core); });
     }
-    // Destruction may make new tweens (which never run); free until quiet.
-    while (!active_.Empty() || !incoming_.Empty()) {
-        Store gone = std::move(active_);
-        Store arriving = std::move(incoming_);
-        active_.Clear();
-        incoming_.Clear();
-        gone.Clear();
-        arriving.Clear();
-    }
+    FreeUntilQuiet();
 }
 
 }  // namespace host

@@ -97,6 +97,10 @@ public:
 private:
     using TweenKind = detail::TweenKind;
 
+    // Frees every tween; destruction may make new ones (which never run),
+    // so until none is left.
+    void FreeUntilQuiet();
+
     // Tweens in order of making: each kind's records side by side, and the
     // runs of kinds that give the order across kinds.
     struct Store {
