@@ -93,16 +93,14 @@ host::HostOptions Quiet() {
     return options;
 }
 
-void BM_InstantiateLevelTemplate(benchmark::State& state) {
-    Assets assets;
-    host::Host h(Quiet());
-    h.Assets().Mount(assets.folder);
-    const auto& level = h.Assets().LoadAsset<host::Template>("Levels/Level");
-    state.counters["objects"] = static_cast<double>(level.ObjectCount());
+// Times create() (which returns the root it made), counting its
+// allocations; each root is destroyed outside the timing.
+template <class Create>
+void TimeCreations(benchmark::State& state, host::Host& h, Create create) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         const std::size_t before = bench_support::AllocationCount();
-        host::SceneObject& root = level.Instantiate();
+        host::SceneObject& root = create();
         allocations += bench_support::AllocationCount() - before;
         benchmark::DoNotOptimize(&root);
         state.PauseTiming();
@@ -110,6 +108,15 @@ void BM_InstantiateLevelTemplate(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_InstantiateLevelTemplate(benchmark::State& state) {
+    Assets assets;
+    host::Host h(Quiet());
+    h.Assets().Mount(assets.folder);
+    const auto& level = h.Assets().LoadAsset<host::Template>("Levels/Level");
+    state.counters["objects"] = static_cast<double>(level.ObjectCount());
+    TimeCreations(state, h, [&]() -> host::SceneObject& { return level.Instantiate(); });
 }
 BENCHMARK(BM_InstantiateLevelTemplate)->Unit(benchmark::kMicrosecond);
 
@@ -227,20 +234,12 @@ void BM_CreateLevelDirectly(benchmark::State& state) {
     h.Assets().Mount(assets.folder);
     const std::vector<PlainObject> plan = PlainLevel(h, h.Assets().LoadAsset<host::Template>("Levels/Level"));
     state.counters["objects"] = static_cast<double>(plan.size());
-    std::size_t allocations = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench_support::AllocationCount();
+    TimeCreations(state, h, [&]() -> host::SceneObject& {
         // Its own bookkeeping, as Instantiate keeps its own.
         std::vector<host::SceneObject*> objects;
         std::vector<BenchLabel*> labels;
-        host::SceneObject& root = CreateDirectly(h, plan, objects, labels);
-        allocations += bench_support::AllocationCount() - before;
-        benchmark::DoNotOptimize(&root);
-        state.PauseTiming();
-        h.DestroyImmediate(root);
-        state.ResumeTiming();
-    }
-    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        return CreateDirectly(h, plan, objects, labels);
+    });
 }
 BENCHMARK(BM_CreateLevelDirectly)->Unit(benchmark::kMicrosecond);
 

@@ -95,15 +95,19 @@ void SetProgress(host::PreferenceStore& store, std::int32_t n) {
     store.SetInt(kKeys[2], n & 1);
 }
 
-// From the first set to durable: a frame's sets, its commit, and the wait
-// for the writer that exit and focus loss make.
-void BM_PreferenceCommit(benchmark::State& state) {
-    const BenchFolder folder("preferences");
+// Times durable commits of fresh values, one each round, in a store of its
+// own folder; with wholeFile, each is written as a whole new file.
+void TimeDurableCommits(benchmark::State& state, const char* folderName, bool wholeFile) {
+    const BenchFolder folder(folderName);
     host::Log log(false);
     host::PreferenceStore store(log, folder.Path() / "preferences.json");
     std::int32_t n = 0;
-    SetProgress(store, ++n);
-    store.Flush();
+    if (wholeFile) {
+        store.SetJournalLimitForTesting(0);
+    } else {
+        SetProgress(store, ++n);
+        store.Flush();
+    }
     const Counts counts;
     for (auto _ : state) {
         SetProgress(store, ++n);
@@ -111,6 +115,10 @@ void BM_PreferenceCommit(benchmark::State& state) {
     }
     counts.Report(state);
 }
+
+// From the first set to durable: a frame's sets, its commit, and the wait
+// for the writer that exit and focus loss make.
+void BM_PreferenceCommit(benchmark::State& state) { TimeDurableCommits(state, "preferences", false); }
 BENCHMARK(BM_PreferenceCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What the frame's thread spends: the sets and the commit that queues them.
@@ -154,19 +162,7 @@ BENCHMARK(BM_PreferenceCommit_SameValuesAgain);
 
 // Every commit written as a whole new file (temporary file, sync, rename,
 // folder sync), as the store did before its journal: now its compaction.
-void BM_PreferenceCommit_WholeFile(benchmark::State& state) {
-    const BenchFolder folder("preferences-whole");
-    host::Log log(false);
-    host::PreferenceStore store(log, folder.Path() / "preferences.json");
-    store.SetJournalLimitForTesting(0);
-    std::int32_t n = 0;
-    const Counts counts;
-    for (auto _ : state) {
-        SetProgress(store, ++n);
-        if (!store.Flush()) state.SkipWithError("the commit failed");
-    }
-    counts.Report(state);
-}
+void BM_PreferenceCommit_WholeFile(benchmark::State& state) { TimeDurableCommits(state, "preferences-whole", true); }
 BENCHMARK(BM_PreferenceCommit_WholeFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The peer: the three keys in a table, replaced in one transaction, synced
