@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "level_outcome.h"
 #include "startup.h"
+#include "support/finger.h"
 #include "support/quiet_host.h"
 #include "support/shipped_assets.h"
 #include "support/temp_dir.h"
@@ -42,15 +43,8 @@ protected:
     }
     void Frame() { host_->RunFrame(1.0f / 60.0f); }
     void Swipe(Vec2 direction) {
-        const Vec2 centre(360.0f, 640.0f);
-        host_->Input().PressPointer(0, centre);
-        Frame();
-        for (int step = 1; step <= 8; ++step) {
-            host_->Input().MovePointer(0, centre + direction * (8.0f * static_cast<float>(step)));
-            Frame();
-        }
-        host_->Input().ReleasePointer(0, centre + direction * 64.0f);
-        for (int i = 0; i < 120; ++i) Frame();
+        testing_support::DragFinger(*host_, direction, 1.0f / 60.0f);
+        for (int i = 1; i < 120; ++i) Frame();
     }
 
     testing_support::TempDir temp_;

@@ -21,6 +21,7 @@
 #include "game/gameplay/player_number_holder.h"
 #include "game/gameplay/player_presenter.h"
 #include "host/host.h"
+#include "support/finger.h"
 #include "support/quiet_host.h"
 #include "support/shipped_assets.h"
 #include "support/temp_dir.h"
@@ -86,15 +87,7 @@ protected:
     }
 
     void Press(Vec2 direction) {
-        const Vec2 centre(360.0f, 640.0f);
-        host_->Input().PressPointer(0, centre);
-        host_->RunFrame(kFrame);
-        for (int step = 1; step <= 8; ++step) {
-            host_->Input().MovePointer(0, centre + direction * (8.0f * static_cast<float>(step)));
-            host_->RunFrame(kFrame);
-        }
-        host_->Input().ReleasePointer(0, centre + direction * 64.0f);
-        host_->RunFrame(kFrame);
+        testing_support::DragFinger(*host_, direction, kFrame);
     }
     // A whole swipe, its slide played out.
     void Swipe(Vec2 direction) {

@@ -30,6 +30,7 @@
 #include "host/physics/collider.h"
 #include "host/render/mesh_holder.h"
 #include "host/render/mesh_renderer.h"
+#include "support/finger.h"
 #include "support/quiet_host.h"
 #include "support/shipped_assets.h"
 #include "support/temp_dir.h"
@@ -73,18 +74,9 @@ protected:
         return found ? &found->Owner() : nullptr;
     }
 
-    // A finger: pressed at the screen's centre, dragged 8 pixels a frame
-    // for eight frames, lifted.
+    // A finger's swipe, and frames until its slide is over.
     void Swipe(Vec2 direction) {
-        const Vec2 centre(360.0f, 640.0f);
-        host_->Input().PressPointer(0, centre);
-        host_->RunFrame(kFrame);
-        for (int step = 1; step <= 8; ++step) {
-            host_->Input().MovePointer(0, centre + direction * (8.0f * static_cast<float>(step)));
-            host_->RunFrame(kFrame);
-        }
-        host_->Input().ReleasePointer(0, centre + direction * 64.0f);
-        host_->RunFrame(kFrame);
+        testing_support::DragFinger(*host_, direction, kFrame);
         const PlayerPresenter& presenter = *host_->FindComponent<PlayerPresenter>();
         for (int i = 0; i < 600 && presenter.GetInvoker().Executing(); ++i) host_->RunFrame(kFrame);
         host_->RunFrame(kFrame);  // eaten cubes go at the end of a frame

@@ -36,6 +36,7 @@
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/rect_transform.h"
+#include "support/finger.h"
 #include "support/quiet_host.h"
 #include "support/temp_dir.h"
 
@@ -162,19 +163,10 @@ protected:
     }
     StateMachine& Machine() { return *Find<StateMachine>(); }
 
-    // A finger: pressed at the screen's centre, dragged 8 pixels a frame for
-    // eight frames, lifted; then frames until the slide is over and the
-    // eaten cubes are gone.
+    // A finger's swipe, then frames until the slide is over and the eaten
+    // cubes are gone.
     void Swipe(Vec2 direction) {
-        const Vec2 centre(360.0f, 640.0f);
-        host_->Input().PressPointer(0, centre);
-        Frame();
-        for (int step = 1; step <= 8; ++step) {
-            host_->Input().MovePointer(0, centre + direction * (8.0f * static_cast<float>(step)));
-            Frame();
-        }
-        host_->Input().ReleasePointer(0, centre + direction * 64.0f);
-        Frame();
+        testing_support::DragFinger(*host_, direction, kFrame);
         if (PlayerPresenter* presenter = Find<PlayerPresenter>())
             RunUntil([presenter] { return !presenter->GetInvoker().Executing(); });
         Frame();
