@@ -25,6 +25,19 @@ function(nc_require_header variable header debian_package)
   endif()
 endfunction()
 
+# nc_require_library(<target> <library> <debian-package>): an interface
+# target <target> linking lib<library>, found by its own file.
+function(nc_require_library target library debian_package)
+  find_library(NC_${target}_LIBRARY ${library})
+  if(NOT NC_${target}_LIBRARY)
+    message(FATAL_ERROR
+      "lib${library} was not found: install the Debian package ${debian_package} "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE "${NC_${target}_LIBRARY}")
+endfunction()
+
 # nc_require_target(<target> <debian-package>): for packages whose targets
 # come with another package's CMake file (gmock with GTest).
 function(nc_require_target target debian_package)
@@ -43,14 +56,7 @@ nc_require_package(libglm-dev glm)
 # zlib: the CRC-32 of the preference journal's records. Found by its own
 # files (its CMake module would name /usr/include, which names no package).
 nc_require_header(NC_ZLIB_HEADER zlib.h zlib1g-dev)
-find_library(NC_ZLIB_LIBRARY z)
-if(NOT NC_ZLIB_LIBRARY)
-  message(FATAL_ERROR
-    "libz was not found: install the Debian package zlib1g-dev "
-    "(scripts/deps.sh installs every package the build needs).")
-endif()
-add_library(nc_zlib INTERFACE)
-target_link_libraries(nc_zlib INTERFACE "${NC_ZLIB_LIBRARY}")
+nc_require_library(nc_zlib z zlib1g-dev)
 # The preference store's writer thread.
 find_package(Threads REQUIRED)
 # tweeny is headers only, with no CMake or pkg-config file.
@@ -116,14 +122,7 @@ if(NC_BUILD_BENCHMARKS)
   # Found by their own files (their CMake modules would name /usr/include,
   # which names no package).
   nc_require_header(NC_SQLITE3_HEADER sqlite3.h libsqlite3-dev)
-  find_library(NC_SQLITE3_LIBRARY sqlite3)
-  if(NOT NC_SQLITE3_LIBRARY)
-    message(FATAL_ERROR
-      "libsqlite3 was not found: install the Debian package libsqlite3-dev "
-      "(scripts/deps.sh installs every package the build needs).")
-  endif()
-  add_library(nc_sqlite3 INTERFACE)
-  target_link_libraries(nc_sqlite3 INTERFACE "${NC_SQLITE3_LIBRARY}")
+  nc_require_library(nc_sqlite3 sqlite3 libsqlite3-dev)
   nc_require_header(NC_BOOST_SIGNALS2_HEADER boost/signals2.hpp libboost-dev)
   add_library(nc_boost_signals2 INTERFACE)  # headers only, in the default include path
 endif()
