@@ -13,7 +13,6 @@
 #include "framework/core/event_bus.h"
 #include "framework/core/event_bus_config_module.h"
 #include "framework/core/module_registry.h"
-#include "framework/core/static_state.h"
 #include "support/quiet_host.h"
 #include "host/host.h"
 
@@ -37,7 +36,6 @@ struct Counter {
 class BootedHost {
 public:
     BootedHost() {
-        Core::ResetAllStaticState();
         host_ = std::make_unique<host::Host>(testing_support::QuietOptions());
         auto& config = host_->Assets().Add(
             "Modules/EventBus", std::make_unique<EventBus::EventBusConfigModule>(EventBus::EventBusSwitches{
@@ -49,7 +47,6 @@ public:
     }
     ~BootedHost() {
         host_.reset();
-        Core::ResetAllStaticState();
     }
 
 private:

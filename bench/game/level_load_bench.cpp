@@ -10,7 +10,6 @@
 #include <string>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "host/assets/describe.h"
 #include "host/assets/type_registry.h"
@@ -80,7 +79,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // end, the instantiation in the next frame's routine phase).
 void BM_LevelLoad(benchmark::State& state) {
     Assets assets;
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host h(Quiet());
         h.Assets().Mount(assets.folder);
@@ -101,14 +99,12 @@ void BM_LevelLoad(benchmark::State& state) {
         state.counters["frames/load"] =
             benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
 }
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMicrosecond);
 
 // The same two frames with nothing loading, for the frame loop's own share.
 void BM_TwoIdleFramesWithALevel(benchmark::State& state) {
     Assets assets;
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host h(Quiet());
         h.Assets().Mount(assets.folder);
@@ -120,7 +116,6 @@ void BM_TwoIdleFramesWithALevel(benchmark::State& state) {
             h.RunFrame(kFrame);
         }
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
 }
 BENCHMARK(BM_TwoIdleFramesWithALevel)->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/load_first_level_on_init.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "game/gameplay/player_presenter.h"
@@ -43,7 +42,6 @@ double ResidentMegabytes() {
 class ShippedGame {
 public:
     ShippedGame() {
-        Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions());  // preferences in memory
         host_->Input().GetScreen().SetDpi(400.0f);
         host_->Assets().Mount(ShippedAssets());
@@ -55,7 +53,6 @@ public:
     }
     ~ShippedGame() {
         host_.reset();
-        Common::Core::ResetAllStaticState();
     }
 
     void Swipe(Vec2 direction) {

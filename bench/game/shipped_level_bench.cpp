@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "host/assets/template.h"
 #include "host/host.h"
 #include "support/allocation_counter.h"
@@ -30,7 +29,6 @@ void MeasureFrames(benchmark::State& state, host::Host& host) {
 }
 
 void BM_ShippedLevelFrame(benchmark::State& state) {
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host host(testing_support::QuietOptions());
         host.Assets().Mount(ShippedAssets());
@@ -38,7 +36,6 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
         host.Assets().LoadAsset<host::Template>("Levels/Level01").Instantiate();
         MeasureFrames(state, host);
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
 }
 BENCHMARK(BM_ShippedLevelFrame);
 

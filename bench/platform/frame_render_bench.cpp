@@ -15,7 +15,6 @@
 #include <epoxy/gl.h>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "host/assets/template.h"
 #include "host/host.h"
 #include "platform/gl/scene_renderer.h"
@@ -74,7 +73,6 @@ void BM_DrawFrameOf200CubesWithLabels(benchmark::State& state) {
     }
     window->SetSwapInterval(0);
     const fs::path assets = MakeAssets();
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host host(testing_support::QuietOptions());
         const host::Vec2 size = window->DrawableSize();
@@ -94,7 +92,6 @@ void BM_DrawFrameOf200CubesWithLabels(benchmark::State& state) {
         state.counters["label quads"] = static_cast<double>(stats.worldLabelQuads);
         state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     fs::remove_all(assets);
 }
 BENCHMARK(BM_DrawFrameOf200CubesWithLabels)->Unit(benchmark::kMillisecond);

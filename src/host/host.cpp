@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include "host/run_binding.h"
+
 #include <chrono>
 #include <thread>
 
@@ -48,6 +50,9 @@ Host::~Host() {
     tree_.DropPending();
     callbacks_.Reset();
     tree_.ReleaseDestroyed();
+    // Listeners and singleton slots go while this host is still the
+    // running one: what they hold may call the facades as it goes.
+    perRun_.Clear();
     preferences_.Flush();
     if (g_current == this) g_current = previousCurrent_;
 }
@@ -58,6 +63,14 @@ Host& Host::Current() {
 }
 
 bool Host::HasCurrent() { return g_current != nullptr; }
+
+RunState& RunningHostState() { return Host::Current().PerRun(); }
+
+Log& RunningHostLog() { return Host::Current().GetLog(); }
+
+bool HasRunningHost() { return Host::HasCurrent(); }
+
+RunState* FindRunningHostState() { return g_current ? &g_current->PerRun() : nullptr; }
 
 // --- objects --------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "host/assets/asset_database.h"
 #include "host/assets/type_registry.h"
 #include "host/core/ref.h"
+#include "host/core/run_state.h"
 #include "host/frame_phase.h"
 #include "host/input/input_system.h"
 #include "host/log/log.h"
@@ -77,8 +78,14 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The most recently created host that still exists. Static framework
-    // helpers (logging, singletons) reach the run through it.
+    // The one binding of the running host: the most recently created host
+    // that still exists, set by its constructor and cleared by its
+    // destructor. Only static facades read it: EventBus<T>, the singletons'
+    // Instance(), DebugLogger, the preference entries, the static utilities
+    // (resources, random picks, routine surrogates, tween settings) and a new
+    // task's link to its scheduler (see run_binding.h). Everything else
+    // reaches its host through the object it belongs to (components and
+    // assets: GetHost()), or is handed what it uses.
     static Host& Current();
     static bool HasCurrent();
 
@@ -96,6 +103,9 @@ public:
     // The kinds this run's assets can name (see HostOptions::registerTypes).
     TypeRegistry& Types() { return types_; }
     const TypeRegistry& Types() const { return types_; }
+    // What this run keeps for the framework's static facades; cleared when
+    // the host goes, after its scenes.
+    RunState& PerRun() { return perRun_; }
 
     // --- objects ---------------------------------------------------------
     // A new, active, empty object: a root of the active scene, or a child.
@@ -197,6 +207,7 @@ private:
     TypeRegistry types_;
     AssetDatabase assets_;
     FrameRenderer* renderer_ = nullptr;
+    RunState perRun_;
 
     bool shuttingDown_ = false;
     Host* previousCurrent_ = nullptr;

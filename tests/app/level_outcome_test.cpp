@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "game/gameplay/player_presenter.h"
 #include "host/host.h"
 #include "level_outcome.h"
@@ -27,7 +26,6 @@ using host::Vec2;
 class LevelOutcomeTest : public ::testing::Test {
 protected:
     LevelOutcomeTest() {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions());
         host_->Assets().Mount(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
         startUp_.emplace(*host_, std::nullopt);
@@ -39,7 +37,6 @@ protected:
     ~LevelOutcomeTest() override {
         watcher_.reset();
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
     void Frame() { host_->RunFrame(1.0f / 60.0f); }
     void Swipe(Vec2 direction) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/static_state.h"
 #include "framework/levels/i_level_loader.h"
 #include "framework/levels/level_service_locator.h"
 #include "framework/levels/load_first_level_on_init.h"
@@ -33,10 +32,8 @@ class StartUpTest : public ::testing::Test {
 protected:
     ~StartUpTest() override {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
     void Begin(bool development, std::optional<int> level = std::nullopt) {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host::HostOptions options = testing_support::QuietOptions(temp_ / "p.json");
         options.developmentBuild = development;
         host_.emplace(options);

@@ -29,7 +29,6 @@
 #include <stb_image.h>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "host/host.h"
 #include "host/render/camera.h"
 #include "host/render/material.h"
@@ -176,7 +175,6 @@ struct HeadlessReplica {
     host::Color playerColour;
 };
 HeadlessReplica Replicate(const fs::path& assets, host::Vec3 playerStart, int width, int height) {
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     HeadlessReplica out{};
     {
         host::Host host(testing_support::QuietOptions());
@@ -200,7 +198,6 @@ HeadlessReplica Replicate(const fs::path& assets, host::Vec3 playerStart, int wi
         }
         out.playerColour = host.Assets().LoadAsset<host::Material>("Materials/Player").GetColor();
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     return out;
 }
 

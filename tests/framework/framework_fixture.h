@@ -10,7 +10,6 @@
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus_config_module.h"
 #include "framework/core/module_registry.h"
-#include "framework/core/static_state.h"
 #include "host/host.h"
 #include "support/quiet_host.h"
 
@@ -18,19 +17,15 @@ namespace framework_testing {
 
 using testing_support::QuietOptions;
 
-// A fresh quiet host with a log capture; the framework's static state is
-// reset before and after each test.
+// A fresh quiet host with a log capture (the framework's per-run state
+// starts clean with it).
 class FrameworkTest : public ::testing::Test {
 protected:
     explicit FrameworkTest(host::HostOptions options = QuietOptions()) {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_ = std::make_unique<host::Host>(std::move(options));
         log_ = host_->GetLog().StartCapture();
     }
-    ~FrameworkTest() override {
-        host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
-    }
+    ~FrameworkTest() override { host_.reset(); }
 
     host::Host& Host() { return *host_; }
     host::LogCapture& Log() { return *log_; }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "fuzz_support.h"
 #include "host/assets/asset_error.h"
 #include "host/assets/template.h"
@@ -17,7 +16,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     fuzz_support::WriteInputs({"F0.json", "F1.json", "F2.json", "F3.json"}, fuzz_support::Split(input, "\n====\n", 4));
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host h(testing_support::QuietOptions());
         h.Assets().Mount(fuzz_support::AssetFolder());
@@ -38,6 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     return 0;
 }

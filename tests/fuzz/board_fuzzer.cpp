@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "fuzz_support.h"
 #include "game/levels/board.h"
 #include "host/assets/asset_error.h"
@@ -68,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = level.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     fuzz_support::WriteInputs({"Level.json"}, {text});
 
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host h(testing_support::QuietOptions());
         h.Assets().Mount(fuzz_support::AssetFolder());
@@ -85,6 +83,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             h.RunFrame(1.0f / 60.0f);
         }
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     return 0;
 }

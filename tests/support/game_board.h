@@ -13,7 +13,6 @@
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus_config_module.h"
 #include "framework/core/module_registry.h"
-#include "framework/core/static_state.h"
 #include "game/gameplay/game_config.h"
 #include "game/gameplay/number_holder.h"
 #include "game/gameplay/number_operator.h"
@@ -43,7 +42,6 @@ public:
     static constexpr const char* kOperatorTag = "NumberOperator";
 
     explicit GameBoard(BoardSettings settings = {}) : settings_(settings) {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(QuietOptions());
         using namespace Lumfield::Ostrel::Common;
         auto& assets = host_->Assets();
@@ -62,7 +60,6 @@ public:
     }
     ~GameBoard() {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
     GameBoard(const GameBoard&) = delete;
     GameBoard& operator=(const GameBoard&) = delete;

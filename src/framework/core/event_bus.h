@@ -10,15 +10,18 @@
 
 #include "framework/core/event_bus_config_module.h"
 #include "framework/core/event_listener.h"
-#include "framework/core/static_state.h"
 #include "framework/utility/formatted_name.h"
 #include "framework/utility/object_summary.h"
 #include "host/core/connection.h"
-#include "host/host.h"
+#include "host/core/run_state.h"
+#include "host/log/log.h"
+#include "host/run_binding.h"
 
 namespace Lumfield::Ostrel::Common::EventBus {
 
-// One bus per event record type, with a process-wide listener list.
+// One bus per event record type. Its listener list belongs to the running
+// host (host/run_binding.h): it lasts for that run, and a new host starts
+// with none.
 // Emission is synchronous and runs the listeners from the last added to the
 // first. Every operation but a connection's disconnect reads
 // EventBusConfigModule::Instance() first, so the bus needs that module
@@ -59,29 +62,31 @@ public:
     // (which holds nothing when the listener was empty).
     static host::Connection Connect(Listener listener) {
         const EntryId id = Add(std::move(listener));
-        return id == 0 ? host::Connection() : Connections().Connect(id);
+        return id == 0 ? host::Connection() : Lists().connections.Connect(id);
     }
 
     // Removes the first entry equal to the listener (same target and
     // operation); a listener that is not there changes nothing.
     static void RemoveListener(const Listener& listener) {
         const EventBusConfigModule& config = Config();
-        if (config.LogRemoveListener()) host::Host::Current().GetLog().Info(TypeName() + ": Removing listener");
-        const auto it = std::find(Listeners.begin(), Listeners.end(), listener);
-        if (it != Listeners.end()) EraseAt(it - Listeners.begin());
+        if (config.LogRemoveListener()) host::RunningHostLog().Info(TypeName() + ": Removing listener");
+        State& state = Lists();
+        const auto it = std::find(state.listeners.begin(), state.listeners.end(), listener);
+        if (it != state.listeners.end()) state.EraseAt(it - state.listeners.begin());
     }
 
     static void Emit(host::Object* sender, TEvent e) {
         const EventBusConfigModule& config = Config();
-        if (config.LogEmit()) LogEmission(config, e);
-        Emission emission{static_cast<std::ptrdiff_t>(Listeners.size()) - 1, activeEmissions_};
-        activeEmissions_ = &emission;
-        const EmissionScope scope{emission};
+        State& state = Lists();
+        if (config.LogEmit()) LogEmission(config, state, e);
+        Emission emission{static_cast<std::ptrdiff_t>(state.listeners.size()) - 1, state.activeEmissions};
+        state.activeEmissions = &emission;
+        const EmissionScope scope{state, emission};
         while (emission.next >= 0) {
             const std::ptrdiff_t index = emission.next--;
-            const Listener& listener = Listeners[static_cast<std::size_t>(index)];
+            const Listener& listener = state.listeners[static_cast<std::size_t>(index)];
             if (!listener.IsTargetAlive()) [[unlikely]] {
-                DropDeadListener(index);
+                DropDeadListener(state, index);
                 continue;
             }
             // The call may add or remove listeners; the entry is not touched after it.
@@ -89,7 +94,11 @@ public:
         }
     }
 
-    static std::size_t ListenerCount() { return Listeners.size(); }
+    // Listeners of the running host's run (0 when it has made none).
+    static std::size_t ListenerCount() {
+        const State* state = host::RunningHostState().Find<State>();
+        return state ? state->listeners.size() : 0;
+    }
 
 private:
     using EntryId = host::Connection::EntryId;
@@ -99,96 +108,87 @@ private:
         std::ptrdiff_t next;
         Emission* outer;
     };
+
+    // One run's listeners; also where the bus's connections lead.
+    struct State final : host::ConnectionSource {
+        std::vector<Listener> listeners;
+        // The identity of each entry of listeners, at the same index (kept
+        // apart so that Emit walks the listeners alone).
+        std::vector<EntryId> entryIds;
+        Emission* activeEmissions = nullptr;
+        EntryId lastEntryId = 0;
+        host::ConnectionPoint connections{*this};  // last: cut before the lists go
+
+        auto FindEntry(EntryId id) const noexcept { return std::find(entryIds.begin(), entryIds.end(), id); }
+
+        void EraseAt(std::ptrdiff_t removed) noexcept {
+            listeners.erase(listeners.begin() + removed);
+            entryIds.erase(entryIds.begin() + removed);
+            // Entries below the next one to call moved down by one: follow them.
+            for (Emission* emission = activeEmissions; emission; emission = emission->outer)
+                if (removed <= emission->next) --emission->next;
+        }
+
+        void DisconnectEntry(EntryId id) noexcept override { Disconnect(*this, id); }
+        bool HoldsEntry(EntryId id) const noexcept override { return FindEntry(id) != entryIds.end(); }
+    };
     struct EmissionScope {
+        State& state;
         Emission& emission;
-        ~EmissionScope() { activeEmissions_ = emission.outer; }
+        ~EmissionScope() { state.activeEmissions = emission.outer; }
     };
 
-    // Where the bus's connections lead.
-    struct Source final : host::ConnectionSource {
-        void DisconnectEntry(EntryId id) noexcept override { Disconnect(id); }
-        bool HoldsEntry(EntryId id) const noexcept override { return FindEntry(id) != EntryIds.end(); }
-    };
+    static State& Lists() { return host::RunningHostState().Get<State>(); }
 
     static const EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
 
     // The new entry's identity, or 0 when the listener was empty.
     static EntryId Add(Listener listener) {
         const EventBusConfigModule& config = Config();
-        static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
-        (void)resetRegistered;
-        if (config.LogAddListener()) host::Host::Current().GetLog().Info(TypeName() + ": Adding listener");
+        if (config.LogAddListener()) host::RunningHostLog().Info(TypeName() + ": Adding listener");
         if (listener.IsEmpty()) {
-            host::Host::Current().GetLog().Warning(TypeName() + ": ignored an empty listener");
+            host::RunningHostLog().Warning(TypeName() + ": ignored an empty listener");
             return 0;
         }
-        const EntryId id = ++lastEntryId_;
-        EntryIds.push_back(id);
+        State& state = Lists();
+        const EntryId id = ++state.lastEntryId;
+        state.entryIds.push_back(id);
         try {
-            Listeners.push_back(std::move(listener));
+            state.listeners.push_back(std::move(listener));
         } catch (...) {
-            EntryIds.pop_back();  // the two lists stay in step
+            state.entryIds.pop_back();  // the two lists stay in step
             throw;
         }
         return id;
     }
 
-    static auto FindEntry(EntryId id) noexcept { return std::find(EntryIds.begin(), EntryIds.end(), id); }
-
     // A connection going: traced like RemoveListener when the configuration
     // can be read, but it never fails (it may run while things are torn down).
-    static void Disconnect(EntryId id) noexcept {
+    static void Disconnect(State& state, EntryId id) noexcept {
         try {
-            if (host::Host::HasCurrent() && Config().LogRemoveListener())
-                host::Host::Current().GetLog().Info(TypeName() + ": Removing listener");
+            if (host::HasRunningHost() && Config().LogRemoveListener())
+                host::RunningHostLog().Info(TypeName() + ": Removing listener");
         } catch (...) {
             // No configuration or no log to trace to: remove quietly.
         }
-        if (const auto it = FindEntry(id); it != EntryIds.end()) EraseAt(it - EntryIds.begin());
+        if (const auto it = state.FindEntry(id); it != state.entryIds.end())
+            state.EraseAt(it - state.entryIds.begin());
     }
 
     // Kept out of Emit's loop.
-    [[gnu::noinline]] static void DropDeadListener(std::ptrdiff_t index) {
-        host::Host::Current().GetLog().Error(TypeName() + ": skipped a listener whose target has been destroyed");
-        EraseAt(index);
+    [[gnu::noinline]] static void DropDeadListener(State& state, std::ptrdiff_t index) {
+        host::RunningHostLog().Error(TypeName() + ": skipped a listener whose target has been destroyed");
+        state.EraseAt(index);
     }
 
-    static void EraseAt(std::ptrdiff_t removed) noexcept {
-        Listeners.erase(Listeners.begin() + removed);
-        EntryIds.erase(EntryIds.begin() + removed);
-        // Entries below the next one to call moved down by one: follow them.
-        for (Emission* emission = activeEmissions_; emission; emission = emission->outer)
-            if (removed <= emission->next) --emission->next;
-    }
-
-    static host::ConnectionPoint& Connections() {
-        static Source source;
-        static host::ConnectionPoint point(source);
-        return point;
-    }
-
-    static void LogEmission(const EventBusConfigModule& config, const TEvent& e) {
-        std::string text = fmt::format("{}: Emitting to {} listeners\n", TypeName(), Listeners.size());
+    static void LogEmission(const EventBusConfigModule& config, const State& state, const TEvent& e) {
+        std::string text = fmt::format("{}: Emitting to {} listeners\n", TypeName(), state.listeners.size());
         if (config.LogArguments()) {
             text += Utility::Extensions::ToObjectSummaryString(e);
             text += '\n';
         }
-        host::Host::Current().GetLog().Info(text);
+        host::RunningHostLog().Info(text);
     }
-
-    // Connections made before the reset reach nothing afterwards.
-    static void ResetStaticState() {
-        Listeners.clear();
-        EntryIds.clear();
-        Connections().CutAll();
-    }
-
-    inline static std::vector<Listener> Listeners;
-    // The identity of each entry of Listeners, at the same index (kept apart
-    // so that Emit walks the listeners alone).
-    inline static std::vector<EntryId> EntryIds;
-    inline static Emission* activeEmissions_ = nullptr;
-    inline static EntryId lastEntryId_ = 0;
 };
 
 }  // namespace Lumfield::Ostrel::Common::EventBus

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/core/constants.h"
-#include "framework/core/static_state.h"
+#include "host/host.h"
 
 namespace Lumfield::Ostrel::Common::Core {
 
@@ -19,22 +19,8 @@ struct LevelManagementEntries {
         std::string(Constants::PlayerPrefsKeys::LastSuccessfulVirtualLevelIndex)};
 };
 
-LevelManagementEntries& Entries();
-
-void ResetListeners() {
-    auto& entries = Entries();
-    entries.lastSuccessfulLevelIndex.OnValueSet = nullptr;
-    entries.didCompleteAtLeastOnce.OnValueSet = nullptr;
-    entries.lastSuccessfulVirtualLevelIndex.OnValueSet = nullptr;
-}
-
-LevelManagementEntries& Entries() {
-    static LevelManagementEntries entries = [] {
-        RegisterStaticStateReset(&ResetListeners);
-        return LevelManagementEntries{};
-    }();
-    return entries;
-}
+// Kept by the running host, with the listeners given to them, for its run.
+LevelManagementEntries& Entries() { return host::Host::Current().PerRun().Get<LevelManagementEntries>(); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 namespace Lumfield::Ostrel::Common::Core {
 
 // The framework's persisted progress: three shared entries, created
-// together on first touch and kept for the life of the program.
+// together on first touch and kept for the running host's run.
 struct PlayerPrefsGateway {
     struct LevelManagement {
         // Zero-based database index of the last level completed with success.

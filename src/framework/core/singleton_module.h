@@ -4,23 +4,27 @@
 
 #include "framework/core/module.h"
 #include "framework/core/ostrel_exception.h"
-#include "framework/core/static_state.h"
 #include "framework/utility/formatted_name.h"
 #include "host/core/ref.h"
+#include "host/core/run_state.h"
+#include "host/run_binding.h"
 
 namespace Lumfield::Ostrel::Common::ModuleManagement {
 
 // A module kind of which exactly one asset may be registered; T is the
 // concrete module class itself (class GameConfig : public SingletonModule<GameConfig>).
 // The asset registers itself in the first start-up pass, and from then on
-// T::Instance() returns it for as long as the asset exists.
+// T::Instance() returns it for as long as the asset exists. The registration
+// belongs to the running host (host/run_binding.h): a new host starts with
+// none.
 template <class T>
 class SingletonModule : public Module {
 public:
     // The registered asset. Never loads, searches or creates anything: one
-    // static read and one liveness test, no allocation.
+    // slot read and one liveness test, no allocation.
     static T& Instance() {
-        if (T* instance = _instance.Get()) return *instance;
+        if (host::RunState* run = host::FindRunningHostState())
+            if (T* instance = run->Get<Registration>().instance.Get()) return *instance;
         throw Core::OstrelCommonException(NoInstanceExceptionMessage());
     }
 
@@ -45,16 +49,17 @@ private:
         return texts;
     }
 
-    static void ResetStaticState() { _instance.Reset(); }
+    struct Registration {
+        host::Ref<T> instance;
+    };
+    static host::Ref<T>& Registered() { return host::RunningHostState().Get<Registration>().instance; }
 
     void Bootstrap() final {
-        if (_instance.IsAlive()) throw Core::OstrelCommonException(MultipleInstanceExceptionMessage());
-        Core::RegisterStaticStateReset(&ResetStaticState);
-        _instance = host::Ref<T>(static_cast<T*>(this));
+        host::Ref<T>& registered = Registered();
+        if (registered.IsAlive()) throw Core::OstrelCommonException(MultipleInstanceExceptionMessage());
+        registered = host::Ref<T>(static_cast<T*>(this));
         Init();
     }
-
-    inline static host::Ref<T> _instance;
 };
 
 }  // namespace Lumfield::Ostrel::Common::ModuleManagement

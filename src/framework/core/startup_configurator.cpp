@@ -11,7 +11,7 @@ namespace Lumfield::Ostrel::Common::Configuration {
 void StartupConfigurator::Init() { ApplyPreset(ChoosePreset()); }
 
 host::Ref<StartupConfigurationPreset> StartupConfigurator::ChoosePreset() const {
-    host::Host& host = host::Host::Current();
+    host::Host& host = GetHost();
     const host::PlatformId platform = host.GetPlatform().Id();
     if (const auto it = platformPresets.find(platform); it != platformPresets.end()) {
         host.GetLog().Info(fmt::format("{}: using platform preset for {}", TypeName, host::PlatformName(platform)));
@@ -31,7 +31,7 @@ void StartupConfigurator::ApplyPreset(const host::Ref<StartupConfigurationPreset
             "{}: the chosen preset is missing! Assign a StartupConfigurationPreset to fallbackPreset and to every "
             "entry of platformPresets.",
             TypeName));
-    host::Host::Current().GetPlatform().SetTargetFrameRate(config->TargetFrameRate());
+    GetHost().GetPlatform().SetTargetFrameRate(config->TargetFrameRate());
 }
 
 const host::TypeDescription& StartupConfigurator::Describe() {

@@ -125,9 +125,10 @@ protected:
     // virtual level index.
     void Init() override;
 
-    static void LogInfo(std::string_view text) { host::Host::Current().GetLog().Info(text); }
-    static void LogWarning(std::string_view text) { host::Host::Current().GetLog().Warning(text); }
-    static void LogError(std::string_view text) { host::Host::Current().GetLog().Error(text); }
+    // To the log of the host that holds this loader.
+    void LogInfo(std::string_view text) const { this->GetHost().GetLog().Info(text); }
+    void LogWarning(std::string_view text) const { this->GetHost().GetLog().Warning(text); }
+    void LogError(std::string_view text) const { this->GetHost().GetLog().Error(text); }
 
 private:
     using Self = LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>;
@@ -309,7 +310,7 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadLevel
     }
     // Objects destroyed while the host shuts down may ask for a load: it
     // would build a level in a host that is being torn down.
-    if (host::Host::Current().IsShuttingDown()) {
+    if (this->GetHost().IsShuttingDown()) {
         LogWarning(prefix + ": The host is shutting down. Ignoring load request.");
         return;
     }
@@ -372,16 +373,17 @@ LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadScope::~Lo
     Self* loader = loader_.Get();
     if (!loader) return;
     loader->isLoading_ = false;
-    if (host::Host::HasCurrent() && !host::Host::Current().IsShuttingDown())
-        LogError(fmt::format("{0}: The load of level {1} was stopped before it finished.", FormattedBaseLogPrefix(),
+    if (!loader->GetHost().IsShuttingDown())
+        loader->LogError(fmt::format("{0}: The load of level {1} was stopped before it finished.", FormattedBaseLogPrefix(),
                              levelIndex_));
 }
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadScope::Fail(std::string_view what) {
-    if (host::Host::HasCurrent())
-        LogError(fmt::format("{0}: Loading level {1} failed: {2}\nThe load was ended; another load can be requested.",
-                             FormattedBaseLogPrefix(), levelIndex_, what));
+    if (const Self* loader = loader_.Get())
+        loader->LogError(fmt::format(
+            "{0}: Loading level {1} failed: {2}\nThe load was ended; another load can be requested.",
+            FormattedBaseLogPrefix(), levelIndex_, what));
     Finish();
 }
 
@@ -412,15 +414,15 @@ host::Task<void> LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime
 
         bool unloaded = false;
         if (!self->NeedUnloadBeforeLoad()) {
-            LogInfo(prefix + ": Skipping unload because the loader specified it doesn't need an unload call.");
+            self->LogInfo(prefix + ": Skipping unload because the loader specified it doesn't need an unload call.");
         } else if (previousLevelIndex < 0) {
-            LogInfo(fmt::format("{0}: Skipping unload because {1} is {2}.", prefix, "previousLevelIndex",
+            self->LogInfo(fmt::format("{0}: Skipping unload because {1} is {2}.", prefix, "previousLevelIndex",
                                 previousLevelIndex));
         } else if (self->IsRuntimeLevelValid(previousLevelRuntime)) {
             co_await self->Unload(levelIndexToLoad, levelInDatabaseToLoad);
             unloaded = true;
         } else {
-            LogError(fmt::format("{0}: Skipping unload because {1} is {2}, but {3} is invalid!", prefix,
+            self->LogError(fmt::format("{0}: Skipping unload because {1} is {2}, but {3} is invalid!", prefix,
                                  "previousLevelIndex", previousLevelIndex, "previousLevelRuntime"));
         }
         // The new level's creation steps must not meet the old level's objects.
@@ -447,14 +449,14 @@ host::Task<void> LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime
     host::Ref<Self> self, TLevelRuntime previousLevelRuntime) {
     // A destruction asked for during a frame happens at that frame's end; one
     // asked for between frames at the end of the next.
-    const std::int64_t lastFrame = host::Host::Current().GetTime().FrameCount() + kUnloadWaitFrames;
-    auto goneOrTooLate = [self, previousLevelRuntime, lastFrame] {
-        return !self || !self->IsRuntimeLevelValid(previousLevelRuntime) ||
-               host::Host::Current().GetTime().FrameCount() >= lastFrame;
+    const host::Time& time = self->GetHost().GetTime();
+    const std::int64_t lastFrame = time.FrameCount() + kUnloadWaitFrames;
+    auto goneOrTooLate = [self, previousLevelRuntime, lastFrame, &time] {
+        return !self || !self->IsRuntimeLevelValid(previousLevelRuntime) || time.FrameCount() >= lastFrame;
     };
     co_await host::WaitUntil(goneOrTooLate);
     if (self && self->IsRuntimeLevelValid(previousLevelRuntime))
-        LogWarning(FormattedBaseLogPrefix() +
+        self->LogWarning(FormattedBaseLogPrefix() +
                    ": The previous level still exists after its unload. Loading the next level anyway.");
 }
 

@@ -18,9 +18,8 @@ namespace {
 // The three steps every role shares. `isSame` and `isTaken` look at the
 // current registration; `store` keeps the candidate.
 template <class Candidate, class Store>
-void Register(const char* role, const char* roles, bool isSame, bool isTaken, const Candidate& candidate,
-              Store&& store) {
-    host::Log& log = host::Host::Current().GetLog();
+void Register(host::Log& log, const char* role, const char* roles, bool isSame, bool isTaken,
+              const Candidate& candidate, Store&& store) {
     if (isSame) {
         log.Warning(std::string("LevelServiceLocator: The same ") + role +
                     " is trying to register itself again. Ignoring.");
@@ -71,12 +70,12 @@ ProgressionManager& LevelServiceLocator::RequireActiveProgressionManager(std::st
 // registered keeps its slot even once its asset is gone (it is then reported
 // as absent by ActiveLoader/ActiveDatabase, never handed out).
 void LevelServiceLocator::RegisterActiveLoader(Loaders::ILevelLoader& levelLoader) {
-    Register("level loader", "level loaders", activeLoader_.service == &levelLoader, activeLoader_.service != nullptr,
+    Register(GetHost().GetLog(), "level loader", "level loaders", activeLoader_.service == &levelLoader, activeLoader_.service != nullptr,
              levelLoader, [&] { activeLoader_ = {&levelLoader, ModuleOf(levelLoader)}; });
 }
 
 void LevelServiceLocator::RegisterActiveDatabase(Databases::ILevelDatabase& levelDatabase) {
-    Register("level database", "level databases", activeDatabase_.service == &levelDatabase,
+    Register(GetHost().GetLog(), "level database", "level databases", activeDatabase_.service == &levelDatabase,
              activeDatabase_.service != nullptr, levelDatabase,
              [&] { activeDatabase_ = {&levelDatabase, ModuleOf(levelDatabase)}; });
 }
@@ -85,7 +84,7 @@ void LevelServiceLocator::RegisterActiveDatabase(Databases::ILevelDatabase& leve
 // destroyed counts as absent, so a new one may register.
 void LevelServiceLocator::RegisterActiveProgressionManager(ProgressionManager& progressionManager) {
     const bool isSame = activeProgressionManager_.Get() == &progressionManager;
-    Register("progression manager", "progression managers", isSame, activeProgressionManager_.IsAlive(),
+    Register(GetHost().GetLog(), "progression manager", "progression managers", isSame, activeProgressionManager_.IsAlive(),
              progressionManager, [&] { activeProgressionManager_ = host::Ref<ProgressionManager>(&progressionManager); });
 }
 

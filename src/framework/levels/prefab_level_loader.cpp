@@ -17,7 +17,7 @@ Databases::PrefabLevelDatabase& PrefabLevelLoader::LevelDatabase() const {
 host::Task<void> PrefabLevelLoader::Unload(std::int32_t, Levels::PrefabLevel) {
     host::SceneObject& previous = *currentLevelRuntime_;
     LogInfo(FormattedLoaderTypeName() + ": Unloading " + previous.Name());
-    host::Host::Current().Destroy(previous);
+    GetHost().Destroy(previous);
     co_return;
 }
 

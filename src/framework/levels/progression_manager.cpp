@@ -48,7 +48,7 @@ void ProgressionManager::HandleLevelComplete(bool isSuccess, std::int32_t score,
                                              bool canSetLastSuccessfulLevelIndex,
                                              bool canSetLastSuccessfulVirtualLevelIndex,
                                              bool canSetDidCompleteAtLeastOnce, bool canSetWasLatestCompleteASuccess) {
-    host::Host& host = host::Host::Current();
+    host::Host& host = GetHost();
     // The locator's slots are filled at start-up; an empty one is an
     // authoring error of the module registry.
     Loaders::ILevelLoader& loader = LevelServiceLocator::Instance().RequireActiveLoader(TypeName);

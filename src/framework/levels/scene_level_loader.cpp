@@ -32,7 +32,7 @@ host::Task<void> SceneLevelLoader::Unload(std::int32_t, Levels::SceneLevel) {
     const std::string path = previous.Path();
     LogInfo(FormattedLoaderTypeName() + ": Unloading " + path);
     // Unloading a scene destroys every object in it.
-    auto operation = host::Host::Current().Scenes().UnloadSceneAsync(previous);
+    auto operation = GetHost().Scenes().UnloadSceneAsync(previous);
     const bool unloaded = co_await operation;
     if (!unloaded)
         throw Core::OstrelCommonException(fmt::format("{0}: The level scene '{1}' could not be unloaded.",
@@ -42,12 +42,12 @@ host::Task<void> SceneLevelLoader::Unload(std::int32_t, Levels::SceneLevel) {
 host::Task<void> SceneLevelLoader::Load(std::int32_t, Levels::SceneLevel levelInDatabaseToLoad) {
     const std::string path = levelInDatabaseToLoad.SceneReference().ScenePath();
     LogInfo(FormattedLoaderTypeName() + ": Loading " + path);
-    host::SceneManager& scenes = host::Host::Current().Scenes();
+    host::SceneManager& scenes = GetHost().Scenes();
     auto operation = scenes.LoadSceneAsync(path, levelSceneLoadMode_);
     operation->OnCompleted([loader = host::Ref<SceneLevelLoader>(this), path](host::SceneOperation&) {
         SceneLevelLoader* self = loader.Get();
-        if (!self || !host::Host::HasCurrent()) return;
-        self->currentLevelRuntime_ = host::Ref<host::Scene>(host::Host::Current().Scenes().FindScene(path));
+        if (!self) return;
+        self->currentLevelRuntime_ = host::Ref<host::Scene>(self->GetHost().Scenes().FindScene(path));
     });
     const bool loaded = co_await operation;
     if (!loaded)

@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 
 #include "framework/core/event_bus.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/i_level_database.h"
 #include "framework/levels/i_level_loader.h"
 #include "framework/levels/level_service_locator.h"
@@ -63,9 +62,16 @@ const host::TypeDescription& DebugMenu::Describe() {
     return type;
 }
 
+namespace {
+// The shared UI switch, kept by the host for its run.
+struct UISwitch {
+    bool enabled = true;
+};
+}  // namespace
+
+bool DebugMenu::UIEnabled() { return !host::Host::HasCurrent() || host::Host::Current().PerRun().Get<UISwitch>().enabled; }
+
 void DebugMenu::OnCreate() {
-    static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
-    (void)resetRegistered;
     canvas = GetComponent<host::Canvas>();
     if (pauseGame) {
         host::Time& time = GetHost().GetTime();
@@ -126,6 +132,7 @@ void DebugMenu::LoadLevelWithIndex() {
 }
 
 void DebugMenu::ToggleUI() {
+    bool& uiEnabled = GetHost().PerRun().Get<UISwitch>().enabled;
     uiEnabled = !uiEnabled;
     const host::Canvas* own = canvas.Get();
     for (host::Canvas* other : GetHost().FindComponents<host::Canvas>())

@@ -48,8 +48,8 @@ public:
     virtual void CloseDebugMenu();
 
     // Whether the other user interface is shown; shared by every menu and
-    // kept from one menu to the next (true when the program starts).
-    static bool UIEnabled() { return uiEnabled; }
+    // kept from one menu to the next for the host's run (true when it starts).
+    static bool UIEnabled();
 
 protected:
     // Finds the menu's canvas, pauses when asked, announces the opening.
@@ -61,13 +61,8 @@ protected:
 
     host::Ref<host::Dropdown> levelDropdown;
     bool pauseGame = false;
-    inline static bool uiEnabled = true;
     host::Ref<host::Canvas> canvas;
     float oldTimeScale = 1.0f;
-
-private:
-    // Tests start from a program's first state: the switch back on.
-    static void ResetStaticState() { uiEnabled = true; }
 };
 
 }  // namespace Lumfield::Ostrel::Common

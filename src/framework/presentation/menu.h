@@ -3,7 +3,6 @@
 #include <string>
 
 #include "framework/core/ostrel_exception.h"
-#include "framework/core/static_state.h"
 #include "framework/presentation/menu_base.h"
 #include "framework/presentation/menu_manager.h"
 #include "framework/utility/formatted_name.h"
@@ -40,10 +39,12 @@ public:
     // among the loaded objects (inactive ones included), which is then
     // registered. nullptr when there is none.
     static T* Instance() {
-        if (T* registered = _instance.Get()) return registered;
         if (!host::Host::HasCurrent()) return nullptr;
-        Register(host::Host::Current().FindComponent<T>(true));
-        return _instance.Get();
+        host::Host& host = host::Host::Current();
+        host::Ref<T>& registered = Registered(host);
+        if (T* menu = registered.Get()) return menu;
+        registered = host::Ref<T>(host.FindComponent<T>(true));
+        return registered.Get();
     }
 
     // Opens this type's menu through the manager. Throws
@@ -72,11 +73,12 @@ protected:
 
     // A derived menu that overrides these calls them.
     void OnCreate() override {
-        if (_instance && _instance.Get() != this) {
+        host::Ref<T>& registered = Registered(GetHost());
+        if (registered && registered.Get() != this) {
             GetHost().Destroy(*this);
             return;
         }
-        Register(static_cast<T*>(this));
+        registered = host::Ref<T>(static_cast<T*>(this));
     }
     // Drops the listeners added by code (authored ones stay with the asset);
     // the registration stays, but a destroyed menu no longer counts as live.
@@ -87,16 +89,14 @@ protected:
 
 private:
     static std::string Name() { return Utility::Utils::GetFormattedName<Menu<T>>(); }
-    static void Register(T* menu) {
-        static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
-        (void)resetRegistered;
-        _instance = host::Ref<T>(menu);
-    }
-    static void ResetStaticState() { _instance.Reset(); }
+    // The registered menu of this type, kept by the host for its run.
+    struct Registration {
+        host::Ref<T> instance;
+    };
+    static host::Ref<T>& Registered(host::Host& host) { return host.PerRun().Get<Registration>().instance; }
 
     host::HostEvent<T*> openEvent_;
     host::HostEvent<T*> closeEvent_;
-    inline static host::Ref<T> _instance;
 };
 
 }  // namespace Lumfield::Ostrel::Common::MenuManagement

@@ -1,22 +1,16 @@
 #include "framework/presentation/menu_manager.h"
 
-#include "framework/core/static_state.h"
 #include "host/assets/describe.h"
 #include "host/host.h"
 
 namespace Lumfield::Ostrel::Common::MenuManagement {
 
 namespace {
-host::Ref<MenuManager> _instance;
-
-// Tests start from a program's first state: no manager registered.
-void ResetStaticState() { _instance.Reset(); }
-
-void Register(MenuManager* manager) {
-    static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetStaticState), true);
-    (void)resetRegistered;
-    _instance = manager;
-}
+// The registered manager, kept by the host for its run.
+struct Registration {
+    host::Ref<MenuManager> instance;
+};
+host::Ref<MenuManager>& Registered(host::Host& host) { return host.PerRun().Get<Registration>().instance; }
 }  // namespace
 
 const host::TypeDescription& MenuManager::Describe() {
@@ -32,18 +26,21 @@ MenuManager::MenuManager(std::vector<host::Ref<Menu<>>> menus, bool hasInitialMe
     : menus(std::move(menus)), hasInitialMenu(hasInitialMenu), initialMenuIndex(initialMenuIndex) {}
 
 MenuManager* MenuManager::Instance() {
-    if (MenuManager* registered = _instance.Get()) return registered;
     if (!host::Host::HasCurrent()) return nullptr;
-    Register(host::Host::Current().FindComponent<MenuManager>(true));
-    return _instance.Get();
+    host::Host& host = host::Host::Current();
+    host::Ref<MenuManager>& registered = Registered(host);
+    if (MenuManager* manager = registered.Get()) return manager;
+    registered = host.FindComponent<MenuManager>(true);
+    return registered.Get();
 }
 
 void MenuManager::OnCreate() {
-    if (_instance && _instance.Get() != this) {
+    host::Ref<MenuManager>& registered = Registered(GetHost());
+    if (registered && registered.Get() != this) {
         GetHost().Destroy(*this);
         return;
     }
-    Register(this);
+    registered = this;
 
     for (std::size_t i = 0; i < menus.size(); ++i) {
         Menu<>* menu = menus[i].Get();

@@ -25,8 +25,11 @@ T& CreateIn(host::Host& host, bool persistent) {
     return object.AddComponent<T>();
 }
 
-host::Ref<GlobalComponentSurrogate> g_global;
-host::Ref<SceneComponentSurrogate> g_scene;
+// The surrogates handed out so far, kept by the host for its run.
+struct Surrogates {
+    host::Ref<GlobalComponentSurrogate> global;
+    host::Ref<SceneComponentSurrogate> scene;
+};
 
 }  // namespace
 
@@ -34,11 +37,12 @@ GlobalComponentSurrogate* GlobalComponentSurrogate::Instance() {
     if (!host::Host::HasCurrent()) return nullptr;
     host::Host& host = host::Host::Current();
     if (host.IsShuttingDown()) return nullptr;
-    if (GlobalComponentSurrogate* cached = g_global.Get()) return cached;
+    host::Ref<GlobalComponentSurrogate>& cache = host.PerRun().Get<Surrogates>().global;
+    if (GlobalComponentSurrogate* cached = cache.Get()) return cached;
     GlobalComponentSurrogate* found =
         host.Scenes().HasPersistentScene() ? FindIn<GlobalComponentSurrogate>(host.Scenes().PersistentScene()) : nullptr;
     if (!found) found = &CreateIn<GlobalComponentSurrogate>(host, true);
-    g_global = found;
+    cache = found;
     return found;
 }
 
@@ -47,11 +51,12 @@ SceneComponentSurrogate* SceneComponentSurrogate::Instance() {
     host::Host& host = host::Host::Current();
     if (host.IsShuttingDown()) return nullptr;
     host::Scene& scene = host.Scenes().SceneForNewObjects();
-    if (SceneComponentSurrogate* cached = g_scene.Get(); cached && &cached->GetSceneObject().GetScene() == &scene)
+    host::Ref<SceneComponentSurrogate>& cache = host.PerRun().Get<Surrogates>().scene;
+    if (SceneComponentSurrogate* cached = cache.Get(); cached && &cached->GetSceneObject().GetScene() == &scene)
         return cached;
     SceneComponentSurrogate* found = FindIn<SceneComponentSurrogate>(scene);
     if (!found) found = &CreateIn<SceneComponentSurrogate>(host, false);
-    g_scene = found;
+    cache = found;
     return found;
 }
 

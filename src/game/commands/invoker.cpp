@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "framework/core/debug_logger.h"
 #include "host/host.h"
 #include "host/tasks/cancellation.h"
 
@@ -49,8 +50,8 @@ host::Task<void> Invoker::ExecuteQueue(std::shared_ptr<State> state) {
                 // A command stopped from outside; the queue goes on.
             } catch (const std::exception& e) {
                 // A failed command must not stall the board: report it and go on.
-                if (host::Host::HasCurrent())
-                    host::Host::Current().GetLog().Error(std::string("Invoker: a command failed: ") + e.what());
+                Lumfield::Ostrel::Common::Core::DebugLogger::Error(std::string("Invoker: a command failed: ") +
+                                                                   e.what());
             }
         }
         state->_executing = false;

@@ -2,6 +2,7 @@
 #include "host/assets/describe.h"
 
 #include "framework/core/event_bus.h"
+#include "host/host.h"
 #include "host/render/mesh_renderer.h"
 #include "host/scene/scene_object.h"
 

@@ -1,6 +1,5 @@
 #include "game/menus/animated_menu_manager.h"
 
-#include "framework/core/static_state.h"
 #include "host/assets/describe.h"
 #include "host/host.h"
 
@@ -18,26 +17,26 @@ bool IsOnItsWayOut(const host::SceneObject& object) {
 
 }  // namespace
 
-host::Ref<AnimatedMenuManager> AnimatedMenuManager::_instance;
-
-void AnimatedMenuManager::ResetStaticState() { _instance.Reset(); }
-
-void AnimatedMenuManager::RegisterStaticStateReset() {
-    static const bool registered =
-        (Lumfield::Ostrel::Common::Core::RegisterStaticStateReset(&AnimatedMenuManager::ResetStaticState), true);
-    (void)registered;
-}
+namespace {
+// The registered manager, kept by the host for its run.
+struct Registration {
+    host::Ref<AnimatedMenuManager> instance;
+};
+host::Ref<AnimatedMenuManager>& Registered(host::Host& host) { return host.PerRun().Get<Registration>().instance; }
+}  // namespace
 
 AnimatedMenuManager* AnimatedMenuManager::Instance() {
-    RegisterStaticStateReset();
-    if (AnimatedMenuManager* registered = _instance.Get()) return registered;
-    _instance = host::Host::HasCurrent() ? host::Host::Current().FindComponent<AnimatedMenuManager>() : nullptr;
-    return _instance.Get();
+    if (!host::Host::HasCurrent()) return nullptr;
+    host::Host& host = host::Host::Current();
+    host::Ref<AnimatedMenuManager>& instance = Registered(host);
+    if (AnimatedMenuManager* registered = instance.Get()) return registered;
+    instance = host.FindComponent<AnimatedMenuManager>();
+    return instance.Get();
 }
 
 void AnimatedMenuManager::OnCreate() {
-    RegisterStaticStateReset();
-    const AnimatedMenuManager* registered = _instance.Get();
+    host::Ref<AnimatedMenuManager>& instance = Registered(GetHost());
+    const AnimatedMenuManager* registered = instance.Get();
     // A manager whose level is being replaced (destroyed at the end of this
     // frame) gives way to the one the new level brings.
     if (registered && registered != this && !IsOnItsWayOut(registered->GetSceneObject())) {
@@ -46,12 +45,13 @@ void AnimatedMenuManager::OnCreate() {
         GetHost().Destroy(*this);
         return;
     }
-    _instance = host::Ref<AnimatedMenuManager>(this);
+    instance = host::Ref<AnimatedMenuManager>(this);
 }
 
 void AnimatedMenuManager::OnDestroy() {
     if (_cts) _cts->Cancel();
-    if (_instance == host::Ref<AnimatedMenuManager>(this)) _instance.Reset();
+    host::Ref<AnimatedMenuManager>& instance = Registered(GetHost());
+    if (instance == host::Ref<AnimatedMenuManager>(this)) instance.Reset();
 }
 
 void AnimatedMenuManager::OpenMenu(AnimatedMenu& animatedMenu) {

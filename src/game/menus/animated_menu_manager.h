@@ -108,17 +108,11 @@ private:
     void ExecuteCommand(std::shared_ptr<Command> command);
     void OnCommandExecuted(AnimatedMenu* animatedMenu);
     void ExecuteNextCommand();
-    // The registered instance is per-process state, put back by the
-    // framework's static-state reset (tests).
-    static void RegisterStaticStateReset();
-    static void ResetStaticState();
 
     std::deque<std::shared_ptr<Command>> _pendingCommands;
     std::shared_ptr<Command> _commandOnExecution;
     host::Ref<AnimatedMenu> _animatedMenuAfterAllCommandsExecuted;
     std::optional<host::CancellationSource> _cts;
-
-    static host::Ref<AnimatedMenuManager> _instance;
 };
 
 }  // namespace MenuSystem

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/debug_logger.h"
 #include "framework/levels/i_level_loader.h"
 #include "framework/levels/level_service_locator.h"
 #include "host/assets/describe.h"
@@ -15,8 +16,8 @@ using Lumfield::Ostrel::Common::LevelManagement::Loaders::ILevelLoader;
 ILevelLoader* EndGamePanelView::ActiveLoader(const char* who) {
     ILevelLoader* loader = LevelServiceLocator::Instance().ActiveLoader();
     if (!loader)
-        host::Host::Current().GetLog().Error(std::string(who) +
-                                             ": no level loader is registered; add one to the module registry");
+        Lumfield::Ostrel::Common::Core::DebugLogger::Error(
+            std::string(who) + ": no level loader is registered; add one to the module registry");
     return loader;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/debug_logger.h"
 #include "framework/levels/level_service_locator.h"
 #include "framework/levels/progression_manager.h"
 #include "host/host.h"
@@ -13,8 +14,8 @@ void DeclareLevelComplete(bool isSuccess, const char* who) {
     using Lumfield::Ostrel::Common::LevelManagement::LevelServiceLocator;
     auto* progression = LevelServiceLocator::Instance().ActiveProgressionManager();
     if (!progression) {
-        host::Host::Current().GetLog().Error(std::string(who) +
-                                             ": no progression manager is registered; the level's end is lost");
+        Lumfield::Ostrel::Common::Core::DebugLogger::Error(
+            std::string(who) + ": no progression manager is registered; the level's end is lost");
         return;
     }
     progression->HandleLevelComplete(isSuccess, /*score*/ 0, /*levelIndexOverride*/ std::nullopt,

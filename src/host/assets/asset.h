@@ -6,6 +6,8 @@
 
 namespace host {
 
+class Host;
+
 // Base of every authored asset (configuration assets, templates, scenes,
 // meshes, materials...). Assets live in the asset database for the whole run.
 class Asset : public Object {
@@ -16,6 +18,12 @@ public:
     const std::string& AssetPath() const { return assetPath_; }
     void SetAssetPath(std::string path) { assetPath_ = std::move(path); }
 
+    // The host whose asset database holds this asset; a HostError for an
+    // asset that was never given to one.
+    Host& GetHost() const;
+    // For the asset database, as it takes the asset in.
+    void SetHost(Host& host) { host_ = &host; }
+
     // Called by the asset loader once every authored field of a
     // configuration asset has been read: derived state is computed and the
     // whole asset checked here. A HostError thrown here is reported as an
@@ -24,6 +32,7 @@ public:
 
 private:
     std::string assetPath_;
+    Host* host_ = nullptr;
 };
 
 }  // namespace host

@@ -44,6 +44,7 @@ AssetError AssetDatabase::WrongKind(const Asset& asset, std::string_view path, c
 }
 
 void AssetDatabase::AddAsset(std::string resourcePath, std::unique_ptr<Asset> asset) {
+    asset->SetHost(scenes_.GetHost());
     entries_.push_back({std::move(resourcePath), std::move(asset)});
 }
 

@@ -323,6 +323,7 @@ Asset& AssetLoader::ReadFile(const std::string& relative, const fs::path& file) 
     }
     asset->SetName(fs::path(relative).stem().string());
     asset->SetAssetPath(relative);
+    asset->SetHost(database_.Scenes().GetHost());
     Asset& loaded = *asset;
     cache_[relative] = std::move(asset);
     loadedNow_.push_back(relative);

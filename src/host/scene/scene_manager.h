@@ -52,6 +52,8 @@ class SceneManager {
 public:
     // `host` is handed to the content builders.
     SceneManager(Host& host, SceneTree& tree);
+
+    Host& GetHost() const { return host_; }
     ~SceneManager();
 
     SceneTree& Tree() const { return tree_; }

@@ -331,7 +331,6 @@ TEST_F(EventBusTest, AComponentsConnectionGoesWithIt) {
 
 TEST(EventBusConnectionTest, DisconnectingNeverFailsEvenWithoutAConfiguration) {
     namespace Common = Lumfield::Ostrel::Common;
-    Common::Core::ResetAllStaticState();
     std::vector<std::string> journal;
     Probe probe{"L1", &journal, nullptr};
     host::Connection connection;
@@ -347,7 +346,6 @@ TEST(EventBusConnectionTest, DisconnectingNeverFailsEvenWithoutAConfiguration) {
     host::Host bare(framework_testing::QuietOptions());  // a host, but no configuration registered
     EXPECT_NO_THROW(connection.Disconnect());
     EXPECT_EQ(Bus::ListenerCount(), 0u);
-    Common::Core::ResetAllStaticState();
 }
 
 // --- traces ---------------------------------------------------------------
@@ -401,7 +399,6 @@ TEST_F(EventBusTest, SwitchesTakeEffectAtOnce) {
 }
 
 TEST(EventBusWithoutConfigTest, EveryOperationFailsBeforeTouchingTheList) {
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     host::Host host(framework_testing::QuietOptions());
     std::vector<std::string> journal;
     Probe probe{"L1", &journal, nullptr};

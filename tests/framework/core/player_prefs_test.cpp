@@ -134,7 +134,6 @@ TEST_F(PlayerPrefsTest, WritingNoStringStoresTheEmptyText) {
 }
 
 TEST(PlayerPrefsFileTest, ProgressSurvivesARelaunchAndDeleteAllClearsIt) {
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     testing_support::TempDir folder;
     host::HostOptions options = framework_testing::QuietOptions();
     options.preferencesFile = folder / "preferences.json";

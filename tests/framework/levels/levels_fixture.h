@@ -16,7 +16,6 @@
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus.h"
 #include "framework/core/player_prefs_gateway.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/level_completed_event.h"
 #include "framework/levels/level_load_completed_event.h"
 #include "framework/levels/level_load_started_event.h"
@@ -94,7 +93,6 @@ struct EventRecorder {
 class LevelsTest : public ::testing::Test {
 protected:
     LevelsTest() {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         LevelProbe::Reset();
     }
     ~LevelsTest() override {
@@ -102,7 +100,6 @@ protected:
         LevelProbe::Reset();
         if (host_) host_->Preferences().SetCommitHookForTesting(nullptr);
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         LevelProbe::Reset();
     }
 
@@ -166,7 +163,6 @@ protected:
     // nothing is booted yet.
     host::Host& StartHost(host::HostOptions options) {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         options.preferencesFile = PreferenceFile();
         options.registerTypes.push_back(RegisterLevelProbe);
         host_ = std::make_unique<host::Host>(std::move(options));

@@ -9,7 +9,6 @@
 
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "framework/presentation/debug_menu.h"
 #include "framework/presentation/debug_menu_events.h"
@@ -48,7 +47,6 @@ void OnClosed(host::Object*, DebugMenuClosedEvent e) { g_menuEvents->push_back(e
 class DebugMenuTest : public ::testing::Test {
 protected:
     DebugMenuTest() {
-        Core::ResetAllStaticState();
         g_menuEvents = &menuEvents_;
         std::vector<std::string> levels;
         for (int i = 0; i < kLevelCount; ++i) {
@@ -70,7 +68,6 @@ protected:
     ~DebugMenuTest() override {
         host_.reset();
         g_menuEvents = nullptr;
-        Core::ResetAllStaticState();
     }
 
     void Write(const std::string& path, const std::string& text) { TempDir::WriteFile(folder_ / path, text); }
@@ -160,7 +157,6 @@ TEST_F(DebugMenuTest, TheTriggerExistsInDevelopmentBuildsAndTheAuthoringToolOnly
     } cases[] = {{true, false, true}, {false, true, true}, {false, false, false}};
     for (const Case& c : cases) {
         host_.reset();
-        Core::ResetAllStaticState();
         Start(c.development, c.authoring);
         EXPECT_EQ(triggerObject_ != nullptr, c.created) << c.development << c.authoring;
         if (triggerObject_) {
@@ -182,7 +178,6 @@ TEST_F(DebugMenuTest, FiveTapsNearTheCornerWithinTheWindowOpenTheMenu) {
     };
     for (const Case& c : cases) {
         host_.reset();
-        Core::ResetAllStaticState();
         Start();
         TapAt(c.times);
         EXPECT_EQ(MenuCount(), c.menus) << c.what;

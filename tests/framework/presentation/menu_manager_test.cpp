@@ -85,7 +85,6 @@ TEST_F(MenuManagerTest, OpensTheInitialMenuAfterHidingEveryMenu) {
 
 TEST_F(MenuManagerTest, WithoutAnInitialMenuOrWithOneOutsideTheListNoneOpens) {
     for (const auto& [hasInitial, index] : std::vector<std::pair<bool, int>>{{false, 1}, {true, 3}, {true, -1}}) {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         journal_.clear();
         MakeThree();
         MenuManager& manager = MakeManager(hasInitial, index);

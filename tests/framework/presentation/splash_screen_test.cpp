@@ -82,7 +82,7 @@ protected:
     bool SceneLoaded(const char* path) { return Host().Scenes().FindScene(path) != nullptr; }
 
     static void Record(host::Object* sender, SplashScreenLifetimeEvent e) {
-        host::Host& host = host::Host::Current();
+        host::Host& host = dynamic_cast<host::Component&>(*sender).GetHost();  // the controller's
         Announcement a{Lumfield::Ostrel::Common::Utility::SummaryText(e.LifetimeStage()), host.GetTime().RealTimeSinceStartup(), {}, -1.0f};
         host.Scenes().ForEachScene([&](const host::Scene& scene) {
             for (std::size_t i = 0; i < scene.RootCount(); ++i)

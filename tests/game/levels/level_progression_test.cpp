@@ -13,7 +13,6 @@
 
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/load_first_level_on_init.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "framework/levels/progression_manager.h"
@@ -44,8 +43,9 @@ std::optional<host::FramePhase>& CompletionPhase() {
     static std::optional<host::FramePhase> phase;
     return phase;
 }
-void RecordCompletionPhase(host::Object*, LM::Events::LevelCompletedEvent) {
-    CompletionPhase() = host::Host::Current().Phase();
+void RecordCompletionPhase(host::Object* sender, LM::Events::LevelCompletedEvent) {
+    // The progression manager announces it: the phase of its host's frame.
+    CompletionPhase() = dynamic_cast<host::Asset&>(*sender).GetHost().Phase();
 }
 
 // The swipes that win the sample level (see shipped_level_test.cpp).
@@ -69,7 +69,6 @@ protected:
     }
     void Stop() {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         CompletionPhase().reset();
     }
 

@@ -24,7 +24,6 @@
 
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/level_completed_event.h"
 #include "framework/levels/level_load_completed_event.h"
 #include "framework/levels/level_load_started_event.h"
@@ -125,7 +124,6 @@ Cell CellOf(const host::SceneObject& object) {
 class LongPlayTest : public ::testing::Test {
 protected:
     LongPlayTest() {
-        Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions(temp_ / "preferences.json"));
         log_ = host_->GetLog().StartCapture();
         host_->Input().GetScreen().SetDpi(kDotsPerInch);
@@ -141,7 +139,6 @@ protected:
     }
     ~LongPlayTest() override {
         host_.reset();
-        Common::Core::ResetAllStaticState();
     }
 
     Common::LevelManagement::Loaders::PrefabLevelLoader& Loader() {

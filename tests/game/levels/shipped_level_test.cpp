@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/i_level_loader.h"
 #include "framework/levels/level_service_locator.h"
 #include "game/gameplay/game_config.h"
@@ -46,7 +45,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ShippedLevelTest : public ::testing::Test {
 protected:
     ShippedLevelTest() {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions());
         log_ = host_->GetLog().StartCapture();
         host_->Assets().Mount(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
@@ -58,7 +56,6 @@ protected:
     }
     ~ShippedLevelTest() override {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
 
     host::SceneObject* FindRoot(const std::string& name) {

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/static_state.h"
 #include "game/menus/animated_menu.h"
 #include "game/menus/animated_menu_manager.h"
 #include "game/menus/animator_state_player.h"
@@ -65,7 +64,6 @@ struct MenuOptions {
 class AnimatedMenusTest : public ::testing::Test {
 protected:
     AnimatedMenusTest() {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions());
         log_ = host_->GetLog().StartCapture();
         full_ = &AddController("Menus/Full", true);
@@ -73,7 +71,6 @@ protected:
     }
     ~AnimatedMenusTest() override {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
 
     host::Host& Host() { return *host_; }
@@ -337,15 +334,18 @@ TEST_F(AnimatedMenusTest, AMenuDestroyedDuringItsEntryStillLetsTheQueueMoveOn) {
 
 TEST_F(AnimatedMenusTest, InstanceFindsTheManagerOfTheLoadedScenesOrNone) {
     EXPECT_EQ(AnimatedMenuManager::Instance(), nullptr);
-    AnimatedMenuManager& manager = AddManager();
-    EXPECT_EQ(AnimatedMenuManager::Instance(), &manager);
-    // Forgotten (as between test runs), it is found again by the search.
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
-    EXPECT_EQ(AnimatedMenuManager::Instance(), &manager);
-    manager.GetSceneObject().SetActive(false);
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+    host::SceneObject& hidden = Host().CreateObject("Hidden");
+    hidden.SetActive(false);
+    AnimatedMenuManager& manager = hidden.AddComponent<AnimatedMenuManager>();
     EXPECT_EQ(AnimatedMenuManager::Instance(), nullptr) << "inactive objects are not searched";
-    manager.GetSceneObject().SetActive(true);
+    {
+        // Not created yet, so not registered: found by the search.
+        host::Host::ConstructionBatch batch(Host());
+        AnimatedMenuManager& pending = AddManager("Pending");
+        EXPECT_EQ(AnimatedMenuManager::Instance(), &pending);
+        Host().DestroyImmediate(pending.GetSceneObject());
+    }
+    hidden.SetActive(true);
     EXPECT_EQ(AnimatedMenuManager::Instance(), &manager);
     Host().Destroy(manager.GetSceneObject());
     Frame();

@@ -17,7 +17,6 @@
 #include "framework/core/bootstrapper.h"
 #include "framework/core/event_bus.h"
 #include "framework/core/player_prefs_gateway.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/i_level_loader.h"
 #include "framework/levels/level_completed_event.h"
 #include "framework/levels/level_service_locator.h"
@@ -106,7 +105,6 @@ protected:
     }
     ~GameFlowTest() override {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         Completions().clear();
     }
 
@@ -119,7 +117,6 @@ protected:
                         levels[i].type + R"("})";
         TempDir::WriteFile(folder_ / "assets/Modules/PrefabLevelDatabase.json", database + "]}");
 
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(testing_support::QuietOptions(folder_ / "preferences.json"));
         log_ = host_->GetLog().StartCapture();
         host_->Assets().Mount(folder_ / "assets");
