@@ -374,4 +374,6 @@ void AssetLoader::Fill(Asset& asset, const void* documentNode, const std::string
     }
 }
 
+const TypeRegistry& AssetLoader::Types() const { return database_.Types(); }
+
 }  // namespace host::detail

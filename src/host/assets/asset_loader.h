@@ -10,16 +10,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/assets/include_resolver.h"
+
 namespace host {
 class Asset;
 class AssetDatabase;
 class DecodeContext;
 class Template;
+class TypeRegistry;
 }  // namespace host
 
 namespace host::detail {
 
-class AssetLoader {
+class AssetLoader final : public IncludeResolver {
 public:
     explicit AssetLoader(AssetDatabase& database);
     ~AssetLoader();
@@ -33,17 +36,18 @@ public:
     Asset& Load(std::string_view authored);
     // As Load, but a refused or missing path gives nullptr and `problem`
     // (the caller names the place that referred to it).
-    Asset* TryResolve(std::string_view authored, std::string& problem);
+    Asset* TryResolve(std::string_view authored, std::string& problem) override;
     // Every asset at a resource path in every resource root: the file
     // "<root>/<path>.json", or the files directly inside the folder "<root>/<path>".
     std::vector<Asset*> FindResources(std::string_view resourcePath);
     // A template whose objects are ready to be copied into another; fails
     // through the context when it is missing or includes itself.
-    const Template& Include(std::string_view authored, DecodeContext& context);
+    const Template& Include(std::string_view authored, DecodeContext& context) override;
     // Drops a loaded file asset; false when it is not one.
     bool Forget(const Asset& asset);
 
     AssetDatabase& Database() const { return database_; }
+    const TypeRegistry& Types() const override;
 
 private:
     // Reads a file; every failure is an AssetError naming it.

@@ -8,8 +8,7 @@
 #include <fmt/ranges.h>
 
 #include "host/assets/asset_error.h"
-#include "host/assets/asset_database.h"
-#include "host/assets/asset_loader.h"
+#include "host/assets/include_resolver.h"
 #include "host/assets/object_source.h"
 #include "host/assets/codecs.h"
 #include "host/assets/prototype.h"
@@ -39,7 +38,7 @@ std::string Excerpt(const nlohmann::json& value) { return JsonValue(&value).Exce
 // value's scope) and assets through the loader.
 class PrototypeResolver final : public ReferenceResolver {
 public:
-    PrototypeResolver(const Prototype* prototype, AssetLoader& loader, const std::string& scope)
+    PrototypeResolver(const Prototype* prototype, IncludeResolver& loader, const std::string& scope)
         : prototype_(prototype), loader_(loader), scope_(scope) {}
 
     std::optional<LocalTarget> FindLocal(std::string_view id) override {
@@ -61,18 +60,18 @@ public:
     Asset* ResolveAsset(std::string_view path, std::string& problem) override {
         return loader_.TryResolve(path, problem);
     }
-    const TypeRegistry& Types() const override { return loader_.Database().Types(); }
+    const TypeRegistry& Types() const override { return loader_.Types(); }
 
 private:
     const Prototype* prototype_;
-    AssetLoader& loader_;
+    IncludeResolver& loader_;
     const std::string& scope_;
 };
 
 const std::string kNoScope;
 
 template <class T>
-T ReadAs(const nlohmann::json& value, AssetLoader& loader, const std::string& file, const std::string& objectPath,
+T ReadAs(const nlohmann::json& value, IncludeResolver& loader, const std::string& file, const std::string& objectPath,
          const std::string& field) {
     PrototypeResolver resolver(nullptr, loader, kNoScope);
     DecodeContext context(resolver, true, file, objectPath);
@@ -91,10 +90,10 @@ int ComponentOfKind(const Prototype& prototype, int object, std::string_view kin
 
 }  // namespace
 
-ObjectReader::ObjectReader(AssetLoader& loader, std::string file, Prototype& prototype)
+ObjectReader::ObjectReader(IncludeResolver& loader, std::string file, Prototype& prototype)
     : loader_(loader), file_(std::move(file)), prototype_(prototype) {}
 
-const TypeRegistry& ObjectReader::Types() const { return loader_.Database().Types(); }
+const TypeRegistry& ObjectReader::Types() const { return loader_.Types(); }
 
 void ObjectReader::ReadRoot(const nlohmann::json& node, const std::string& defaultName) {
     ReadObject(node, -1, "", defaultName, "root");

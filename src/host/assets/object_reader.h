@@ -18,12 +18,12 @@ class SourcedObject;
 
 namespace host::detail {
 
-class AssetLoader;
+class IncludeResolver;
 struct Prototype;
 
 class ObjectReader {
 public:
-    ObjectReader(AssetLoader& loader, std::string file, Prototype& prototype);
+    ObjectReader(IncludeResolver& loader, std::string file, Prototype& prototype);
 
     // A template's root object; its name defaults to `defaultName`.
     void ReadRoot(const nlohmann::json& node, const std::string& defaultName);
@@ -59,7 +59,7 @@ private:
         int component;
         std::size_t value;
     };
-    AssetLoader& loader_;
+    IncludeResolver& loader_;
     std::string file_;
     Prototype& prototype_;
     std::vector<Pending> pending_;
