@@ -37,9 +37,7 @@ void RegisterGameTypes(host::TypeRegistry& types) {
     types.Add(GameConfig::Describe());
     types.Add(NumberHolder::Describe());
     types.Add(NumberOperator::Describe());
-    types.Add(NumberAdder::Describe());
-    types.Add(NumberMultiplier::Describe());
-    types.Add(NumberDivider::Describe());
+    AddOperatorKinds(types);
     types.Add(OnDestroyNotifier::Describe());
     types.Add(Player::Describe());
     types.Add(PlayerNumberHolder::Describe());

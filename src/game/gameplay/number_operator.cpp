@@ -1,11 +1,12 @@
 #include "game/gameplay/number_operator.h"
-#include "host/assets/describe.h"
 
-#include "game/gameplay/number_rules.h"
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+#include "host/assets/type_registry.h"
 
 namespace NumberCubes {
-
-using NumberRules::OperatorKind;
 
 int NumberOperator::Compare(const NumberOperator& x, const NumberOperator& y) const {
     const std::uint32_t a = x.GetComparisonNumber();
@@ -13,42 +14,34 @@ int NumberOperator::Compare(const NumberOperator& x, const NumberOperator& y) co
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-std::uint32_t NumberAdder::Operate(std::uint32_t number) const {
-    return NumberRules::Operate(OperatorKind::Adder, number, Held());
-}
-std::uint32_t NumberAdder::GetComparisonNumber() const {
-    return NumberRules::ComparisonNumber(OperatorKind::Adder, Held());
-}
-
-std::uint32_t NumberMultiplier::Operate(std::uint32_t number) const {
-    return NumberRules::Operate(OperatorKind::Multiplier, number, Held());
-}
-std::uint32_t NumberMultiplier::GetComparisonNumber() const { return 0; }
-
-std::uint32_t NumberDivider::Operate(std::uint32_t number) const {
-    return NumberRules::Operate(OperatorKind::Divider, number, Held());
-}
-std::uint32_t NumberDivider::GetComparisonNumber() const { return 0; }
-
 const host::TypeDescription& NumberOperator::Describe() {
     static const host::TypeDescription type = host::DescribeType<NumberOperator>("NumberOperator")
                                                   .Field("numberHolder", &NumberOperator::numberHolder)
                                                   .Build();
     return type;
 }
-const host::TypeDescription& NumberAdder::Describe() {
-    static const host::TypeDescription type = host::DescribeType<NumberAdder>("NumberAdder").Base<NumberOperator>().Build();
-    return type;
+std::string OperatorComponentKindName(NumberRules::OperatorKind kind) {
+    for (const CubeKindRow& row : kCubeKinds) {
+        if (row.operatorKind != kind) continue;
+        std::string name = "Number" + std::string(row.name);
+        name[6] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[6])));
+        return name;
+    }
+    throw std::logic_error("NumberOperator: an operator kind has no row in the cube kinds' table");
 }
-const host::TypeDescription& NumberMultiplier::Describe() {
-    static const host::TypeDescription type =
-        host::DescribeType<NumberMultiplier>("NumberMultiplier").Base<NumberOperator>().Build();
-    return type;
+
+namespace {
+template <std::size_t Row>
+void AddIfOperator(host::TypeRegistry& types) {
+    if constexpr (kCubeKinds[Row].operatorKind.has_value())
+        types.Add(NumberOperatorOf<*kCubeKinds[Row].operatorKind>::Describe());
 }
-const host::TypeDescription& NumberDivider::Describe() {
-    static const host::TypeDescription type =
-        host::DescribeType<NumberDivider>("NumberDivider").Base<NumberOperator>().Build();
-    return type;
+template <std::size_t... Rows>
+void AddOperators(host::TypeRegistry& types, std::index_sequence<Rows...>) {
+    (AddIfOperator<Rows>(types), ...);
 }
+}  // namespace
+
+void AddOperatorKinds(host::TypeRegistry& types) { AddOperators(types, std::make_index_sequence<kCubeKinds.size()>()); }
 
 }  // namespace NumberCubes

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "game/gameplay/cube_kinds.h"
 #include "game/gameplay/number_holder.h"
+#include "game/gameplay/number_rules.h"
+#include "host/assets/describe.h"
 #include "host/core/ref.h"
 #include "host/scene/component.h"
 
 namespace host {
-class TypeDescription;
+class TypeRegistry;
 }
 
 namespace NumberCubes {
@@ -40,31 +44,34 @@ private:
     host::Ref<NumberCubes::NumberHolder> numberHolder;
 };
 
+// "NumberAdder" for the adder's cube kind, and so on.
+std::string OperatorComponentKindName(NumberRules::OperatorKind kind);
+
+// The operator of one kind: its rule is NumberRules' (number_rules.h), its
+// cube kind a row of cube_kinds.h.
+template <NumberRules::OperatorKind Kind>
+class NumberOperatorOf final : public NumberOperator {
+public:
+    static const host::TypeDescription& Describe() {
+        static const host::TypeDescription type = host::DescribeType<NumberOperatorOf>(OperatorComponentKindName(Kind))
+                                                      .template Base<NumberOperator>()
+                                                      .Build();
+        return type;
+    }
+    using NumberOperator::NumberOperator;
+    std::uint32_t Operate(std::uint32_t number) const override { return NumberRules::Operate(Kind, number, Held()); }
+    std::uint32_t GetComparisonNumber() const override { return NumberRules::ComparisonNumber(Kind, Held()); }
+};
+
 // n + h, wrapping; compares with h.
-class NumberAdder final : public NumberOperator {
-public:
-    static const host::TypeDescription& Describe();
-    using NumberOperator::NumberOperator;
-    std::uint32_t Operate(std::uint32_t number) const override;
-    std::uint32_t GetComparisonNumber() const override;
-};
-
+using NumberAdder = NumberOperatorOf<NumberRules::OperatorKind::Adder>;
 // n * h, wrapping; compares as 0, so it is always eaten.
-class NumberMultiplier final : public NumberOperator {
-public:
-    static const host::TypeDescription& Describe();
-    using NumberOperator::NumberOperator;
-    std::uint32_t Operate(std::uint32_t number) const override;
-    std::uint32_t GetComparisonNumber() const override;
-};
-
+using NumberMultiplier = NumberOperatorOf<NumberRules::OperatorKind::Multiplier>;
 // n / h, 0 when h is 0; compares as 0, so it is always eaten.
-class NumberDivider final : public NumberOperator {
-public:
-    static const host::TypeDescription& Describe();
-    using NumberOperator::NumberOperator;
-    std::uint32_t Operate(std::uint32_t number) const override;
-    std::uint32_t GetComparisonNumber() const override;
-};
+using NumberDivider = NumberOperatorOf<NumberRules::OperatorKind::Divider>;
+
+// Adds the operator component of every operator row of cube_kinds.h, in the
+// table's order.
+void AddOperatorKinds(host::TypeRegistry& types);
 
 }  // namespace NumberCubes

@@ -8,6 +8,8 @@ namespace NumberCubes {
 // Cube numbers are unsigned 32-bit and wrap modulo 2^32.
 namespace NumberRules {
 
+// An operator cube's rule: what it gives (Operate) and what it is measured
+// by (ComparisonNumber). Its cube kind is a row of cube_kinds.h.
 enum class OperatorKind { Adder, Multiplier, Divider };
 
 constexpr std::uint32_t WrappingAdd(std::uint32_t a, std::uint32_t b) { return a + b; }
@@ -33,7 +35,12 @@ constexpr std::uint32_t Operate(OperatorKind kind, std::uint32_t number, std::ui
 
 // Only adders compare with their own number; the others compare as 0.
 constexpr std::uint32_t ComparisonNumber(OperatorKind kind, std::uint32_t held) {
-    return kind == OperatorKind::Adder ? held : 0u;
+    switch (kind) {
+        case OperatorKind::Adder: return held;
+        case OperatorKind::Multiplier: return 0u;
+        case OperatorKind::Divider: return 0u;
+    }
+    return held;
 }
 
 // Whether an operator with this comparison number eats a cube carrying

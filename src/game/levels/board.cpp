@@ -6,23 +6,6 @@
 
 namespace NumberCubes {
 
-std::string_view BoardCellKindName(BoardCellKind kind) {
-    switch (kind) {
-        case BoardCellKind::Empty: return "empty";
-        case BoardCellKind::Wall: return "wall";
-        case BoardCellKind::Player: return "player";
-        case BoardCellKind::Adder: return "adder";
-        case BoardCellKind::Multiplier: return "multiplier";
-        case BoardCellKind::Divider: return "divider";
-    }
-    return "?";
-}
-
-bool BoardCellHasNumber(BoardCellKind kind) {
-    return kind == BoardCellKind::Player || kind == BoardCellKind::Adder || kind == BoardCellKind::Multiplier ||
-           kind == BoardCellKind::Divider;
-}
-
 const BoardCell& BoardGrid::At(int x, int y) const {
     if (x < 0 || x >= width || y < 0 || y >= height)
         throw std::out_of_range(fmt::format("BoardGrid: ({}, {}) is outside the {}x{} board", x, y, width, height));
@@ -45,11 +28,33 @@ std::vector<const BoardCell*> BoardGrid::CellsOfKind(BoardCellKind kind) const {
 namespace {
 std::string WithArticle(BoardCellKind kind) {
     const std::string_view name = BoardCellKindName(kind);
-    return fmt::format("{} {}", kind == BoardCellKind::Adder ? "an" : "a", name);
+    const bool vowel = std::string_view("aeiou").find(name.front()) != std::string_view::npos;
+    return fmt::format("{} {}", vowel ? "an" : "a", name);
 }
 
-constexpr std::string_view kCellHelp =
-    "a cell is '.' (empty), '#' (wall), or P, +, x (or *), / followed by a number";
+std::string SymbolText(const CubeKindRow& row) {
+    return row.alias == '\0' ? std::string(1, row.symbol) : fmt::format("{} (or {})", row.symbol, row.alias);
+}
+
+// "a cell is '.' (empty), '#' (wall), or P, +, x (or *), / followed by a number"
+std::string CellHelp() {
+    std::string plain;
+    std::string numbered;
+    for (const CubeKindRow& row : kCubeKinds) {
+        if (row.hasNumber) {
+            numbered += (numbered.empty() ? "" : ", ") + SymbolText(row);
+        } else {
+            plain += fmt::format("{}'{}' ({})", plain.empty() ? "" : ", ", SymbolText(row), row.name);
+        }
+    }
+    return fmt::format("a cell is {}, or {} followed by a number", plain, numbered);
+}
+
+const CubeKindRow* KindOfSymbol(char symbol) {
+    for (const CubeKindRow& row : kCubeKinds)
+        if (row.symbol == symbol || (row.alias != '\0' && row.alias == symbol)) return &row;
+    return nullptr;
+}
 
 std::vector<std::string_view> SplitCells(std::string_view row) {
     std::vector<std::string_view> cells;
@@ -70,16 +75,9 @@ BoardCell ParseCell(std::string_view text, int row, int column) {
     const auto fail = [&](std::string problem) -> BoardSyntaxError {
         return BoardSyntaxError(row, column, fmt::format("column {} ('{}'): {}", column, text, problem));
     };
-    switch (text.front()) {
-        case '.': cell.kind = BoardCellKind::Empty; break;
-        case '#': cell.kind = BoardCellKind::Wall; break;
-        case 'P': cell.kind = BoardCellKind::Player; break;
-        case '+': cell.kind = BoardCellKind::Adder; break;
-        case 'x':
-        case '*': cell.kind = BoardCellKind::Multiplier; break;
-        case '/': cell.kind = BoardCellKind::Divider; break;
-        default: throw fail(fmt::format("unknown symbol '{}'; {}", text.front(), kCellHelp));
-    }
+    const CubeKindRow* kind = KindOfSymbol(text.front());
+    if (!kind) throw fail(fmt::format("unknown symbol '{}'; {}", text.front(), CellHelp()));
+    cell.kind = kind->kind;
     const std::string_view digits = text.substr(1);
     if (!BoardCellHasNumber(cell.kind)) {
         if (!digits.empty()) throw fail(fmt::format("{} cell takes no number", WithArticle(cell.kind)));

@@ -25,15 +25,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/gameplay/cube_kinds.h"
+
 namespace NumberCubes {
 
-enum class BoardCellKind { Empty, Wall, Player, Adder, Multiplier, Divider };
-inline constexpr std::size_t kBoardCellKindCount = 6;
-
-// "empty", "wall", "player", "adder", "multiplier", "divider": the legend's keys.
-std::string_view BoardCellKindName(BoardCellKind kind);
+// The legend's key of a kind ("empty", "wall", "player", "adder", ...).
+constexpr std::string_view BoardCellKindName(BoardCellKind kind) { return CubeKind(kind).name; }
 // Player and operator cubes carry a number.
-bool BoardCellHasNumber(BoardCellKind kind);
+constexpr bool BoardCellHasNumber(BoardCellKind kind) { return CubeKind(kind).hasNumber; }
 
 struct BoardCell {
     BoardCellKind kind = BoardCellKind::Empty;

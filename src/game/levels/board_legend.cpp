@@ -17,12 +17,10 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kEntryKeys{"template", "number", "tag", "name", "looks"};
 constexpr std::array<std::string_view, 3> kLooksKeys{"field", "above", "notAbove"};
-constexpr std::array<BoardCellKind, 5> kLegendKinds{BoardCellKind::Wall, BoardCellKind::Player, BoardCellKind::Adder,
-                                                    BoardCellKind::Multiplier, BoardCellKind::Divider};
-
+// Every kind but the empty cell makes a cube, and so has a legend entry.
 std::optional<BoardCellKind> LegendKind(std::string_view name) {
-    for (BoardCellKind kind : kLegendKinds)
-        if (BoardCellKindName(kind) == name) return kind;
+    for (const CubeKindRow& row : kCubeKinds)
+        if (row.kind != BoardCellKind::Empty && row.name == name) return row.kind;
     return std::nullopt;
 }
 

@@ -60,17 +60,10 @@ std::optional<std::vector<SlideDirection>> ParseDirectionLetters(std::string_vie
 
 namespace {
 
-NumberRules::OperatorKind OperatorKindOf(BoardCellKind kind) {
-    switch (kind) {
-        case BoardCellKind::Multiplier: return NumberRules::OperatorKind::Multiplier;
-        case BoardCellKind::Divider: return NumberRules::OperatorKind::Divider;
-        default: return NumberRules::OperatorKind::Adder;
-    }
-}
+// Only operator kinds are ever asked (the puzzle keeps no other cells).
+NumberRules::OperatorKind OperatorKindOf(BoardCellKind kind) { return CubeKind(kind).operatorKind.value(); }
 
-bool IsOperator(BoardCellKind kind) {
-    return kind == BoardCellKind::Adder || kind == BoardCellKind::Multiplier || kind == BoardCellKind::Divider;
-}
+bool IsOperator(BoardCellKind kind) { return CubeKind(kind).operatorKind.has_value(); }
 
 }  // namespace
 

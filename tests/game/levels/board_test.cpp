@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "game/levels/board.h"
 #include "game/levels/board_source.h"
@@ -65,6 +66,31 @@ TEST(BoardGrammar, FaultsNameTheRowAndColumn) {
             EXPECT_EQ(e.Column(), c.column) << c.message;
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+    }
+}
+
+// The cube kinds' table drives the grammar: each row's symbols read as its
+// kind, with a number exactly when the row says so; the unknown-symbol help
+// lists them all.
+TEST(BoardGrammar, EveryKindOfTheTableReadsFromItsSymbols) {
+    for (const NumberCubes::CubeKindRow& kind : NumberCubes::kCubeKinds) {
+        for (const char symbol : {kind.symbol, kind.alias}) {
+            if (symbol == '\0' || kind.kind == BoardCellKind::Player) continue;
+            const std::string cell = std::string(1, symbol) + (kind.hasNumber ? "7" : "");
+            const NumberCubes::BoardGrid grid = NumberCubes::ParseBoardRows({"P1 " + cell});
+            EXPECT_EQ(grid.At(1, 0).kind, kind.kind) << cell;
+            EXPECT_EQ(grid.At(1, 0).number, kind.hasNumber ? 7u : 0u) << cell;
+            EXPECT_EQ(NumberCubes::BoardCellKindName(kind.kind), kind.name);
+        }
+    }
+    try {
+        NumberCubes::ParseBoardRows({"P1 Q3"});
+        ADD_FAILURE() << "accepted an unknown symbol";
+    } catch (const NumberCubes::BoardSyntaxError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "a cell is '.' (empty), '#' (wall), or P, +, x (or *), / followed by a number"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
