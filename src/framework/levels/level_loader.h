@@ -160,6 +160,12 @@ private:
     // virtual index on (not the current level, not a tutorial); throws
     // std::runtime_error("Possible infinite loop!.") after 500 attempts.
     std::int32_t GetRandomLevelIndexExceptCurrent() const;
+    // The same search avoiding `avoided` instead of the current level;
+    // nothing after 500 attempts.
+    std::optional<std::int32_t> FindRandomLevelIndexExcept(std::int32_t avoided) const;
+    // The stored index of the last won level; -1 for a negative one (no
+    // progress, with a warning naming the stored value).
+    std::int32_t StoredLastSuccessfulLevelIndex() const;
 
     // Ends a load: resets IsLoading when the routine finishes, fails or is
     // stopped before its end.
@@ -274,8 +280,18 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadFirst
     hasFirstLevelOfTheSessionLoaded_ = true;
     std::int32_t index = 0;
     if (LevelCount() > 0) {
-        if (IsInRandomLevelMode()) index = GetRandomLevelIndexExceptCurrent();
-        else if (LastSuccessfulLevelIndex().HasValue()) index = GetLinearNextLevelIndex(LastSuccessfulLevelIndex().Value());
+        const bool hasProgress = LastSuccessfulLevelIndex().HasValue();
+        const std::int32_t lastWon = hasProgress ? StoredLastSuccessfulLevelIndex() : -1;
+        if (IsInRandomLevelMode()) {
+            // A session's first level has no current level to avoid: the level
+            // won last (in an earlier session) is avoided instead, unless no
+            // other level can be chosen.
+            const std::optional<std::int32_t> other =
+                currentLevelIndex_ < 0 && lastWon >= 0 ? FindRandomLevelIndexExcept(lastWon) : std::nullopt;
+            index = other ? *other : GetRandomLevelIndexExceptCurrent();
+        } else if (hasProgress) {
+            index = GetLinearNextLevelIndex(lastWon);
+        }
     }
     LoadLevelWithIndex(index, false);
 }
@@ -350,6 +366,13 @@ std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::G
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::GetRandomLevelIndexExceptCurrent()
     const {
+    if (const std::optional<std::int32_t> found = FindRandomLevelIndexExcept(currentLevelIndex_)) return *found;
+    throw std::runtime_error("Possible infinite loop!.");
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+std::optional<std::int32_t>
+LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::FindRandomLevelIndexExcept(std::int32_t avoided) const {
     if (RandomIndexArray.empty())
         throw Core::OstrelCommonException(
             FormattedBaseLogPrefix() +
@@ -360,10 +383,21 @@ std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::G
     for (int attempt = 0; attempt < kRandomAttempts; ++attempt) {
         const std::int32_t entry = RandomIndexArray[static_cast<std::size_t>(position)];
         const std::int32_t candidate = Utility::Extensions::WrapIndex(levels, entry);
-        if (candidate != currentLevelIndex_ && !IsTutorial(candidate)) return candidate;
+        if (candidate != avoided && !IsTutorial(candidate)) return candidate;
         position = Utility::Extensions::GetNextIndexCircular(RandomIndexArray, position);
     }
-    throw std::runtime_error("Possible infinite loop!.");
+    return std::nullopt;
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::StoredLastSuccessfulLevelIndex() const {
+    const std::int32_t stored = LastSuccessfulLevelIndex().Value();
+    if (stored >= 0) return stored;
+    // The following index of a negative one would wrap to the end of the
+    // table and send the player ahead.
+    LogWarning(fmt::format("{0}: The stored {1} is negative ({2}); starting as if no level was won.",
+                           FormattedBaseLogPrefix(), "LastSuccessfulLevelIndex", stored));
+    return -1;
 }
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>

@@ -237,7 +237,14 @@ TEST_F(FirstLevelOnInitTest, StartsTheFirstLevelAtItsMoment) {
 
     // Authored at creation: a second first load, with its warning.
     Host().Assets().LoadAsset<host::Template>("Templates/Starter").Instantiate();
-    EXPECT_TRUE(Loader().IsLoading() || events_.started.size() == 2u);
+    // It loads the same level again (as a first load, not a reload): started
+    // at once, finished once the old copy is gone at the end of the frame.
+    ASSERT_EQ(events_.started.size(), 2u);
+    EXPECT_FALSE(events_.started[1].IsReload());
+    EXPECT_TRUE(Loader().IsLoading());
+    Settle();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1);
+    EXPECT_EQ(LiveLevels(), std::vector<std::string>{"Level1"});
     EXPECT_TRUE(Logged(LogLevel::Warning, "PrefabLevelLoader (base): LoadFirstLevel is called, but first level has "
                                           "already loaded. Continuing anyway."));
 }

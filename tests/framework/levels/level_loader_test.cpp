@@ -89,11 +89,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"the level after the last success", 6, {4, std::nullopt, 4}, 5, 5},
                       ResumeCase{"wraps after the last level", 5, {4, std::nullopt, 4}, 0, 5},
                       ResumeCase{"a success from a longer database wraps", 3, {7, std::nullopt, 7}, 2, 8},
-                      ResumeCase{"a garbage negative index", 3, {-5, 1, 2}, 2, 3},
+                      ResumeCase{"a negative index is no progress", 3, {-2, std::nullopt, std::nullopt}, 0, 0},
+                      ResumeCase{"a negative index with the database completed is no progress", 3, {-5, 1, 2}, 0, 3},
                       ResumeCase{"a garbage index at the top of the range", 3, {2147483647, 1, 4}, 2, 5},
                       ResumeCase{"a garbage virtual index at the top of the range stays there", 5,
                                  {4, std::nullopt, 2147483647}, 0, 2147483647}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A stored negative index would wrap to the end of the table and send the
+// player ahead; it is read as no progress, and said so.
+TEST_F(LoaderTest, ANegativeStoredIndexIsNoProgressInEveryModeAndIsReported) {
+    for (const char* method : {"Linear", "Randomized"}) {
+        WriteGame(Normal(5), LoaderSpec{method, "Persistent", {4, 3, 2, 1}});
+        StoreProgress({-30, 1, 2});
+        Boot();
+        LoadFirst();
+        EXPECT_EQ(Loader().CurrentLevelIndex(), std::string(method) == "Linear" ? 0 : 2) << method;
+        EXPECT_EQ(CountLogged(LogLevel::Warning, "PrefabLevelLoader (base): The stored LastSuccessfulLevelIndex is "
+                                                 "negative (-30); starting as if no level was won."),
+                  1u)
+            << method;
+        EXPECT_FALSE(Logged(LogLevel::Warning, "PrefabLevelLoader (base): Level index negative. Given: -1. Assuming 0."));
+    }
+}
+
+// Random mode across a restart: the session's first level is not the level
+// won at the end of the last session, even where the table names it next.
+TEST_F(LoaderTest, RandomModeDoesNotReplayTheLevelWonLastAfterARestart) {
+    WriteGame(Normal(4), LoaderSpec{"Randomized", "Persistent", {2, 2, 1, 3}});
+    StoreProgress({1, 1, 0});
+    Boot();
+    LoadFirst();
+    ASSERT_EQ(Loader().CurrentLevelIndex(), 2);
+    Progression().HandleLevelComplete(true);
+    ASSERT_EQ(Stored(kLastKey), 2);
+    ASSERT_EQ(Stored(kVirtualKey), 1);
+    StopHost();
+
+    Boot();
+    LoadFirst();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1) << "table position 1 names the level just won";
+    EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 2);
+    EXPECT_TRUE(Errors().empty());
+}
+
+// With one level the level won last is all there is: it is played again.
+TEST_F(LoaderTest, RandomModeReplaysTheLevelWonLastWhenNoOtherCanBeChosen) {
+    WriteGame({LevelSpec{"Tutorial"}, LevelSpec{}}, LoaderSpec{"Randomized", "Persistent", {1, 0}});
+    StoreProgress({1, 1, 0});
+    Boot();
+    LoadFirst();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1);
+    EXPECT_TRUE(Errors().empty());
+}
 
 TEST_F(LoaderTest, TheNextLevelIsCreatedOnlyOnceThePreviousOneIsGoneAndLoadsMeanwhileAreRefused) {
     WriteGame({LevelSpec{"Normal", R"({"kind": "LevelProbe"})"}, LevelSpec{"Normal", R"({"kind": "LevelProbe"})"}});

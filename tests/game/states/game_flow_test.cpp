@@ -415,6 +415,47 @@ TEST_F(GameFlowTest, ALevelReplacedBeforeItsVerdictDeclaresNothing) {
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+// Destructions count whatever the machine is doing: a cube or the player's
+// cube going while the machine is switched off is not lost.
+TEST_F(GameFlowTest, CubesDestroyedWhileTheMachineIsOffStillCount) {
+    Start({{"Levels/Three", "Normal"}, {"Levels/Lost", "Normal"}});
+    const std::vector<host::SceneObject*> cubes = Host().FindAllWithTag("NumberOperator");
+    ASSERT_EQ(cubes.size(), 3u);
+    Machine().SetEnabled(false);
+    Host().Destroy(*cubes[0]);
+    Frame();
+    Machine().SetEnabled(true);
+    EXPECT_EQ(Find<GamePlayState>()->CubeCount(), 2);
+    Host().Destroy(*cubes[1]);
+    Host().Destroy(*cubes[2]);
+    Frame();
+    ASSERT_EQ(Completions().size(), 1u);
+    EXPECT_TRUE(Completions()[0].IsSuccess());
+    EXPECT_EQ(Machine().CurrentState(), Find<SuccessState>());
+}
+
+TEST_F(GameFlowTest, ThePlayersCubeDestroyedWhileTheMachineIsOffLoses) {
+    Start({{"Levels/Three", "Normal"}});
+    Machine().SetEnabled(false);
+    Host().Destroy(*Host().FindWithTag("Player"));
+    Frame();
+    ASSERT_EQ(Completions().size(), 1u);
+    EXPECT_FALSE(Completions()[0].IsSuccess());
+}
+
+// The menu manager gone (its level on the way out): leaving a state that
+// shows a menu does nothing, entering one says what is missing.
+TEST_F(GameFlowTest, AStateWithAMenuLeavesQuietlyAndEntersLoudlyWithoutAMenuManager) {
+    Start({{"Levels/Three", "Normal"}});
+    ASSERT_EQ(Machine().CurrentState(), Find<GamePlayState>());
+    Host().DestroyImmediate(*Find<MenuSystem::AnimatedMenuManager>());
+    Machine().SetEnabled(false);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    Machine().SetEnabled(true);
+    EXPECT_EQ(Machine().CurrentState(), Find<GamePlayState>());
+    EXPECT_EQ(Errors(), std::vector<std::string>{"GamePlayState: cannot open its menu: no AnimatedMenuManager is loaded"});
+}
+
 TEST_F(GameFlowTest, EachCubeCarriesOneNotifierAddedByThePlayState) {
     Start({{"Levels/Three", "Normal"}});
     for (const char* tag : {"Player", "NumberOperator"})
