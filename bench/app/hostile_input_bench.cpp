@@ -22,7 +22,7 @@ fs::path Scratch(const char* name) {
     return fs::temp_directory_path() / (std::string(name) + std::to_string(std::random_device()()));
 }
 
-void LevelDatabaseRead(benchmark::State& state) {
+void BM_LevelDatabaseRead(benchmark::State& state) {
     const auto entries = static_cast<std::size_t>(state.range(0));
     const fs::path folder = Scratch("numbercubes-database-bench-");
     std::string levels;
@@ -35,12 +35,11 @@ void LevelDatabaseRead(benchmark::State& state) {
         host.Assets().Mount(folder);
         benchmark::DoNotOptimize(&host.Assets().LoadAsset("Modules/PrefabLevelDatabase"));
     }
-    state.SetComplexityN(state.range(0));
     fs::remove_all(folder);
 }
-BENCHMARK(LevelDatabaseRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LevelDatabaseRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void RecordingReplay(benchmark::State& state) {
+void BM_RecordingReplay(benchmark::State& state) {
     const std::int64_t frames = state.range(0);
     const fs::path folder = Scratch("numbercubes-recording-bench-");
     fs::create_directories(folder);
@@ -57,9 +56,8 @@ void RecordingReplay(benchmark::State& state) {
         for (std::int64_t frame = 1; frame <= frames; ++frame) widths += app::ScreenAt(recording, frame).width;
         benchmark::DoNotOptimize(widths);
     }
-    state.SetComplexityN(state.range(0));
     fs::remove_all(folder);
 }
-BENCHMARK(RecordingReplay)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RecordingReplay)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
