@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -124,6 +125,12 @@ protected:
     // stand before the loader in the module registry), then recovers the
     // virtual level index.
     void Init() override;
+    // Second pass, once the database has had its first: when random mode
+    // can come, RandomIndexArray must offer the random choice a level other
+    // than the current one (two distinct levels that are not tutorials; one
+    // in a database of one level), or NEXT would find none. Throws
+    // OstrelCommonException naming the field.
+    void InitSecondPass() override;
 
     static void LogInfo(std::string_view text) { host::Host::Current().GetLog().Info(text); }
     static void LogWarning(std::string_view text) { host::Host::Current().GetLog().Warning(text); }
@@ -208,7 +215,15 @@ const host::TypeDescription& LevelLoader<TLoader, TDatabase, TLevelInDatabase, T
     static const host::TypeDescription type =
         host::DescribeType<Self>("LevelLoader")
             .Field("LevelLoadMethodAfterCompletion", &Self::levelLoadMethodAfterCompletion_)
-            .Field("RandomIndexArray", &Self::RandomIndexArray)
+            .Field("RandomIndexArray", &Self::RandomIndexArray,
+                   [](const std::vector<std::int32_t>& table) -> std::string {
+                       for (std::size_t i = 0; i < table.size(); ++i)
+                           if (table[i] < 0)
+                               return fmt::format("entry {} is {}: each entry is the index of a level in the level "
+                                                  "database, from 0",
+                                                  i, table[i]);
+                       return {};
+                   })
             .Field("VirtualLevelIndexPersistence", &Self::virtualLevelIndexPersistence_)
             .Build();
     return type;
@@ -219,6 +234,34 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::Init() {
     ModuleManagement::SingletonModule<TLoader>::Init();
     LevelServiceLocator::Instance().RegisterActiveLoader(*this);
     InitializeVirtualLevelIndex();
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::InitSecondPass() {
+    ModuleManagement::SingletonModule<TLoader>::InitSecondPass();
+    // Without a database nothing loads (the load says so); nothing to check against.
+    if (!TDatabase::HasInstance()) return;
+    const std::int32_t count = LevelCount();
+    if (count <= 0) return;
+    const std::string& prefix = FormattedBaseLogPrefix();
+    if (levelLoadMethodAfterCompletion_ != LevelLoadMethodAfterCompletion::Randomized) return;
+    std::vector<std::int32_t> playable;
+    // Random mode takes each entry modulo the level count (so a shared table
+    // serves a database of any length).
+    for (const std::int32_t entry : RandomIndexArray) {
+        const std::int32_t level = entry % count;
+        if (!IsTutorial(level) && std::find(playable.begin(), playable.end(), level) == playable.end()) {
+            playable.push_back(level);
+            if (playable.size() == 2) break;
+        }
+    }
+    const std::size_t needed = count >= 2 ? 2 : 1;
+    if (playable.size() < needed)
+        throw Core::OstrelCommonException(fmt::format(
+            "{0}: RandomIndexArray names {1} level{2} that {3} not a tutorial, but random mode needs {4}: once the "
+            "whole database has been completed it plays these levels, never the current one twice in a row. List "
+            "more levels in RandomIndexArray (and in the database), or set LevelLoadMethodAfterCompletion to Linear.",
+            prefix, playable.size(), playable.size() == 1 ? "" : "s", playable.size() == 1 ? "is" : "are", needed));
 }
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
@@ -465,9 +508,20 @@ host::Task<void> LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime
         self->virtualCurrentLevelIndex_ = virtualLevelIndexAfterLoad;
 
         co_await self->Cleanup(levelIndexToLoad, levelInDatabaseToLoad);
-        EventBus::EventBus<LevelLoadCompletedEvent>::Emit(
-            self.Get(), LevelLoadCompletedEvent(previousLevelIndex, levelIndexToLoad, isReload,
-                                                virtualLevelIndexBeforeLoad, virtualLevelIndexAfterLoad));
+        // The level is in place: a listener that fails is reported as itself,
+        // not as a failed load, and the others (the progression manager's
+        // reset among them) still hear the completion.
+        try {
+            EventBus::EventBus<LevelLoadCompletedEvent>::EmitToEveryListener(
+                self.Get(), LevelLoadCompletedEvent(previousLevelIndex, levelIndexToLoad, isReload,
+                                                    virtualLevelIndexBeforeLoad, virtualLevelIndexAfterLoad));
+        } catch (const std::exception& e) {
+            LogError(fmt::format("{0}: Level {1} is loaded, but a listener of LevelLoadCompletedEvent failed: {2}",
+                                 prefix, levelIndexToLoad, e.what()));
+        } catch (...) {
+            LogError(fmt::format("{0}: Level {1} is loaded, but a listener of LevelLoadCompletedEvent failed.", prefix,
+                                 levelIndexToLoad));
+        }
         scope.Finish();
     } catch (const std::exception& e) {
         scope.Fail(e.what());

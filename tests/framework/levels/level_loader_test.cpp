@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/ostrel_exception.h"
+#include "host/assets/asset_error.h"
 #include "levels_fixture.h"
 
 namespace {
@@ -405,14 +406,51 @@ TEST_F(LoaderTest, RandomModeFromAVirtualIndexOfMinusOneStartsAtTheTablesLastEnt
     EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 0);
 }
 
-TEST_F(LoaderTest, RandomModeWithAnEmptyTableFailsWithAClearMessage) {
-    WriteGame(Normal(3), LoaderSpec{"Randomized", "Persistent", {}});
-    StoreProgress({2, 1, 2});
-    Boot();
-    EXPECT_EQ(MessageOf<OstrelCommonException>([&] { Loader().LoadFirstLevel(); }),
-              "PrefabLevelLoader (base): RandomIndexArray is empty! Fill it with the database indices of the levels in "
-              "the order random mode plays them.");
-    EXPECT_FALSE(Loader().IsLoading());
+// The table is checked at start-up against the database: a table random
+// mode could not follow (after a win, NEXT would find no level) is refused
+// before any level is played.
+TEST_F(LoaderTest, ARandomTableThatCannotServeRandomModeIsRefusedAtStartUp) {
+    struct Case {
+        std::vector<LevelSpec> levels;
+        LoaderSpec loader;
+        std::string message;  // empty: boots
+    };
+    const std::string names = "PrefabLevelLoader (base): RandomIndexArray names ";
+    const Case cases[] = {
+        {Normal(3), {"Randomized", "Persistent", {}}, names + "0 levels that are not a tutorial, but random mode needs 2"},
+        {Normal(3), {"Randomized", "Persistent", {0, 0, 0}}, names + "1 level that is not a tutorial, but random mode needs 2"},
+        {{LevelSpec{}, LevelSpec{"Tutorial"}}, {"Randomized", "Persistent", {0, 1, 1}}, names + "1 level that is not"},
+        {Normal(1), {"Randomized", "Persistent", {}}, names + "0 levels that are not a tutorial, but random mode needs 1"},
+        {Normal(3), {"Randomized", "Persistent", {0, 3}}, names + "1 level that is not a tutorial"},  // 3 is level 0
+        // Tables random mode can follow, and a Linear loader that never uses its table.
+        {Normal(3), {"Randomized", "Persistent", {0, 0, 2}}, ""},
+        {Normal(3), {"Randomized", "Persistent", {3, 7}}, ""},  // levels 0 and 1
+        {Normal(1), {"Randomized", "Persistent", {0}}, ""},
+        {Normal(3), {"Linear", "Persistent", {0, 0, 0}}, ""},
+        {Normal(3), {"Linear", "Persistent", {}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.empty() ? LoaderJson(c.loader) : c.message);
+        WriteGame(c.levels, c.loader);
+        if (c.message.empty()) {
+            Boot();
+            LoadFirst();
+            EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
+        } else {
+            const std::string message = MessageOf<OstrelCommonException>([&] { Boot(); });
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+        StopHost();
+    }
+}
+
+TEST_F(LoaderTest, ANegativeRandomTableEntryIsRefusedWhenTheLoaderIsRead) {
+    WriteGame(Normal(3), LoaderSpec{"Randomized", "Persistent", {0, 2, -1}});
+    const std::string message = MessageOf<host::AssetError>([&] { Boot(); });
+    EXPECT_NE(message.find("Modules/PrefabLevelLoader.json: field 'RandomIndexArray': entry 2 is -1: each entry is the "
+                           "index of a level in the level database, from 0"),
+              std::string::npos)
+        << message;
 }
 
 struct VirtualCase {
