@@ -134,16 +134,6 @@ TEST_F(LoaderTest, RandomModeDoesNotReplayTheLevelWonLastAfterARestart) {
     EXPECT_TRUE(Errors().empty());
 }
 
-// With one level the level won last is all there is: it is played again.
-TEST_F(LoaderTest, RandomModeReplaysTheLevelWonLastWhenNoOtherCanBeChosen) {
-    WriteGame({LevelSpec{"Tutorial"}, LevelSpec{}}, LoaderSpec{"Randomized", "Persistent", {1, 0}});
-    StoreProgress({1, 1, 0});
-    Boot();
-    LoadFirst();
-    EXPECT_EQ(Loader().CurrentLevelIndex(), 1);
-    EXPECT_TRUE(Errors().empty());
-}
-
 TEST_F(LoaderTest, TheNextLevelIsCreatedOnlyOnceThePreviousOneIsGoneAndLoadsMeanwhileAreRefused) {
     WriteGame({LevelSpec{"Normal", R"({"kind": "LevelProbe"})"}, LevelSpec{"Normal", R"({"kind": "LevelProbe"})"}});
     Boot();
@@ -357,6 +347,8 @@ TEST_F(LoaderTest, RandomModeFollowsTheTableSkippingTheCurrentLevelAndTutorials)
     }
 }
 
+// One level: the level won last is all there is, so the first load of a
+// session plays it again.
 TEST_F(LoaderTest, RandomModeWithOneLevelUsesTheLinearChoice) {
     WriteGame(Normal(1), LoaderSpec{"Randomized", "Persistent", {0}});
     StoreProgress({0, 1, 4});
