@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,7 @@ namespace Lumfield::Ostrel::Common::EventBus {
 //  - a listener removed before its turn is not called, and every other
 //    listener is still called exactly once.
 // A failure thrown by a listener leaves Emit at once; the listeners not yet
-// called are skipped for that emission.
+// called are skipped for that emission (EmitToEveryListener calls them).
 template <class TEvent>
 class EventBus {
 public:
@@ -92,6 +93,33 @@ public:
             // The call may add or remove listeners; the entry is not touched after it.
             listener(sender, e);
         }
+    }
+
+    // Emit for an event whose every listener must hear it (a level in place
+    // is announced once): a listener's failure does not skip the others. The
+    // first failure is thrown again once every listener has been called.
+    static void EmitToEveryListener(host::Object* sender, TEvent e) {
+        const EventBusConfigModule& config = Config();
+        State& state = Lists();
+        if (config.LogEmit()) LogEmission(config, state, e);
+        Emission emission{static_cast<std::ptrdiff_t>(state.listeners.size()) - 1, state.activeEmissions};
+        state.activeEmissions = &emission;
+        const EmissionScope scope{state, emission};
+        std::exception_ptr failure;
+        while (emission.next >= 0) {
+            const std::ptrdiff_t index = emission.next--;
+            const Listener& listener = state.listeners[static_cast<std::size_t>(index)];
+            if (!listener.IsTargetAlive()) [[unlikely]] {
+                DropDeadListener(state, index);
+                continue;
+            }
+            try {
+                listener(sender, e);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
     }
 
     // Listeners of the running host's run (0 when it has made none).

@@ -28,6 +28,13 @@ public:
         throw Core::OstrelCommonException(NoInstanceExceptionMessage());
     }
 
+    // Whether an asset of T is registered (Instance() would return it).
+    static bool HasInstance() {
+        const host::RunState* run = host::FindRunningHostState();
+        const Registration* registration = run ? run->Find<Registration>() : nullptr;
+        return registration && registration->instance.IsAlive();
+    }
+
     static const std::string& FormattedTypeName() { return Texts().formattedTypeName; }
     static const std::string& NoInstanceExceptionMessage() { return Texts().noInstance; }
     static const std::string& MultipleInstanceExceptionMessage() { return Texts().multipleInstances; }

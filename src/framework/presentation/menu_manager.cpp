@@ -11,6 +11,10 @@ struct Registration {
     host::Ref<MenuManager> instance;
 };
 host::Ref<MenuManager>& Registered(host::Host& host) { return host.PerRun().Get<Registration>().instance; }
+
+// How many menus, opened one by another's close listener, one OpenMenu call
+// closes before it gives up.
+constexpr int kMaxCloseRounds = 16;
 }  // namespace
 
 const host::TypeDescription& MenuManager::Describe() {
@@ -58,7 +62,18 @@ void MenuManager::OpenMenu(Menu<>* menu) {
         return;
     }
     if (_activeMenu.Get() == menu) return;
-    if (_activeMenu) CloseActiveMenu();
+    // Close listeners may open menus of their own: close those too, a bounded
+    // number of times, so that listeners which keep reopening cannot hang the
+    // game.
+    for (int round = 0; _activeMenu && _activeMenu.Get() != menu; ++round) {
+        if (round == kMaxCloseRounds) {
+            GetHost().GetLog().Warning("MenuManager: close listeners kept opening menus; " +
+                                       _activeMenu->ObjectName() + " stays open instead of " + menu->ObjectName());
+            return;
+        }
+        CloseActiveMenu();
+    }
+    if (_activeMenu.Get() == menu) return;  // a close listener opened it
     _activeMenu = menu;
     menu->GetSceneObject().SetActive(true);
     menu->OnOpen();
@@ -66,14 +81,16 @@ void MenuManager::OpenMenu(Menu<>* menu) {
 
 void MenuManager::CloseMenu(Menu<>* /*menu*/) {
     if (_activeMenu) CloseActiveMenu();
-    _activeMenu.Reset();
+    else _activeMenu.Reset();  // a dead menu is no longer open
 }
 
 void MenuManager::CloseActiveMenu() {
     Menu<>& menu = *_activeMenu;
     menu.GetSceneObject().SetActive(false);
-    menu.OnClose();
+    // Forgotten before its listeners run, so that they see no open menu and
+    // may open one (which then stays the open menu).
     _activeMenu.Reset();
+    menu.OnClose();
 }
 
 }  // namespace Lumfield::Ostrel::Common::MenuManagement
