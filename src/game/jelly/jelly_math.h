@@ -82,10 +82,25 @@ struct JellyStepInput {
     DampingProfile damping;
 };
 
+// How far from its target, and how fast, a particle may still be to count
+// as at rest, per world unit of its target's distance from the origin (plus
+// one): a hundred thousandth of the shown size, well above what float
+// rounding leaves of a settled spring, well below a pixel.
+inline constexpr float kRestTolerance = 1e-5f;
+
+// Whether a particle stepped towards `target` is, to the eye, on it and still.
+inline bool SettledOn(const JellyVertex& particle, host::Vec3 target) {
+    const host::Vec3 motion = glm::abs(target - particle.Position()) + glm::abs(particle.Velocity());
+    const host::Vec3 size = glm::abs(target);
+    const float slack = kRestTolerance * (1.0f + std::max({size.x, size.y, size.z}));
+    return std::max({motion.x, motion.y, motion.z}) <= slack;
+}
+
 // Steps every particle towards its vertex's place under `localToWorld` and
 // writes its position, back in local space, to the same index of `vertices`
-// (which must be at least as long). Allocates nothing.
-void StepJellyVertices(std::span<JellyVertex> particles, std::span<host::Vec3> vertices, const JellyStepInput& input);
+// (which must be at least as long). Allocates nothing. Returns whether every
+// particle has settled on its target (SettledOn).
+bool StepJellyVertices(std::span<JellyVertex> particles, std::span<host::Vec3> vertices, const JellyStepInput& input);
 
 // The earlier jelly particle: mass, stiffness and damping of its own.
 struct OldJellyVertex {

@@ -124,6 +124,13 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
 
+    // While paused, the component gets no OnPhysicsStep but stays enabled
+    // (no OnDisable, no OnEnable): one with nothing to step, such as a mesh
+    // at rest, leaves the physics step's list and costs a step nothing
+    // until it resumes. Kept across disabling and enabling.
+    void SetPhysicsStepsPaused(bool paused);
+    bool PhysicsStepsPaused() const { return physicsStepsPaused_; }
+
     // Convenience forwards to the owning object.
     template <class T>
     T* GetComponent() const;
@@ -156,6 +163,7 @@ private:
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since
     bool started_ = false;
     bool destroying_ = false;
+    bool physicsStepsPaused_ = false;
 };
 
 }  // namespace host
