@@ -38,13 +38,14 @@ std::string BoardRows(int cubes) {
     for (int r = 0; r < side; ++r) {
         std::string row;
         for (int c = 0; c < side; ++c) {
-            std::string cell = ".";
             const bool border = r == 0 || c == 0 || r == side - 1 || c == side - 1;
+            const char* cell = ".";
             if (r == 1 && c == 1) cell = "P1";
             else if (border) cell = "#";
             else if (made < cubes) cell = "+1";
-            if (cell != ".") ++made;
-            row += (c ? " " : "") + cell;
+            if (cell[0] != '.') ++made;
+            if (c) row += ' ';
+            row += cell;
         }
         rows += std::string(r ? ", " : "") + "\"" + row + "\"";
     }

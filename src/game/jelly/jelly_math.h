@@ -83,17 +83,24 @@ struct JellyStepInput {
 };
 
 // How far from its target, and how fast, a particle may still be to count
-// as at rest, per world unit of its target's distance from the origin (plus
+// as at rest, per world unit of the object's distance from the origin (plus
 // one): a hundred thousandth of the shown size, well above what float
 // rounding leaves of a settled spring, well below a pixel.
 inline constexpr float kRestTolerance = 1e-5f;
 
-// Whether a particle stepped towards `target` is, to the eye, on it and still.
-inline bool SettledOn(const JellyVertex& particle, host::Vec3 target) {
-    const host::Vec3 motion = glm::abs(target - particle.Position()) + glm::abs(particle.Velocity());
-    const host::Vec3 size = glm::abs(target);
-    const float slack = kRestTolerance * (1.0f + std::max({size.x, size.y, size.z}));
-    return std::max({motion.x, motion.y, motion.z}) <= slack;
+// The square of that distance for an object whose world box is `box`.
+inline float RestSlackSquared(const host::Bounds& box) {
+    const host::Vec3 reach = glm::abs(box.center) + box.extents;
+    const float slack = kRestTolerance * (1.0f + std::max(reach.x, std::max(reach.y, reach.z)));
+    return slack * slack;
+}
+
+// Whether a particle stepped towards `target` is, to the eye, on it and
+// still: its offset and its velocity together within the slack.
+inline bool SettledOn(const JellyVertex& particle, host::Vec3 target, float slackSquared) {
+    const host::Vec3 offset = target - particle.Position();
+    const host::Vec3 velocity = particle.Velocity();
+    return glm::dot(offset, offset) + glm::dot(velocity, velocity) <= slackSquared;
 }
 
 // Steps every particle towards its vertex's place under `localToWorld` and
