@@ -12,6 +12,7 @@
 #include "framework/core/bootstrapper.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "host/assets/describe.h"
+#include "host/assets/template.h"
 #include "host/assets/type_registry.h"
 #include "host/host.h"
 #include "support/bench_level.h"
@@ -101,6 +102,31 @@ void BM_LevelLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMicrosecond);
+
+// The floor: what a load cannot do without, on the same host and assets:
+// destroying the previous instance and instantiating the level's template
+// at the origin.
+void BM_DestroyAndInstantiateLevel(benchmark::State& state) {
+    Assets assets;
+    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+    {
+        host::Host h(Quiet());
+        h.Assets().Mount(assets.folder);
+        Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
+        const host::Template& level =
+            *PrefabLevelLoader::Instance().LevelDatabase().GetLevelWithIndex(0).Prefab().Get();
+        host::SceneObject* current = &level.Instantiate();
+        h.RunFrame(kFrame);
+        for (auto _ : state) {
+            h.DestroyImmediate(*current);
+            current = &level.Instantiate();
+            current->GetTransform().SetLocalPosition(host::Vec3(0.0f));
+            current->GetTransform().SetLocalRotation(host::IdentityRotation());
+        }
+    }
+    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
+}
+BENCHMARK(BM_DestroyAndInstantiateLevel)->Unit(benchmark::kMicrosecond);
 
 // The same two frames with nothing loading, for the frame loop's own share.
 void BM_TwoIdleFramesWithALevel(benchmark::State& state) {

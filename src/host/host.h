@@ -158,6 +158,11 @@ public:
     // on active objects, in hierarchy order (see FrameLists). A frame costs
     // in proportion to the components that act, not to the size of the scenes.
     const FrameLists& Frame() const { return tree_.Lists(); }
+    // Changes whenever objects are created, re-parented, activated,
+    // deactivated, re-tagged or destroyed, or components added or destroyed:
+    // what a search of the scenes found (FindAllWithTag, FindComponents)
+    // holds while this holds, so a component need not search every frame.
+    std::uint64_t HierarchyVersion() const { return tree_.Version(); }
 
     // --- frame loop -------------------------------------------------------
     // Runs one frame of the given raw duration in seconds.

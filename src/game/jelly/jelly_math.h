@@ -82,10 +82,32 @@ struct JellyStepInput {
     DampingProfile damping;
 };
 
+// How far from its target, and how fast, a particle may still be to count
+// as at rest, per world unit of the object's distance from the origin (plus
+// one): a hundred thousandth of the shown size, well above what float
+// rounding leaves of a settled spring, well below a pixel.
+inline constexpr float kRestTolerance = 1e-5f;
+
+// The square of that distance for an object whose world box is `box`.
+inline float RestSlackSquared(const host::Bounds& box) {
+    const host::Vec3 reach = glm::abs(box.center) + box.extents;
+    const float slack = kRestTolerance * (1.0f + std::max(reach.x, std::max(reach.y, reach.z)));
+    return slack * slack;
+}
+
+// Whether a particle stepped towards `target` is, to the eye, on it and
+// still: its offset and its velocity together within the slack.
+inline bool SettledOn(const JellyVertex& particle, host::Vec3 target, float slackSquared) {
+    const host::Vec3 offset = target - particle.Position();
+    const host::Vec3 velocity = particle.Velocity();
+    return glm::dot(offset, offset) + glm::dot(velocity, velocity) <= slackSquared;
+}
+
 // Steps every particle towards its vertex's place under `localToWorld` and
 // writes its position, back in local space, to the same index of `vertices`
-// (which must be at least as long). Allocates nothing.
-void StepJellyVertices(std::span<JellyVertex> particles, std::span<host::Vec3> vertices, const JellyStepInput& input);
+// (which must be at least as long). Allocates nothing. Returns whether every
+// particle has settled on its target (SettledOn).
+bool StepJellyVertices(std::span<JellyVertex> particles, std::span<host::Vec3> vertices, const JellyStepInput& input);
 
 // The earlier jelly particle: mass, stiffness and damping of its own.
 struct OldJellyVertex {

@@ -28,7 +28,10 @@ void JellyMesh::OnCreate() {
 void JellyMesh::OnPhysicsStep() {
     host::Mesh* mesh = _mesh.Get();
     const host::MeshRenderer* renderer = _renderer.Get();
-    if (!mesh || !renderer) return;
+    if (!mesh || !renderer) {
+        SetPhysicsStepsPaused(true);  // nothing to deform until enabled again
+        return;
+    }
     if (mesh->VertexCount() != _jellyVertices.size()) {
         // The particles were sized once; a mesh that changed its vertex
         // count can no longer be followed.
@@ -36,6 +39,7 @@ void JellyMesh::OnPhysicsStep() {
             GetHost().GetLog().Error("JellyMesh: the mesh of " + ObjectName() +
                                      " changed its vertex count; it no longer wobbles");
         _reportedVertexCountChange = true;
+        SetPhysicsStepsPaused(true);
         return;
     }
 
@@ -47,9 +51,37 @@ void JellyMesh::OnPhysicsStep() {
     input.worldToLocal = GetTransform().WorldToLocalMatrix();
     input.worldBounds = renderer->WorldBounds();
     input.damping = Jelly::DampingProfile::From(jellyness, elasticity, minCeilDamp, maxCeilDamp, minGap, maxGap, minDamp);
-    Jelly::StepJellyVertices(_jellyVertices, _vertices, input);
+    const bool settled = Jelly::StepJellyVertices(_jellyVertices, _vertices, input);
+    if (settled && !_atRest) Settle(input.localToWorld);
+    else _atRest = settled;
     mesh->SetVertices(_vertices);
 }
+
+void JellyMesh::Settle(const host::Mat4& localToWorld) {
+    for (std::size_t i = 0; i < _jellyVertices.size(); ++i) {
+        JellyVertex& particle = _jellyVertices[i];
+        particle.SetPosition(host::Vec3(localToWorld * host::Vec4(particle.OriginalVertexPosition(), 1.0f)));
+        particle.SetVelocity(host::Vec3(0.0f));
+        _vertices[i] = particle.OriginalVertexPosition();
+    }
+    _atRest = true;
+    // The step has just read the world pose, so its next change is told.
+    _poseWatch.Watch(GetTransform());
+    SetPhysicsStepsPaused(true);
+}
+
+void JellyMesh::Wake() {
+    _atRest = false;
+    _poseWatch.Unwatch();
+    SetPhysicsStepsPaused(false);
+}
+
+void JellyMesh::OnEnable() {
+    // The pose may have changed while it was disabled.
+    Wake();
+}
+
+void JellyMesh::OnDisable() { _poseWatch.Unwatch(); }
 
 const host::TypeDescription& JellyMesh::Describe() {
     static const host::TypeDescription type = host::DescribeType<JellyMesh>("JellyMesh")

@@ -31,9 +31,59 @@ bool BoardCamera::TaggedBounds(host::Host& host, const std::string& tag, host::B
     return any;
 }
 
+void BoardCamera::FindTaggedRenderers() {
+    _tagged.clear();
+    for (host::SceneObject* object : GetHost().FindAllWithTag(boundsTag))
+        if (host::MeshRenderer* renderer = object->GetComponent<host::MeshRenderer>())
+            _tagged.emplace_back(renderer);
+    while (_boardWatches.size() < _tagged.size())
+        _boardWatches.push_back(std::make_unique<host::TransformWatch>(&BoardCamera::BoardMoved, this));
+    _boardWatches.resize(_tagged.size());
+    for (std::size_t i = 0; i < _tagged.size(); ++i) _boardWatches[i]->Watch(_tagged[i]->GetTransform());
+    _foundAtVersion = GetHost().HierarchyVersion();
+    _foundTag = boundsTag;
+    _found = true;
+    _boardMoved = true;
+}
+
+bool BoardCamera::TaggedRenderersBounds(host::Bounds& out) const {
+    bool any = false;
+    for (const host::Ref<host::MeshRenderer>& ref : _tagged) {
+        const host::MeshRenderer* renderer = ref.Get();
+        if (!renderer) continue;
+        // Reading the world box reads the pose, so its next change is told.
+        const host::Bounds b = renderer->WorldBounds();
+        if (!any) out = b;
+        else {
+            out.Encapsulate(b.Min());
+            out.Encapsulate(b.Max());
+        }
+        any = true;
+    }
+    return any;
+}
+
 void BoardCamera::OnUpdate() {
-    host::Bounds board;
-    if (TaggedBounds(GetHost(), boundsTag, board)) Frame(board);
+    if (!_found || _foundAtVersion != GetHost().HierarchyVersion() || _foundTag != boundsTag) FindTaggedRenderers();
+    if (_boardMoved) {
+        _boardMoved = false;
+        _hasBoard = TaggedRenderersBounds(_board);
+    }
+    if (!_hasBoard) return;
+    host::Camera* camera = GetComponent<host::Camera>();
+    if (!camera) return;
+    View view{_board,      camera->Aspect(),     camera->FieldOfView(), camera->NearClip(), padding,
+              tiltDegrees, camera->OrthographicSize(), camera->Projection()};
+    if (_framed && !_cameraMoved && view == _framedView) return;
+    Frame(_board);
+    view.orthographicSize = camera->OrthographicSize();
+    _framed = true;
+    _framedView = view;
+    // Framing moved the camera itself: no reason to frame again. Reading its
+    // pose has it tell the next change.
+    _cameraWatch.Watch(GetTransform());
+    (void)GetTransform().WorldVersion();
+    _cameraMoved = false;
 }
 
 void BoardCamera::Frame(const host::Bounds& board) {

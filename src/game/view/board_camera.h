@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "host/core/ref.h"
 #include "host/render/bounds.h"
+#include "host/render/camera.h"
+#include "host/render/mesh_renderer.h"
 #include "host/scene/component.h"
+#include "host/scene/transform_watch.h"
 
 namespace host {
-class Camera;
 class Host;
 class TypeDescription;
 }  // namespace host
@@ -21,6 +27,11 @@ namespace NumberCubes {
 // camera stands that many degrees below the board's centre looking up at
 // it, so the cubes' lower sides show. Nothing changes while no object
 // carries the tag.
+//
+// A board at rest costs a frame a few compares: the tagged renderers are
+// searched for again only when the hierarchy changed (Host::HierarchyVersion),
+// their box is taken again only when one of them (or the camera) moved, and
+// the camera is framed again only when the box or the view's shape changed.
 class BoardCamera : public host::Component {
 public:
     static const host::TypeDescription& Describe();
@@ -40,9 +51,38 @@ protected:
     void OnUpdate() override;
 
 private:
+    // What a framing was made from; a frame whose view is the same frames nothing.
+    struct View {
+        host::Bounds board;
+        float aspect = 0.0f, fieldOfView = 0.0f, nearClip = 0.0f, padding = 0.0f, tilt = 0.0f;
+        float orthographicSize = 0.0f;  // as framing left it
+        host::ProjectionType projection = host::ProjectionType::Perspective;
+        bool operator==(const View&) const = default;
+    };
+    void FindTaggedRenderers();
+    bool TaggedRenderersBounds(host::Bounds& out) const;
+    static void BoardMoved(void* camera) { static_cast<BoardCamera*>(camera)->_boardMoved = true; }
+    static void CameraMoved(void* camera) { static_cast<BoardCamera*>(camera)->_cameraMoved = true; }
+
     std::string boundsTag = "Wall";
     float padding = 0.5f;
     float tiltDegrees = 0.0f;
+
+    // The renderers found, the hierarchy version and tag they were found
+    // at, and a watch on each one's transform.
+    std::vector<host::Ref<host::MeshRenderer>> _tagged;
+    std::vector<std::unique_ptr<host::TransformWatch>> _boardWatches;
+    std::uint64_t _foundAtVersion = 0;
+    std::string _foundTag;
+    bool _found = false;
+    bool _boardMoved = true;
+    // Something else moved the camera: every framing puts it back.
+    host::TransformWatch _cameraWatch{&BoardCamera::CameraMoved, this};
+    bool _cameraMoved = true;
+    bool _hasBoard = false;
+    host::Bounds _board;
+    bool _framed = false;
+    View _framedView;
 };
 
 }  // namespace NumberCubes

@@ -16,6 +16,12 @@ void Component::SetEnabled(bool enabled) {
     if (IsAlive()) owner_->GetHost().Tree().SyncEnabled(*this);
 }
 
+void Component::SetPhysicsStepsPaused(bool paused) {
+    if (physicsStepsPaused_ == paused) return;
+    physicsStepsPaused_ = paused;
+    if (IsAlive()) owner_->GetHost().Tree().SyncPhysicsStepsPaused(*this);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return IsAlive() && created_ && enabled_ && owner_->ActiveInHierarchy();
 }

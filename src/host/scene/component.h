@@ -127,6 +127,13 @@ public:
     // destroyed subtree runs (also while its scene is unloaded).
     bool IsBeingDestroyed() const { return destroying_; }
 
+    // While paused, the component gets no OnPhysicsStep but stays enabled
+    // (no OnDisable, no OnEnable): one with nothing to step, such as a mesh
+    // at rest, leaves the physics step's list and costs a step nothing
+    // until it resumes. Kept across disabling and enabling.
+    void SetPhysicsStepsPaused(bool paused);
+    bool PhysicsStepsPaused() const { return physicsStepsPaused_; }
+
     // Convenience forwards to the owning object.
     template <class T>
     T* GetComponent() const;
@@ -159,6 +166,7 @@ private:
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since
     bool started_ = false;
     bool destroying_ = false;
+    bool physicsStepsPaused_ = false;
 };
 
 }  // namespace host

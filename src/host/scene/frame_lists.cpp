@@ -29,6 +29,7 @@ void FrameLists::Enabled(Component& component) {
         const List list = static_cast<List>(i);
         if (!(component.frame_.traits.lists & Bit(list))) continue;
         if (list == List::Starting && component.started_) continue;
+        if (list == List::PhysicsStepping && component.physicsStepsPaused_) continue;
         Add(list, component);
     }
 }
@@ -38,6 +39,12 @@ void FrameLists::Disabled(Component& component) {
 }
 
 void FrameLists::Started(Component& component) { Remove(List::Starting, component); }
+
+void FrameLists::PhysicsStepsPausedChanged(Component& component) {
+    if (!(component.frame_.traits.lists & Bit(List::PhysicsStepping))) return;
+    if (component.physicsStepsPaused_) Remove(List::PhysicsStepping, component);
+    else Add(List::PhysicsStepping, component);
+}
 
 void FrameLists::Moved(Component& component) {
     // Taken out and put back: the new place is found when the list is read.
@@ -131,11 +138,14 @@ void FrameLists::MergePending(Ordered& ordered, std::size_t index) const {
     if (keyed_.empty()) return;
 
     auto keyOf = [this](const Keyed& k) { return std::pair(keys_.begin() + k.begin, keys_.begin() + k.end); };
-    std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& x, const Keyed& y) {
+    auto keyLess = [&](const Keyed& x, const Keyed& y) {
         const auto [xb, xe] = keyOf(x);
         const auto [yb, ye] = keyOf(y);
         return std::lexicographical_compare(xb, xe, yb, ye);
-    });
+    };
+    // A new hierarchy's components arrive in hierarchy order already (a
+    // construction batch enables them top down): one pass tells.
+    if (!std::is_sorted(keyed_.begin(), keyed_.end(), keyLess)) std::sort(keyed_.begin(), keyed_.end(), keyLess);
     // True when an ordered item comes before a pending one.
     auto before = [&](const Component* item, const Keyed& k) {
         probeKey_.clear();

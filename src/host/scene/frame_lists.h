@@ -31,7 +31,8 @@ class TextLabel;
 //                      (every component, whatever it overrides, so that
 //                      HasStarted turns true in order).
 //   Updating()         types that override OnUpdate.
-//   PhysicsStepping()  types that override OnPhysicsStep.
+//   PhysicsStepping()  types that override OnPhysicsStep, but for those
+//                      whose physics steps are paused.
 //   Renderers()        MeshRenderers: what a frame renderer draws in the world.
 //   Canvases()         Canvases (a renderer sorts them by SortingOrder).
 //   Graphics()         Images and TextLabels, under canvases or in the world.
@@ -79,6 +80,8 @@ public:
     void Disabled(Component& component);
     // OnStart is about to run.
     void Started(Component& component);
+    // An enabled component's physics steps were paused or resumed.
+    void PhysicsStepsPausedChanged(Component& component);
     // Its object, or one above it, moved in the hierarchy.
     void Moved(Component& component);
     // Copies a list, in order, for a phase to walk while callbacks change it.

@@ -11,6 +11,12 @@ SceneObject::SceneObject(Host& host, std::string name) : host_(&host), transform
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    host_->Tree().Changed();  // searches by tag find it, or no longer do
+}
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
         throw HostError(fmt::format("SceneObject '{}': layer {} is outside 0..{}", Name(), layer, kLayerCount - 1));

@@ -31,7 +31,7 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     int Layer() const { return layer_; }

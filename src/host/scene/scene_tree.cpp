@@ -50,6 +50,7 @@ void SceneTree::AddComponent(SceneObject& object, std::unique_ptr<Component> com
     FrameLists::Classify(*component, traits);
     Component& added = *component;
     object.components_.push_back(std::move(component));
+    ++version_;
     SyncComponent(added);
 }
 
@@ -87,6 +88,7 @@ void SceneTree::SetParent(SceneObject& self, SceneObject* newParent, const Scene
 void SceneTree::MoveRootToScene(SceneObject& root, Scene& scene) { Attach(Detach(root), nullptr, scene); }
 
 void SceneTree::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene) {
+    ++version_;
     object->parent_ = parent;
     object->transform_.ParentChanged();
     object->siblingOrder_ = ++nextOrder_;
@@ -115,6 +117,7 @@ void SceneTree::SetSceneOfSubtree(SceneObject& object, Scene& scene) {
 // --- activity -------------------------------------------------------------------
 
 void SceneTree::SyncActivity(SceneObject& object) {
+    ++version_;
     if (object.IsAlive() && !object.destroying_) SyncTree(object);
 }
 
@@ -241,6 +244,7 @@ void SceneTree::DestroySceneObjects(Scene& scene) {
 
 void SceneTree::DestroyObjectNow(SceneObject& object) {
     if (!object.IsAlive() || object.destroying_) return;
+    ++version_;
     MarkSubtreeDestroying(object);
     RunDisableCallbacks(object);
     RunDestroyCallbacks(object);
@@ -250,6 +254,7 @@ void SceneTree::DestroyObjectNow(SceneObject& object) {
 
 void SceneTree::DestroyComponentNow(Component& component) {
     if (!component.IsAlive() || component.destroying_) return;
+    ++version_;
     component.destroying_ = true;
     tasks_.OnComponentDestroyed(component);
     if (component.enableNotified_) {
@@ -319,10 +324,14 @@ void SceneTree::SetEnableNotified(Component& component, bool notified) {
     else lists_.Disabled(component);
 }
 
+void SceneTree::SyncPhysicsStepsPaused(Component& component) {
+    if (component.enableNotified_ && !component.destroying_) lists_.PhysicsStepsPausedChanged(component);
+}
+
 void SceneTree::RunPhysicsStepCallbacks() {
     lists_.Snapshot(FrameLists::List::PhysicsStepping, stepping_);
     for (Component* c : stepping_)
-        if (c->IsAlive() && c->enableNotified_ && c->started_)
+        if (c->IsAlive() && c->enableNotified_ && c->started_ && !c->physicsStepsPaused_)
             callbacks_.Invoke(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
 }
 

@@ -58,6 +58,8 @@ public:
     void SyncActivity(SceneObject& object);
     // After Component::SetEnabled.
     void SyncEnabled(Component& component);
+    // After Component::SetPhysicsStepsPaused.
+    void SyncPhysicsStepsPaused(Component& component);
 
     // While a batch is open, new components are attached without OnCreate;
     // closing the last batch creates and enables them, in hierarchy order.
@@ -93,6 +95,13 @@ public:
     // Frees destroyed objects if no callback can still be using them.
     void ReleaseDestroyed();
 
+    // Changes (to a new value) whenever an object is created, re-parented,
+    // moved to another scene, activated or deactivated, re-tagged or
+    // destroyed, or a component is added or destroyed: the result of a search
+    // of the hierarchy stays right while the version it was made at holds.
+    std::uint64_t Version() const { return version_; }
+    void Changed() { ++version_; }
+
     // --- frame --------------------------------------------------------------------
     // The components each frame callback goes to, and what a renderer draws.
     const FrameLists& Lists() const { return lists_; }
@@ -127,6 +136,7 @@ private:
     std::vector<std::unique_ptr<Object>> destroyed_;
     FrameLists lists_;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t version_ = 0;
     // What this frame's phases walk, copied as each phase begins.
     std::vector<Component*> starting_, updating_, stepping_;
 };

@@ -5,10 +5,34 @@
 #include "host/core/errors.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
+#include "host/scene/transform_watch.h"
 
 namespace host {
 
+Transform::~Transform() {
+    // Watches may outlive the transform (on another object): they stop here.
+    while (watches_) watches_->Unwatch();
+}
+
 const std::shared_ptr<detail::LivenessBlock>& Transform::Liveness() const { return owner_->Liveness(); }
+
+void TransformWatch::Watch(Transform& transform) {
+    if (watched_ == &transform) return;
+    Unwatch();
+    watched_ = &transform;
+    next_ = transform.watches_;
+    if (next_) next_->previous_ = this;
+    transform.watches_ = this;
+}
+
+void TransformWatch::Unwatch() {
+    if (!watched_) return;
+    if (previous_) previous_->next_ = next_;
+    else watched_->watches_ = next_;
+    if (next_) next_->previous_ = previous_;
+    watched_ = nullptr;
+    previous_ = next_ = nullptr;
+}
 
 void Transform::SetLocalRotation(Quat rotation) {
     rotation = glm::normalize(rotation);
@@ -96,6 +120,11 @@ void Transform::WorldChanged(bool hierarchy) {
     inverseStale_ = true;
     ++worldVersion_;
     for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(hierarchy);
+    for (TransformWatch* w = watches_; w;) {
+        TransformWatch* next = w->next_;  // the callback may unwatch
+        w->callback_(w->context_);
+        w = next;
+    }
 }
 
 void Transform::ObjectChanged() {

@@ -14,6 +14,7 @@ class Collider;
 class PhysicsWorld;
 class SceneObject;
 class SceneTree;
+class TransformWatch;
 
 // Position, rotation and scale of a scene object, relative to its parent.
 // A transform lives and dies with its scene object and shares its liveness,
@@ -28,6 +29,7 @@ class SceneTree;
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -100,6 +102,7 @@ private:
     friend class SceneTree;     // tells a transform it has a new parent
     friend class PhysicsWorld;  // keeps the list of colliders below
     friend class SceneObject;   // tells its colliders when its layer changes
+    friend class TransformWatch;
 
     struct WorldPose {
         Mat4 matrix{1.0f};
@@ -125,7 +128,7 @@ private:
     void ParentChanged();
     // This transform's world pose became stale (with `hierarchy`, its place
     // in the hierarchy changed too). The one place where something that
-    // keeps world-derived values can be told. A change under a transform
+    // keeps world-derived values can be told (colliders, watches). A change under a transform
     // that is stale already tells nothing, so what is told must read the
     // world pose (WorldVersion() will do) once it has caught up, or it will
     // not be told again.
@@ -143,6 +146,7 @@ private:
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};
     std::uint64_t worldVersion_ = 0;
+    TransformWatch* watches_ = nullptr;  // told when the world pose turns stale
     mutable WorldPose world_;
     mutable Mat4 worldToLocal_{1.0f};
 };

@@ -1,7 +1,9 @@
 // JellyMesh and OldJellyMesh on real objects, stepped by the host's physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,67 @@ TEST_F(JellyMeshTest, ObjectAtRestKeepsItsShape) {
     ASSERT_EQ(shown.size(), cube->VertexCount());
     for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(glm::distance(shown[i], cube->Vertices()[i]), 0.0f, 1e-5);
     EXPECT_TRUE(jelly.GetComponent<host::MeshHolder>()->HasOwnMesh());
+}
+
+// A jelly that has settled shows its rest shape exactly and costs a physics
+// step nothing; whatever changes its cube's world pose (a move, the squash
+// and stretch of an eat, a turn, a move of what it hangs under, a move while
+// it was disabled) sets it wobbling again, and it settles again after.
+TEST_F(JellyMeshTest, ARestingJellyWakesWhenItsPoseChanges) {
+    struct Case {
+        const char* change;
+        std::function<void(host::SceneObject& cube, host::SceneObject& holder)> apply;
+    };
+    const Case cases[] = {
+        {"moved", [](host::SceneObject& cube, host::SceneObject&) { cube.GetTransform().SetPosition(Vec3(4, 2, 0)); }},
+        {"stretched as it eats",
+         [](host::SceneObject& cube, host::SceneObject&) { cube.GetTransform().SetLocalScale(Vec3(2, 1, 1)); }},
+        {"turned",
+         [](host::SceneObject& cube, host::SceneObject&) { cube.GetTransform().SetLocalEulerAngles(Vec3(0, 0, 40)); }},
+        {"its holder moved",
+         [](host::SceneObject&, host::SceneObject& holder) { holder.GetTransform().SetPosition(Vec3(0, -3, 0)); }},
+        {"moved while disabled",
+         [](host::SceneObject& cube, host::SceneObject&) {
+             JellyMesh& jelly = *cube.GetComponent<JellyMesh>();
+             jelly.SetEnabled(false);
+             cube.GetTransform().SetPosition(Vec3(-2, 0, 0));
+             jelly.SetEnabled(true);
+         }},
+    };
+    auto stepping = [&](const JellyMesh& jelly) {
+        const auto list = h.Frame().PhysicsStepping().ToVector();
+        return std::find(list.begin(), list.end(), &jelly) != list.end();
+    };
+    auto settle = [&](JellyMesh& jelly) {
+        for (int i = 0; i < 500 && !jelly.AtRest(); ++i) Step();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        host::SceneObject& holder = h.CreateObject("holder");
+        JellyMesh& jelly = MakeJellyCube<JellyMesh>(Vec3(1, 1, 0));
+        host::SceneObject& cubeObject = jelly.GetSceneObject();
+        cubeObject.GetTransform().SetParent(&holder.GetTransform());
+        settle(jelly);
+        ASSERT_TRUE(jelly.AtRest());
+        EXPECT_FALSE(stepping(jelly));
+        EXPECT_EQ(Shown(jelly), cube->Vertices()) << "at rest: exactly the rest shape";
+
+        c.apply(cubeObject, holder);
+        EXPECT_FALSE(jelly.AtRest());
+        EXPECT_TRUE(stepping(jelly));
+        Step();
+        EXPECT_NE(Shown(jelly), cube->Vertices()) << "it lags behind its new pose";
+
+        settle(jelly);
+        EXPECT_TRUE(jelly.AtRest());
+        EXPECT_FALSE(stepping(jelly));
+        EXPECT_EQ(Shown(jelly), cube->Vertices());
+        for (const JellyMesh::JellyVertex& p : jelly.JellyVertices()) {
+            EXPECT_EQ(p.Position(), cubeObject.GetTransform().TransformPoint(p.OriginalVertexPosition()));
+            EXPECT_EQ(p.Velocity(), Vec3(0.0f));
+        }
+        h.DestroyImmediate(holder);
+    }
 }
 
 TEST_F(JellyMeshTest, MovedCubeLagsByHeightAndSwingsBack) {

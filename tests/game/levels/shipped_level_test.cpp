@@ -2,6 +2,7 @@
 // level (the sample level, in a copy of the folder) loaded by the level
 // loader, imported from its board and played to a win through pointer
 // presses and drags, frame by frame.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -215,6 +216,52 @@ TEST_F(ShippedLevelTest, SwipesPlayTheLevelToAWin) {
     EXPECT_EQ(log_->Texts(host::LogLevel::Warning),
               std::vector<std::string>{
                   "SwipeInputHandler: the screen reports no usable density (0 dpi); assuming 160 dpi"});
+}
+
+// The number cubes' jellies rest until a slide touches them: the player's
+// wakes as it eats the +1 beside it and slides on, the +1's as it is eaten,
+// and the +4 off the player's row rests throughout; the player's settles
+// back on its rest shape once the slide is over.
+TEST_F(ShippedLevelTest, OnlyTheJelliesASlideTouchesWake) {
+    for (int i = 0; i < 300; ++i) {
+        const auto jellies = host_->FindComponents<JellyMesh>();
+        if (std::all_of(jellies.begin(), jellies.end(), [](const JellyMesh* j) { return j->AtRest(); })) break;
+        host_->RunFrame(kFrame);
+    }
+    JellyMesh& player = *Cell("Player (1,3)")->GetComponent<JellyMesh>();
+    JellyMesh& eaten = *Cell("Adder (2,3)")->GetComponent<JellyMesh>();
+    JellyMesh& aside = *Cell("Adder (2,2)")->GetComponent<JellyMesh>();
+    const std::vector<Vec3>& rest = host_->Assets().LoadAsset<host::Mesh>("Meshes/Cube").Vertices();
+    auto shown = [](const JellyMesh& j) { return j.GetComponent<host::MeshHolder>()->SharedMesh()->Vertices(); };
+    ASSERT_TRUE(player.AtRest() && eaten.AtRest() && aside.AtRest());
+    EXPECT_TRUE(host_->Frame().PhysicsStepping().empty()) << "a board at rest steps nothing";
+    EXPECT_EQ(shown(player), rest);
+
+    host::Ref<JellyMesh> eatenRef(&eaten);
+    bool playerWoke = false, playerWobbled = false, eatenWoke = false, asideWoke = false;
+    auto look = [&] {
+        playerWoke |= !player.AtRest();
+        playerWobbled |= shown(player) != rest;
+        if (eatenRef) eatenWoke |= !eatenRef->AtRest();
+        asideWoke |= !aside.AtRest() || shown(aside) != rest;
+    };
+    testing_support::DragFinger(*host_, {1, 0}, kFrame);
+    const PlayerPresenter& presenter = *host_->FindComponent<PlayerPresenter>();
+    for (int i = 0; i < 600 && presenter.GetInvoker().Executing(); ++i) {
+        look();
+        host_->RunFrame(kFrame);
+    }
+    look();
+    EXPECT_TRUE(playerWoke);
+    EXPECT_TRUE(playerWobbled);
+    EXPECT_TRUE(eatenWoke);
+    EXPECT_FALSE(eatenRef) << "eaten";
+    EXPECT_FALSE(asideWoke);
+
+    for (int i = 0; i < 300 && !player.AtRest(); ++i) host_->RunFrame(kFrame);
+    EXPECT_TRUE(player.AtRest());
+    EXPECT_EQ(shown(player), rest);
+    EXPECT_TRUE(host_->Frame().PhysicsStepping().empty());
 }
 
 TEST_F(ShippedLevelTest, AnAdderAboveThePlayersNumberEatsItsCube) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "game/view/board_camera.h"
 #include "host/render/camera.h"
@@ -77,6 +80,79 @@ TEST(BoardCamera, WithoutTaggedObjectsTheCameraStaysWhereItIs) {
     eye.AddComponent<NumberCubes::BoardCamera>("Wall", 0.5f, 10.0f);
     host.RunFrame(1.0f / 60.0f);
     EXPECT_EQ(eye.GetTransform().Position(), Vec3(1.0f, 2.0f, -7.0f));
+}
+
+// The camera keeps framing the board as its walls come, go, move or hide,
+// as the screen changes shape, and when something else moves the camera: it
+// stands where a camera framing the board from scratch stands.
+TEST(BoardCamera, FollowsABoardWhoseWallsChange) {
+    host::Host host(testing_support::QuietOptions());
+    host.Input().GetScreen().SetSize(540, 960);
+    auto mesh = host::MakeUnitCubeMesh();
+    std::vector<host::SceneObject*> walls;
+    auto addWall = [&](float x, float y) {
+        host::SceneObject& wall = host.CreateObject("Wall");
+        wall.SetTag("Wall");
+        wall.GetTransform().SetPosition(Vec3(x, y, 0.0f));
+        wall.AddComponent<host::MeshHolder>(mesh.get());
+        wall.AddComponent<host::MeshRenderer>();
+        walls.push_back(&wall);
+        return &wall;
+    };
+    for (int x = 0; x < 5; ++x) {
+        addWall(static_cast<float>(x), 0.0f);
+        addWall(static_cast<float>(x), 4.0f);
+    }
+    auto makeCamera = [&](const char* name) -> host::SceneObject& {
+        host::SceneObject& eye = host.CreateObject(name);
+        eye.AddComponent<host::Camera>().SetFieldOfView(30.0f);
+        eye.AddComponent<NumberCubes::BoardCamera>("Wall", 0.5f, 16.0f);
+        return eye;
+    };
+    host::SceneObject& eye = makeCamera("Camera");
+    host.RunFrame(1.0f / 60.0f);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a wall farther out", [&] { addWall(12.0f, 2.0f); }},
+        {"a wall moved", [&] { walls.back()->GetTransform().SetPosition(Vec3(-9.0f, 1.0f, 0.0f)); }},
+        {"a wall hidden", [&] { walls.back()->SetActive(false); }},
+        {"a wall shown again", [&] { walls.back()->SetActive(true); }},
+        {"a wall destroyed", [&] {
+             host.Destroy(*walls.back());
+             walls.pop_back();
+         }},
+        {"a wall untagged", [&] { walls.front()->SetTag("Untagged"); }},
+        {"a wall's parent moved", [&] {
+             host::SceneObject& holder = host.CreateObject("holder");
+             walls[1]->GetTransform().SetParent(&holder.GetTransform());
+             host.RunFrame(1.0f / 60.0f);
+             holder.GetTransform().SetPosition(Vec3(0.0f, 7.0f, 0.0f));
+         }},
+        {"a wider screen", [&] { host.Input().GetScreen().SetSize(1280, 720); }},
+        {"the camera moved by something else", [&] { eye.GetTransform().SetPosition(Vec3(50.0f, 0.0f, 0.0f)); }},
+        {"the camera made orthographic", [&] {
+             eye.GetComponent<host::Camera>()->SetProjection(host::ProjectionType::Orthographic);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        host.RunFrame(1.0f / 60.0f);
+        host::SceneObject& fresh = makeCamera("Fresh camera");
+        fresh.GetComponent<host::Camera>()->SetProjection(eye.GetComponent<host::Camera>()->Projection());
+        host.RunFrame(1.0f / 60.0f);
+        const Vec3 expected = fresh.GetTransform().Position(), actual = eye.GetTransform().Position();
+        EXPECT_NEAR(glm::distance(actual, expected), 0.0f, 1e-4f)
+            << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+            << expected.y << ", " << expected.z << ")";
+        EXPECT_EQ(eye.GetComponent<host::Camera>()->OrthographicSize(),
+                  fresh.GetComponent<host::Camera>()->OrthographicSize());
+        host.DestroyImmediate(fresh);
+    }
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ void ExpectListsMatchTheScenes(const Host& host, const std::string& context) {
     auto any = [](const auto*) { return true; };
     EXPECT_EQ(lists.Updating().ToVector(), Filter<Component>(all, TakesUpdate));
     EXPECT_EQ(lists.PhysicsStepping().ToVector(),
-              Filter<Component>(all, [](const Component* c) { return dynamic_cast<const Stepper*>(c) != nullptr; }));
+              Filter<Component>(all, [](const Component* c) {
+                  return dynamic_cast<const Stepper*>(c) != nullptr && !c->PhysicsStepsPaused();
+              }));
     EXPECT_EQ(lists.Starting().ToVector(),
               Filter<Component>(all, [](const Component* c) { return !c->HasStarted(); }));
     EXPECT_EQ(lists.Renderers().ToVector(), Filter<host::MeshRenderer>(all, any));
@@ -122,6 +124,49 @@ TEST(FrameLists, OnlyTypesThatOverrideACallbackAreOnItsList) {
     EXPECT_EQ(hidden.updates, 2);
     EXPECT_EQ(derived.updates, 2);
     EXPECT_EQ(stepper.steps, 1) << "the first step came before it started";
+}
+
+// A component whose physics steps are paused leaves their list and gets no
+// step, but stays enabled; the pause holds across disabling, and it takes
+// its place in order again when it resumes.
+TEST(FrameLists, PausedPhysicsStepsLeaveTheListUntilResumed) {
+    Host h(testing_support::QuietOptions());
+    h.GetTime().SetFixedDeltaTime(kFrame);
+    SceneObject& o = h.CreateObject("o");
+    auto& first = o.AddComponent<Stepper>();
+    auto& second = o.AddComponent<Stepper>();
+    auto& updater = o.AddComponent<Updater>();
+    h.RunFrames(2, kFrame);
+    ASSERT_EQ(second.steps, 1);
+
+    second.SetPhysicsStepsPaused(true);
+    updater.SetPhysicsStepsPaused(true);  // nothing to pause: no effect
+    EXPECT_EQ(h.Frame().PhysicsStepping().ToVector(), (std::vector<Component*>{&first}));
+    h.RunFrames(3, kFrame);
+    EXPECT_EQ(second.steps, 1);
+    EXPECT_EQ(first.steps, 4);
+    EXPECT_TRUE(second.IsActiveAndEnabled());
+    EXPECT_EQ(updater.updates, 5);
+
+    second.SetEnabled(false);
+    second.SetEnabled(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_TRUE(second.PhysicsStepsPaused());
+    EXPECT_EQ(h.Frame().PhysicsStepping().ToVector(), (std::vector<Component*>{&first}));
+
+    second.SetPhysicsStepsPaused(false);
+    EXPECT_EQ(h.Frame().PhysicsStepping().ToVector(), (std::vector<Component*>{&first, &second}));
+    h.RunFrame(kFrame);
+    EXPECT_EQ(second.steps, 2);
+
+    // Resumed while disabled: listed again once enabled, not before.
+    second.SetPhysicsStepsPaused(true);
+    second.SetEnabled(false);
+    second.SetPhysicsStepsPaused(false);
+    EXPECT_EQ(h.Frame().PhysicsStepping().ToVector(), (std::vector<Component*>{&first}));
+    second.SetEnabled(true);
+    EXPECT_EQ(h.Frame().PhysicsStepping().ToVector(), (std::vector<Component*>{&first, &second}));
 }
 
 TEST(FrameLists, RenderersAreTheEnabledOnesOnActiveObjectsInHierarchyOrder) {
@@ -232,10 +277,15 @@ TEST(FrameLists, AgreeWithAWalkOfTheScenesAfterAnySequenceOfChanges) {
                         break;
                     case 3:
                         if (!some || some->ComponentCount() == 0) break;
-                        what = "toggle enabled";
                         {
                             Component& c = some->ComponentAt(pick(some->ComponentCount()));
-                            c.SetEnabled(!c.Enabled());
+                            if (pick(3) == 0) {
+                                what = "pause or resume physics steps";
+                                c.SetPhysicsStepsPaused(!c.PhysicsStepsPaused());
+                            } else {
+                                what = "toggle enabled";
+                                c.SetEnabled(!c.Enabled());
+                            }
                         }
                         break;
                     case 4:

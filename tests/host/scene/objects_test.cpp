@@ -1,6 +1,9 @@
 // Scene objects: transforms, hierarchy, tags, layers and queries.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "host/host.h"
@@ -153,6 +156,49 @@ TEST(HostQueries, TagsAndComponentsAcrossScenesInADocumentedOrder) {
     EXPECT_EQ(h.FindComponents<Probe>().size(), 3u);
     EXPECT_EQ(h.FindComponents<Probe>(true).size(), 4u);
     EXPECT_EQ(h.FindComponents<Probe>(true).back()->GetSceneObject().Name(), "b2");
+}
+
+}  // namespace
+
+namespace {
+
+// What a search of the scenes finds can only change with the hierarchy
+// version: every change that can alter a search's result moves it, and
+// moving objects or reading the scenes does not.
+TEST(HostQueries, TheHierarchyVersionMovesWithEveryChangeASearchCouldSee) {
+    host::Host h(testing_support::QuietOptions());
+    SceneObject& a = h.CreateObject("a");
+    SceneObject& b = h.CreateObject("b");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"an object created", [&] { h.CreateObject("c", &a); }, true},
+        {"a component added", [&] { b.AddComponent<Probe>(); }, true},
+        {"a tag set", [&] { b.SetTag("Wall"); }, true},
+        {"the same tag again", [&] { b.SetTag("Wall"); }, false},
+        {"deactivated", [&] { b.SetActive(false); }, true},
+        {"activated", [&] { b.SetActive(true); }, true},
+        {"re-parented", [&] { b.GetTransform().SetParent(&a.GetTransform()); }, true},
+        {"a component destroyed", [&] { h.DestroyImmediate(b.ComponentAt(0)); }, true},
+        {"moved, turned, scaled",
+         [&] {
+             b.GetTransform().SetPosition(Vec3(1, 2, 3));
+             b.GetTransform().SetLocalEulerAngles(Vec3(0, 0, 10));
+             b.GetTransform().SetLocalScale(Vec3(2.0f));
+         },
+         false},
+        {"searched", [&] { (void)h.FindAllWithTag("Wall"); (void)h.FindComponents<Probe>(); }, false},
+        {"destroyed at the end of a frame", [&] { h.Destroy(b); h.RunFrame(1.0f / 60.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::uint64_t before = h.HierarchyVersion();
+        c.apply();
+        EXPECT_EQ(h.HierarchyVersion() != before, c.moves);
+    }
 }
 
 }  // namespace

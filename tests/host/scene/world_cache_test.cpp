@@ -2,6 +2,7 @@
 // hierarchy gives what the parent chain gives, and only what changed counts
 // as changed.
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "host/host.h"
+#include "host/scene/transform_watch.h"
 #include "support/quiet_host.h"
 
 namespace {
@@ -124,6 +126,72 @@ TEST(WorldCache, OnlyTheChangedSubtreeCountsAsChanged) {
     parent.GetTransform().SetLocalPosition({0, 0, 1});
     EXPECT_NE(version(below), belowRead);
     EXPECT_EQ(below.GetTransform().Position(), Vec3(2, 0, 1));
+}
+
+// A watch hears every change that can move its transform in the world, once
+// until the pose is read again, and nothing that cannot; either side may go
+// first.
+TEST(TransformWatch, HearsWhatMovesItsTransformUntilEitherGoes) {
+    host::Host h(testing_support::QuietOptions());
+    SceneObject& parent = h.CreateObject("parent");
+    SceneObject& child = h.CreateObject("child", &parent);
+    SceneObject& sibling = h.CreateObject("sibling", &parent);
+    SceneObject& elsewhere = h.CreateObject("elsewhere");
+    int heard = 0;
+    host::TransformWatch watch([](void* count) { ++*static_cast<int*>(count); }, &heard);
+    watch.Watch(child.GetTransform());
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        int heard;
+    };
+    const Case cases[] = {
+        {"its position", [&] { child.GetTransform().SetPosition(Vec3(1, 2, 3)); }, 1},
+        {"the same position again", [&] { child.GetTransform().SetPosition(Vec3(1, 2, 3)); }, 0},
+        {"its scale", [&] { child.GetTransform().SetLocalScale(Vec3(2, 0.5f, 1)); }, 1},
+        {"its rotation", [&] { child.GetTransform().SetLocalEulerAngles(Vec3(0, 0, 30)); }, 1},
+        {"its parent's position", [&] { parent.GetTransform().SetPosition(Vec3(-4, 0, 0)); }, 1},
+        {"a sibling's position", [&] { sibling.GetTransform().SetPosition(Vec3(9, 9, 9)); }, 0},
+        {"another parent", [&] { child.GetTransform().SetParent(&elsewhere.GetTransform()); }, 1},
+        {"the old parent's position", [&] { parent.GetTransform().SetPosition(Vec3(5, 0, 0)); }, 0},
+        {"two changes before a read", [&] {
+             child.GetTransform().SetLocalPosition(Vec3(7, 0, 0));
+             child.GetTransform().SetLocalPosition(Vec3(8, 0, 0));
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        (void)child.GetTransform().WorldVersion();  // what a watcher does when it takes its values
+        heard = 0;
+        c.apply();
+        EXPECT_EQ(heard, c.heard);
+    }
+
+    // Unwatched, it hears nothing; the transform going first leaves it
+    // unlinked, and a watch going first leaves the transform's other
+    // watches in place.
+    watch.Unwatch();
+    (void)child.GetTransform().WorldVersion();
+    heard = 0;
+    child.GetTransform().SetPosition(Vec3(0.0f));
+    EXPECT_EQ(heard, 0);
+    int otherHeard = 0;
+    auto count = [](void* n) { ++*static_cast<int*>(n); };
+    watch.Watch(child.GetTransform());
+    {
+        host::TransformWatch shortLived(count, &otherHeard);
+        shortLived.Watch(child.GetTransform());
+    }
+    auto other = std::make_unique<host::TransformWatch>(count, &otherHeard);
+    other->Watch(child.GetTransform());
+    (void)child.GetTransform().WorldVersion();
+    child.GetTransform().SetPosition(Vec3(1.0f));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(otherHeard, 1);
+    h.DestroyImmediate(child);
+    EXPECT_FALSE(watch.Watching());
+    EXPECT_FALSE(other->Watching());
 }
 
 TEST(WorldCache, DeepChainRefreshesFromTheNearestFreshAncestor) {
