@@ -223,6 +223,7 @@ void SceneTree::DestroyPending() {
 }
 
 void SceneTree::DestroySceneObjects(Scene& scene) {
+    ++version_;
     // The scene goes as one subtree: all of it counts as being destroyed
     // before the first callback runs, then every OnDisable, then every
     // OnDestroy, as for one object.
