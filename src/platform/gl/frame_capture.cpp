@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+
+#include "platform/gl/gl_api.h"
 
 namespace platform::gl {
 
