@@ -6,8 +6,10 @@ import os
 import queue
 import re
 import shutil
+import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -19,6 +21,10 @@ import websocket
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
 PHONE_USER_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
                     "Chrome/120.0.0.0 Mobile Safari/537.36")
+
+
+# A test ended from outside (ctest's timeout) still closes its browser.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 class CannotStart(Exception):
