@@ -112,6 +112,35 @@ if(NC_BUILD_FRONTEND)
 endif()
 
 if(NC_BUILD_TESTS)
+  # The browser build's tests: emscripten builds it, Debian's python3 (with
+  # python3-websocket) drives Debian's chromium over the DevTools protocol.
+  foreach(tool IN ITEMS "EMCC;emcc;emscripten" "CHROMIUM;chromium;chromium" "DEBIAN_PYTHON3;python3;python3")
+    list(GET tool 0 variable)
+    list(GET tool 1 program)
+    list(GET tool 2 debian_package)
+    find_program(NC_${variable} ${program} PATHS /usr/bin NO_DEFAULT_PATH)
+    if(NOT NC_${variable})
+      message(FATAL_ERROR
+        "/usr/bin/${program} was not found: install the Debian package ${debian_package} "
+        "(scripts/deps.sh installs every package the build needs).")
+    endif()
+  endforeach()
+  if(NOT EXISTS /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+    message(FATAL_ERROR "emscripten's CMake toolchain was not found: install the Debian package emscripten "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+  # emscripten's JavaScript optimizer reads it (NODE_PATH=/usr/share/nodejs).
+  if(NOT EXISTS /usr/share/nodejs/acorn/package.json)
+    message(FATAL_ERROR "acorn was not found in /usr/share/nodejs: install the Debian package node-acorn "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+  execute_process(COMMAND "${NC_DEBIAN_PYTHON3}" -c "import websocket" RESULT_VARIABLE nc_websocket_missing
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(nc_websocket_missing)
+    message(FATAL_ERROR
+      "python3's websocket module was not found: install the Debian package python3-websocket "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
   nc_require_package(libgtest-dev GTest)
   nc_require_target(GTest::gmock libgmock-dev)
 endif()

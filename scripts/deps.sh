@@ -8,6 +8,10 @@ NC_PACKAGES=(
   fonts-dejavu-core xvfb xauth xdotool googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev llvm-16
   libsqlite3-dev libboost-dev
+  # The browser build and its test: emscripten (with Debian's acorn for its
+  # JavaScript optimizer), and Chromium driven over the DevTools protocol by
+  # Debian's python3 with python3-websocket.
+  emscripten node-acorn chromium python3 python3-websocket
 )
 
 nc_install_packages() {
@@ -28,4 +32,31 @@ nc_install_packages() {
 nc_jobs() {
   # Leave memory to the compiler on small machines: at most one job per core.
   nproc 2>/dev/null || echo 2
+}
+
+# nc_build_web <source> <build>: configures (once) and builds the browser
+# version with emscripten's toolchain. Its JavaScript optimizer finds
+# Debian's acorn only through NODE_PATH when the node on the PATH is not
+# Debian's own.
+nc_build_web() {
+  local source="$1" build="$2"
+  local toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+  if [ ! -f "$toolchain" ]; then
+    echo "web: $toolchain is missing: install the Debian package emscripten" >&2
+    return 1
+  fi
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+  fi
+  cmake --build "$build" -j "$(nc_web_jobs)"
+}
+
+# The browser build is large and shares the machine: at most six jobs.
+nc_web_jobs() {
+  local jobs
+  jobs="$(nc_jobs)"
+  [ "$jobs" -gt 6 ] && jobs=6
+  echo "$jobs"
 }

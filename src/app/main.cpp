@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "app_options.h"
-#include "framework/framework_types.h"
-#include "game/game_types.h"
-#include "host/assets/asset_paths.h"
 #include "host/host.h"
-#include "host/host_types.h"
+#include "host_setup.h"
 #include "input_recording.h"
 #include "session.h"
 
@@ -26,35 +23,11 @@ namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
 void RequestStop(int) { g_stopRequested = 1; }
 
-host::HostOptions MakeHostOptions(const app::AppOptions& options) {
-    host::HostOptions hostOptions;
-    hostOptions.registerTypes = {host::RegisterHostTypes, Lumfield::Ostrel::Common::RegisterFrameworkTypes,
-                                 NumberCubes::RegisterGameTypes};
-    hostOptions.preferencesFile =
-        options.preferences.empty() ? app::DefaultPreferencesFile() : options.preferences;
-    hostOptions.consoleLog = !options.quiet;
-    // Headless runs are for scripts and tests: their log goes with their output.
-    hostOptions.consoleStream =
-        options.headless ? host::ConsoleStream::StandardOutput : host::ConsoleStream::StandardError;
-    hostOptions.randomSeed = options.seed;
-    hostOptions.developmentBuild = options.development;
-    return hostOptions;
-}
-
 // The folder of the running program (for the asset folder beside it).
 std::filesystem::path ProgramFolder(const char* argv0) {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::absolute(argv0).parent_path() : self.parent_path();
-}
-
-void MountAssets(host::Host& host, const app::AppOptions& options, const std::filesystem::path& programFolder) {
-    if (auto folder = host::FindAssetFolder(options.assets, programFolder)) {
-        host.Assets().Mount(*folder);
-        host.GetLog().Info("AssetDatabase: asset folder " + folder->string());
-    } else {
-        host.GetLog().Warning("AssetDatabase: no asset folder next to the program or in its data folder; use --assets DIR");
-    }
 }
 
 // A replay runs as its recording ran: the same seed, frame duration and
@@ -146,8 +119,8 @@ int main(int argc, char** argv) {
         } else if (!options.record.empty() && !options.seed) {
             options.seed = std::random_device{}();  // recorded, so that a replay draws the same numbers
         }
-        host::Host host(MakeHostOptions(options));
-        MountAssets(host, options, ProgramFolder(argv[0]));
+        host::Host host(app::MakeHostOptions(options));
+        app::MountAssets(host, options, ProgramFolder(argv[0]));
         app::Session session(host, options, std::move(replay));
         if (!session.Start()) return 1;
         return options.headless ? RunHeadless(host, options, session) : RunWindowed(host, options, session);

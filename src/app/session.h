@@ -47,6 +47,8 @@ public:
     // lost, else 0.
     int Finish();
     std::string OutcomeLine() const;
+    // What the run knows of the game (the level, its verdict, the board).
+    const LevelWatch& Watch() const { return *watch_; }
 
     // The header a recording of this run starts with.
     static RecordingHeader HeaderFor(host::Host& host, const AppOptions& options, std::uint32_t seed);

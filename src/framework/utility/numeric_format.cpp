@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "host/std_compat.h"
+
 namespace Lumfield::Ostrel::Common::Utility {
 
 namespace {
@@ -81,7 +83,7 @@ ScientificDigits RoundSignificant(ScientificDigits number, int count) {
 // The shortest digits that read back as the same float.
 ScientificDigits ShortestDigits(float value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto result = host::compat::ToCharsScientific(buffer, buffer + sizeof buffer, std::fabs(value));
     const std::string text(buffer, result.ptr);  // "1.2345e+03"
     const std::size_t mark = text.find('e');
     std::string digits;

@@ -1,7 +1,6 @@
 #include "framework/utility/snapshot.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -13,6 +12,7 @@
 #include "framework/utility/numeric_format.h"
 #include "host/assets/describe.h"
 #include "host/scene/transform.h"
+#include "host/std_compat.h"
 
 namespace Lumfield::Ostrel::Common::Snapshotting {
 
@@ -53,7 +53,7 @@ float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 std::int32_t FloatHash(float f) {
     if (f == 0.0f) return 0;
     if (std::isnan(f)) f = std::numeric_limits<float>::infinity();
-    return std::bit_cast<std::int32_t>(f);
+    return host::compat::BitCast<std::int32_t>(f);
 }
 
 // Left shifts and products wrap, as 32-bit arithmetic does.

@@ -1,12 +1,12 @@
 #include "host/animation/animator_controller.h"
 
-#include <bit>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "host/assets/describe.h"
 #include "host/core/errors.h"
+#include "host/std_compat.h"
 
 namespace host {
 
@@ -67,7 +67,7 @@ std::int32_t AnimatorController::StringToHash(std::string_view name) {
         hash ^= static_cast<std::uint8_t>(c);
         hash *= 16777619u;
     }
-    return std::bit_cast<std::int32_t>(hash);
+    return host::compat::BitCast<std::int32_t>(hash);
 }
 
 AnimatorLayer& AnimatorController::AddLayer(std::string name) {

@@ -14,7 +14,6 @@
 // costs a little; the narrow test decides.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -23,6 +22,7 @@
 
 #include "host/math.h"
 #include "host/physics/ray.h"
+#include "host/std_compat.h"
 
 namespace host {
 class Collider;
@@ -212,7 +212,7 @@ void BroadPhase::WalkAlong(const AxisWalk& along, float limit, const Visit& visi
             const float narrowed = visit(entry, limit);
             // Compared as bits: a visit that hands its limit back is seen to
             // (a float compare must allow for NaN).
-            if (std::bit_cast<std::uint32_t>(narrowed) != std::bit_cast<std::uint32_t>(limit)) [[unlikely]] {
+            if (host::compat::BitCast<std::uint32_t>(narrowed) != host::compat::BitCast<std::uint32_t>(limit)) [[unlikely]] {
                 limit = narrowed;
                 count = std::min(count, cellsWithin(limit));
             }

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -13,8 +12,11 @@
 #include "host/core/message_text.h"
 #include "host/log/log.h"
 #include "host/prefs/preference_file.h"
+#if NC_PREFERENCE_JOURNAL
 #include "host/prefs/preference_journal.h"
+#endif
 #include "host/prefs/preference_journal_file.h"
+#include "host/std_compat.h"
 
 namespace host {
 
@@ -80,7 +82,7 @@ namespace {
 // itself and 0 and -0 differ, as they are stored.
 bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
     if (a.index() != b.index()) return false;
-    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    if (const float* f = std::get_if<float>(&a)) return host::compat::BitCast<std::uint32_t>(*f) == host::compat::BitCast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 }  // namespace
@@ -153,7 +155,13 @@ void PreferenceStore::Load() {
     // A compaction killed before its rename leaves its temporary file behind.
     detail::RemoveLeftover(TemporaryFile());
     const std::optional<std::uint64_t> fileCommit = LoadFile();
+#if NC_PREFERENCE_JOURNAL
     if (fileCommit) LoadJournal(*fileCommit);
+#else
+    // Built without the journal (the browser, whose files live in memory):
+    // every commit writes the whole file.
+    if (fileCommit) lastCommit_ = *fileCommit;
+#endif
 }
 
 void PreferenceStore::CannotRead(const std::filesystem::path& path, std::string_view problem) {
@@ -188,6 +196,7 @@ std::optional<std::uint64_t> PreferenceStore::LoadFile() {
     }
 }
 
+#if NC_PREFERENCE_JOURNAL
 void PreferenceStore::LoadJournal(std::uint64_t fileCommit) {
     using Status = detail::PreferenceFileRead::Status;
     lastCommit_ = fileCommit;
@@ -236,6 +245,7 @@ void PreferenceStore::LoadJournal(std::uint64_t fileCommit) {
     } catch (const std::exception&) {
     }
 }
+#endif
 
 void PreferenceStore::SetAside(std::string_view reason) {
     values_.clear();
@@ -303,7 +313,11 @@ bool PreferenceStore::QueueCommit() {
     detail::PreferenceWrite write;
     write.commit = commit;
     write.hook = commitHook_;
+#if !NC_PREFERENCE_JOURNAL
+    needsWholeFile_ = true;
+#endif
     if (!needsWholeFile_) {
+#if NC_PREFERENCE_JOURNAL
         JournalRecordWriter record(commit, deletedAll_);
         for (const std::string& key : changed_) {
             if (auto it = values_.find(key); it != values_.end()) record.Set(key, it->second);
@@ -317,6 +331,7 @@ bool PreferenceStore::QueueCommit() {
         const std::size_t limit =
             journalLimit_ == 0 ? 0 : std::min(kMaxPreferenceFileBytes, std::max(journalLimit_, fileBytes_));
         if (journalBytes_ + write.bytes.size() > limit) needsWholeFile_ = true;
+#endif
     }
     if (needsWholeFile_) {
         write.kind = detail::PreferenceWrite::Kind::Replace;

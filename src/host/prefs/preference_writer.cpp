@@ -28,8 +28,13 @@ PreferenceWriter::PreferenceWriter(std::filesystem::path file, std::filesystem::
                                    std::filesystem::path journal, std::size_t journalBytes)
     : file_(std::move(file)),
       temporary_(std::move(temporary)),
-      journal_(std::move(journal), journalBytes),
-      thread_([this] { Run(); }) {}
+      journal_(std::move(journal), journalBytes)
+#if NC_PREFERENCE_WRITER_THREAD
+      ,
+      thread_([this] { Run(); })
+#endif
+{
+}
 
 PreferenceWriter::~PreferenceWriter() {
     {
@@ -37,15 +42,24 @@ PreferenceWriter::~PreferenceWriter() {
         stopping_ = true;
     }
     queued_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void PreferenceWriter::Queue(PreferenceWrite write) {
+#if !NC_PREFERENCE_WRITER_THREAD
+    // Built without threads (the browser): the commit is written here, on
+    // the main loop, before Queue returns.
+    std::optional<std::string> failure = Write(write);
+    if (failure) outcomes_.failures.push_back({write.commit, std::move(*failure)});
+    else outcomes_.lastSucceeded = write.commit;
+    writtenThrough_.store(write.commit, std::memory_order_release);
+#else
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(write));
     }
     queued_.notify_one();
+#endif
 }
 
 void PreferenceWriter::WaitFor(std::uint64_t commit) {

@@ -44,12 +44,12 @@
 //   WaitUntil and WaitWhile refuse such temporaries at compile time.
 //   tests/host/tasks/compiler_guard_test.cpp shows the safe forms.
 
-#include <coroutine>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "host/core/errors.h"
+#include "host/std_compat.h"
 #include "host/tasks/cancellation.h"
 #include "host/tasks/task_detail.h"
 #include "host/tasks/task_scheduler.h"
@@ -90,7 +90,7 @@ public:
 
     bool await_ready() const noexcept { return child_->Done(); }
     template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+    void await_suspend(host::compat::coroutine_handle<Promise> handle) noexcept {
         PromiseBase& self = handle.promise();
         promise_ = &self;
         self.onStack_ = false;
@@ -177,7 +177,7 @@ template <class T = void>
 class [[nodiscard]] Task {
 public:
     class promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = host::compat::coroutine_handle<promise_type>;
 
     Task() = default;
     Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -93,12 +93,12 @@ bool PromiseBase::FinishAndShouldSelfDestroy() noexcept {
     return true;
 }
 
-std::coroutine_handle<> PromiseBase::ContinuationAfterFinish() noexcept {
-    if (!continuation_) return std::noop_coroutine();
+host::compat::coroutine_handle<> PromiseBase::ContinuationAfterFinish() noexcept {
+    if (!continuation_) return host::compat::noop_coroutine();
     PromiseBase* parent = parent_;
     if (!parent->MayResume()) {
         if (scheduler_) scheduler_->StopBlockedChain(*parent);
-        return std::noop_coroutine();
+        return host::compat::noop_coroutine();
     }
     // The awaiter reads the result through its own pointer to this frame.
     parentNode_ = nullptr;

@@ -2,13 +2,13 @@
 
 // Internals shared by tasks, waits and the scheduler. Not for direct use.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <string>
 
+#include "host/std_compat.h"
 #include "host/tasks/cancellation.h"
 
 namespace host {
@@ -46,7 +46,7 @@ public:
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
 
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    host::compat::suspend_never initial_suspend() noexcept { return {}; }
     void unhandled_exception() noexcept;
 
     bool Done() const { return state_ != TaskState::Running; }
@@ -61,7 +61,7 @@ public:
     // Final suspension: true when the frame destroys itself right away.
     bool FinishAndShouldSelfDestroy() noexcept;
     // Final suspension of a kept frame: the awaiting frame to resume, if any.
-    std::coroutine_handle<> ContinuationAfterFinish() noexcept;
+    host::compat::coroutine_handle<> ContinuationAfterFinish() noexcept;
 
     // The Task object that owned this frame is going away.
     void ReleaseFromTask() noexcept;
@@ -71,9 +71,9 @@ public:
 
     // --- state (the scheduler and the awaiters work on it directly) ---
     TaskScheduler* scheduler_ = nullptr;
-    std::coroutine_handle<> self_;
+    host::compat::coroutine_handle<> self_;
     // The frame awaiting this one and its awaiter (set while it waits here).
-    std::coroutine_handle<> continuation_;
+    host::compat::coroutine_handle<> continuation_;
     PromiseBase* parent_ = nullptr;
     WaitNode* parentNode_ = nullptr;
     // All frames of a scheduler form one intrusive list (for shutdown).
@@ -94,7 +94,7 @@ public:
 struct FinalAwaiter {
     PromiseBase& promise;
     bool await_ready() noexcept { return promise.FinishAndShouldSelfDestroy(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
+    host::compat::coroutine_handle<> await_suspend(host::compat::coroutine_handle<>) noexcept {
         return promise.ContinuationAfterFinish();
     }
     void await_resume() noexcept {}

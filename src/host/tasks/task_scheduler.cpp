@@ -280,7 +280,7 @@ void TaskScheduler::RunFrameUpdatePhase() {
         }
         if (!node->Ready()) continue;
         Unregister(*node);
-        const std::coroutine_handle<> handle = waiter.self_;
+        host::compat::coroutine_handle<> handle = waiter.self_;  // resume() is not const everywhere
         handle.resume();
         DrainGraveyard();
     }

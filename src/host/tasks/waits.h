@@ -111,7 +111,7 @@ public:
         return outcome_ != WaitOutcome::Pending || static_cast<Derived&>(*this).ReadyAtOnce();
     }
     template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> handle) {
+    void await_suspend(host::compat::coroutine_handle<Promise> handle) {
         SuspendIn(handle.promise());
     }
     void await_resume() { Resumed(); }

@@ -9,8 +9,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+
+#include "platform/gl/gl_api.h"
 
 namespace platform::gl {
 

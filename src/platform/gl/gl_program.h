@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 namespace platform::gl {
 

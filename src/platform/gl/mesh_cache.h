@@ -4,10 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "host/core/ref.h"
 #include "host/render/mesh.h"
+#include "platform/gl/gl_api.h"
 
 namespace platform::gl {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -14,6 +13,7 @@
 #include "host/render/mesh_renderer.h"
 #include "host/ui/canvas.h"
 #include "platform/gl/font_atlas.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_program.h"
 #include "platform/gl/label_quads.h"
 #include "platform/gl/mesh_cache.h"

@@ -1,11 +1,6 @@
 #include "platform/sdl/keyboard_swipe.h"
 
-#include <algorithm>
-
 #include <SDL.h>
-
-#include "host/input/input_system.h"
-#include "platform/sdl/pointer_input.h"
 
 namespace platform::sdl {
 
@@ -25,37 +20,6 @@ bool KeyboardSwipe::HandleKey(const SDL_KeyboardEvent& key) {
     }
     if (key.type == SDL_KEYDOWN && !key.repeat) Queue(direction);
     return true;
-}
-
-void KeyboardSwipe::Queue(host::Vec2 direction) {
-    if (waiting_.size() < kMaxWaiting) waiting_.push_back(direction);
-}
-
-float KeyboardSwipe::DragLength(host::Vec2 screenSize, float dpi) {
-    const float fromScreen = std::min(screenSize.x, screenSize.y) * 0.2f;
-    return dpi > 0.0f ? std::max(fromScreen, dpi * 0.5f) : fromScreen;
-}
-
-void KeyboardSwipe::Step(host::InputSystem& input, host::Vec2 screenSize, float dpi) {
-    if (step_ < 0) {
-        if (waiting_.empty()) return;
-        direction_ = waiting_.front();
-        waiting_.pop_front();
-        start_ = screenSize * 0.5f;
-        length_ = DragLength(screenSize, dpi);
-        step_ = 0;
-    }
-    if (step_ == 0) {
-        input.PressPointer(kKeyboardSwipePointerId, start_);
-    } else if (step_ <= kDragSteps) {
-        const float part = static_cast<float>(step_) / static_cast<float>(kDragSteps);
-        input.MovePointer(kKeyboardSwipePointerId, start_ + direction_ * (length_ * part));
-    } else {
-        input.ReleasePointer(kKeyboardSwipePointerId, start_ + direction_ * length_);
-        step_ = -1;
-        return;
-    }
-    ++step_;
 }
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/math.h"
+#include "platform/input/pointer_ids.h"
 
 union SDL_Event;
 
@@ -21,10 +22,9 @@ struct SurfaceSize {
 };
 
 // Pointer identities the desktop front end gives the host.
-inline constexpr int kMousePointerId = 0;
-inline constexpr int kKeyboardSwipePointerId = 1;
-// Fingers take the smallest free identity from here on.
-inline constexpr int kFirstFingerPointerId = 2;
+using input::kFirstFingerPointerId;
+using input::kKeyboardSwipePointerId;
+using input::kMousePointerId;
 
 // Turns SDL's mouse and touch events into the host's pointer events: the
 // left mouse button is one pointer, every finger is a pointer of its own,
