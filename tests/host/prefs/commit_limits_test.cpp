@@ -104,7 +104,7 @@ TEST_F(CommitLimits, CommitNumbersStartAgainBeforeTheyPassWhatTheFileHolds) {
             prefs.SetCommitHookForTesting([&, replaced = 0](Stage now) mutable {
                 if (now == Stage::FileReplaced && ++replaced == c.failAtReplace) throw std::runtime_error("power lost");
             });
-            while (prefs.LastCommitForTesting() >= c.fileCommit) {
+            for (int commits = 0; commits < 4 && prefs.LastCommitForTesting() >= c.fileCommit; ++commits) {
                 prefs.SetInt("level", ++level);
                 h.RunFrame(1.0f / 60.0f);
                 prefs.Flush();
