@@ -16,6 +16,11 @@ LevelOutcomeWatcher::LevelOutcomeWatcher(host::Host& host, bool echo) : host_(ho
 }
 
 void LevelOutcomeWatcher::OnLevelCompleted(host::Object* /*sender*/, LevelCompletedEvent e) {
+    // The progression manager has stored the win before announcing it. It
+    // is made durable now, before the win is shown or announced: frames of a
+    // headless run follow each other without a pause, so the next level
+    // would otherwise start, and a kill could come, before the writer's sync.
+    if (e.IsSuccess()) host_.Preferences().Flush();
     if (outcome_ != LevelOutcome::Playing) return;
     outcome_ = e.IsSuccess() ? LevelOutcome::Won : LevelOutcome::Lost;
     endedAt_ = host_.GetTime().UnscaledTime();

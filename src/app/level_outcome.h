@@ -14,7 +14,9 @@ enum class LevelOutcome { Playing, Won, Lost };
 
 // Hears the level's verdict, the LevelCompletedEvent its play states have
 // the progression manager send, so that a run can end on it
-// (--exit-on-level-end) and its tests can see how it went.
+// (--exit-on-level-end) and its tests can see how it went. Every won level's
+// stored progress is made durable (the preference store flushed) as the win
+// is heard, before anything shows it.
 class LevelOutcomeWatcher {
 public:
     // `echo`: also print the verdict's line on standard output (not needed

@@ -2,8 +2,10 @@
 // (a journal record, synced by its writer thread) beside SQLite committing
 // the same three keys in one transaction with WAL and synchronous=FULL, in
 // one folder. Reported per commit: the time from the first set to durable,
-// the time the frame's thread spends, syncs (all, and on the caller's
-// thread) and allocations (the writer thread's and SQLite's included).
+// the time the frame's thread spends, the CPU time the thread waiting for a
+// durable commit spends (beside SQLite's caller, which syncs itself), syncs
+// (all, and on the caller's thread) and allocations (the writer thread's and
+// SQLite's included).
 //
 // The folder is NC_BENCH_DIR when set, else bench-data under the current
 // folder: a real disk, as a temporary file system would sync for free.
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include "host/log/log.h"
 #include "host/prefs/preference_store.h"
@@ -88,6 +91,13 @@ private:
     std::size_t allocations_, syncs_, callerSyncs_;
 };
 
+// The CPU time this thread has used, in seconds.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The values of commit n.
 void SetProgress(host::PreferenceStore& store, std::int32_t n) {
     store.SetInt(kKeys[0], n);
@@ -142,6 +152,26 @@ void BM_PreferenceCommit_FrameThread(benchmark::State& state) {
     counts.Report(state);
 }
 BENCHMARK(BM_PreferenceCommit_FrameThread)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The CPU time of the thread that waits for a durable commit: its sets, its
+// commit and its wait (asleep until the writer's sync ends).
+void BM_PreferenceCommit_WaitingThreadCpu(benchmark::State& state) {
+    const BenchFolder folder("preferences-cpu");
+    host::Log log(false);
+    host::PreferenceStore store(log, folder.Path() / "preferences.json");
+    std::int32_t n = 0;
+    SetProgress(store, ++n);
+    store.Flush();
+    const Counts counts;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        SetProgress(store, ++n);
+        if (!store.Flush()) state.SkipWithError("the commit failed");
+        state.SetIterationTime(ThreadCpuSeconds() - start);
+    }
+    counts.Report(state);
+}
+BENCHMARK(BM_PreferenceCommit_WaitingThreadCpu)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The same values set again: nothing is marked, nothing committed.
 void BM_PreferenceCommit_SameValuesAgain(benchmark::State& state) {
@@ -199,12 +229,19 @@ void BM_SqliteWalFullCommit(benchmark::State& state) {
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("the commit failed");
     };
     commit();  // the first writes the table's page and the WAL's header
+    const bool cpuTime = state.range(0) != 0;
     const Counts counts;
-    for (auto _ : state) commit();
+    for (auto _ : state) {
+        const double start = cpuTime ? ThreadCpuSeconds() : 0.0;
+        commit();
+        if (cpuTime) state.SetIterationTime(ThreadCpuSeconds() - start);
+    }
     counts.Report(state);
     sqlite3_finalize(put);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteWalFullCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Argument 0: wall time; 1: the CPU time of the caller, which syncs.
+BENCHMARK(BM_SqliteWalFullCommit)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteWalFullCommit)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace

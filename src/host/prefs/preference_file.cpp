@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "host/prefs/disk_writes.h"
+
 namespace host::detail {
 
 namespace fs = std::filesystem;
@@ -101,12 +103,12 @@ void WriteNewFile(const fs::path& file, std::string_view text) {
     if (fd.Get() < 0) throw std::runtime_error(fmt::format("cannot create {}: {}", file.string(), ErrnoText(errno)));
     const auto failWith = [&](std::string_view step, int error) {
         fd.Close();
-        ::unlink(file.c_str());
+        RemoveFile(file);
         throw std::runtime_error(fmt::format("cannot {} {}: {}", step, file.string(), ErrnoText(error)));
     };
     std::size_t written = 0;
     while (written < text.size()) {
-        const ssize_t n = ::write(fd.Get(), text.data() + written, text.size() - written);
+        const ssize_t n = WriteAt(fd.Get(), text.data() + written, text.size() - written, static_cast<off_t>(written));
         if (n < 0) {
             if (errno == EINTR) continue;
             failWith("write", errno);
@@ -120,7 +122,7 @@ void WriteNewFile(const fs::path& file, std::string_view text) {
 void RemoveLeftover(const fs::path& file) {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
-    ::unlink(file.c_str());
+    RemoveFile(file);
 }
 
 fs::path FreeSiblingName(const fs::path& file, std::string_view suffix) {
@@ -132,6 +134,19 @@ fs::path FreeSiblingName(const fs::path& file, std::string_view suffix) {
         candidate += fmt::format("{}-{}", suffix, n);
     }
     return candidate;
+}
+
+fs::path FollowLinks(const fs::path& file) {
+    constexpr int kMostLinks = 40;  // as the kernel allows
+    fs::path at = file;
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) return file;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return file;
 }
 
 void SyncFolder(const fs::path& folder) {

@@ -69,6 +69,11 @@ void RemoveLeftover(const std::filesystem::path& file);
 // nothing (not even a dangling link) uses.
 std::filesystem::path FreeSiblingName(const std::filesystem::path& file, std::string_view suffix);
 
+// The path a chain of symbolic links at `file` ends at (relative links are
+// taken from their own folder); `file` itself when it is no link, and when
+// the chain is too long to be anything but a loop (opening it then fails).
+std::filesystem::path FollowLinks(const std::filesystem::path& file);
+
 // Makes a rename in `folder` durable.
 void SyncFolder(const std::filesystem::path& folder);
 

@@ -95,7 +95,34 @@ std::variant<PreferenceValue, EntryProblem> Decode(const Json& entry) {
     return EntryProblem{fmt::format("its type \"{}\" is unknown", EscapeForMessage(type))};
 }
 
+// The length of a JSON string of these bytes, quotes included; bytes that
+// are not UTF-8 count as one (they are replaced, by at least as many).
+std::size_t QuotedBytesAtLeast(std::string_view text) {
+    std::size_t bytes = 2;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') bytes += 2;
+        else if (u < 0x20) bytes += 6;  // \u00XX
+        else bytes += 1;
+    }
+    return bytes;
+}
+
 }  // namespace
+
+std::size_t FormattedEntryBytesAtLeast(std::string_view key, const PreferenceValue& value) {
+    // `    "key": {\n      "int": 3\n    },\n` as the text is indented.
+    constexpr std::size_t kFrame = 4 + 3 + 1 + 6 + 7 + 1 + 4 + 1;
+    const std::size_t valueBytes = std::visit(
+        [](const auto& v) -> std::size_t {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::int32_t>) return fmt::formatted_size("{}", v);
+            else if constexpr (std::is_same_v<V, float>) return 1;
+            else return QuotedBytesAtLeast(v);
+        },
+        value);
+    return kFrame + QuotedBytesAtLeast(key) + valueBytes;
+}
 
 ParsedPreferences ParsePreferenceText(std::string_view text) {
     Json doc;

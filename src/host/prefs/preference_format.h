@@ -50,6 +50,11 @@ struct ParsedPreferences {
 // costs only itself.
 ParsedPreferences ParsePreferenceText(std::string_view text);
 
+// At least the bytes an entry takes in the file's text (its escapes
+// counted, an unknown float's digits not); the sum over a state's entries
+// tells, without writing the text, that it cannot fit in a file.
+std::size_t FormattedEntryBytesAtLeast(std::string_view key, const PreferenceValue& value);
+
 // The file's text for these values, holding commits up to `commit` (which
 // ParsePreferenceText reads back exactly). Commit 0 writes no number.
 std::string FormatPreferenceText(const PreferenceValues& values, std::uint64_t commit = 0);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -103,6 +104,9 @@ std::variant<Record, std::string> DecodePayload(std::string_view payload) {
     const auto count = in.U32();
     if (!commit || !flags || !count) return std::string("its header is cut short");
     if ((*flags & ~kDeletedAll) != 0) return fmt::format("its flags {:#x} are unknown", *flags);
+    // The preference file cannot hold a larger number, so no store makes one.
+    if (*commit > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return fmt::format("its commit number {} is out of range", *commit);
     record.commit = *commit;
     record.deletedAll = (*flags & kDeletedAll) != 0;
     for (std::uint32_t i = 0; i < *count; ++i) {

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "host/prefs/disk_writes.h"
+
 namespace host::detail {
 
 namespace {
@@ -18,12 +20,19 @@ namespace {
 // bytes, so a step lasts hundreds of commits.
 constexpr std::size_t kGrowthStep = std::size_t{64} << 10;
 
+// A write that failed, with its errno: a full disk is told from the rest.
+struct WriteError : std::runtime_error {
+    WriteError(const std::string& what, int error) : std::runtime_error(what), error(error) {}
+    int error;
+};
+
 void WriteAll(int fd, const char* data, std::size_t size, std::size_t at, const std::filesystem::path& path) {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
+        const ssize_t n = WriteAt(fd, data, size, static_cast<off_t>(at));
         if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(fmt::format("cannot write {}: {}", path.string(), ErrnoText(errno)));
+            const int error = errno;
+            if (error == EINTR) continue;
+            throw WriteError(fmt::format("cannot write {}: {}", path.string(), ErrnoText(error)), error);
         }
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -64,7 +73,7 @@ void JournalFile::Open() {
     if (size < end_) fail("it is shorter than its records were at start-up");
     if (size > end_) {
         // A torn or unusable record after the valid ones: appends go in its place.
-        if (::ftruncate(fd_.Get(), static_cast<off_t>(end_)) != 0 || ::fsync(fd_.Get()) != 0)
+        if (TruncateFile(fd_.Get(), static_cast<off_t>(end_)) != 0 || ::fsync(fd_.Get()) != 0)
             fail("cannot cut off its unusable end: " + ErrnoText(errno));
     }
     allocated_ = end_;
@@ -79,27 +88,51 @@ void JournalFile::Append(std::string_view record, const std::function<void()>& w
                                     ? (start + record.size() + kGrowthStep - 1) / kGrowthStep * kGrowthStep
                                     : allocated_;
     try {
-        if (grownTo > allocated_) {
-            // One write of the record and the zeros of the new step.
-            std::string step(grownTo - start, '\0');
-            step.replace(0, record.size(), record);
-            WriteAll(fd_.Get(), step.data(), step.size(), start, path_);
-            allocated_ = grownTo;
-        } else {
+        if (grownTo > allocated_ && !GrowWith(record, grownTo)) {
+            // No room for a whole step (a nearly full disk): the record alone
+            // may still fit, and the file grows by it only.
+            WriteAll(fd_.Get(), record.data(), record.size(), start, path_);
+            allocated_ = start + record.size();
+        } else if (grownTo <= allocated_) {
             WriteAll(fd_.Get(), record.data(), record.size(), start, path_);
         }
         if (written) written();
         if (::fdatasync(fd_.Get()) != 0)
             throw std::runtime_error(fmt::format("cannot sync {}: {}", path_.string(), ErrnoText(errno)));
     } catch (...) {
-        // Best effort: a record whose commit reports failure should not
-        // appear at the next start. Zeros keep the file's length.
-        const std::string zeros(std::min(record.size(), allocated_ - start), '\0');
-        if (!zeros.empty() && ::pwrite(fd_.Get(), zeros.data(), zeros.size(), static_cast<off_t>(start)) >= 0)
-            ::fdatasync(fd_.Get());
+        // A commit reported as failed must not appear at the next start:
+        // the file is cut back to its last whole record, which needs no
+        // space, and gives back what a failed step took.
+        CutBackTo(start, record.size());
         throw;
     }
     end_ = start + record.size();
+}
+
+bool JournalFile::GrowWith(std::string_view record, std::size_t grownTo) {
+    // One write of the record and the zeros of the new step.
+    std::string step(grownTo - end_, '\0');
+    step.replace(0, record.size(), record);
+    try {
+        WriteAll(fd_.Get(), step.data(), step.size(), end_, path_);
+    } catch (const WriteError& e) {
+        if (e.error != ENOSPC && e.error != EDQUOT && e.error != EFBIG) throw;
+        CutBackTo(end_, record.size());
+        return false;
+    }
+    allocated_ = grownTo;
+    return true;
+}
+
+void JournalFile::CutBackTo(std::size_t start, std::size_t recordBytes) {
+    if (TruncateFile(fd_.Get(), static_cast<off_t>(start)) == 0) {
+        allocated_ = start;
+    } else if (start < allocated_) {
+        // Zeros over what was written keep the file's length.
+        const std::string zeros(std::min(recordBytes, allocated_ - start), '\0');
+        if (WriteAt(fd_.Get(), zeros.data(), zeros.size(), static_cast<off_t>(start)) < 0) return;
+    }
+    ::fsync(fd_.Get());
 }
 
 void JournalFile::Clear() {
@@ -110,7 +143,7 @@ void JournalFile::Clear() {
         Open();  // which cuts the file to end_
         return;
     }
-    if (::ftruncate(fd_.Get(), 0) != 0 || ::fsync(fd_.Get()) != 0)
+    if (TruncateFile(fd_.Get(), 0) != 0 || ::fsync(fd_.Get()) != 0)
         throw std::runtime_error(fmt::format("cannot empty {}: {}", path_.string(), ErrnoText(errno)));
     allocated_ = 0;
 }

@@ -26,9 +26,13 @@ constexpr std::size_t kBadEntriesNamed = 5;
 // Nodes of changed keys kept for the next commits: more than a frame of
 // this game ever changes.
 constexpr std::size_t kSpareNodes = 32;
+// The largest commit number the file's reader takes; the next commit is
+// numbered 1 again.
+constexpr std::uint64_t kLastCommitNumber = 9223372036854775807u;  // 2^63 - 1
 }  // namespace
 
-PreferenceStore::PreferenceStore(Log& log, std::filesystem::path file) : log_(log), file_(std::move(file)) {
+PreferenceStore::PreferenceStore(Log& log, std::filesystem::path file)
+    : log_(log), file_(file.empty() ? file : detail::FollowLinks(file)) {
     if (!file_.empty()) Load();
 }
 
@@ -87,12 +91,20 @@ bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
 }
 }  // namespace
 
+void PreferenceStore::CountEntry(std::string_view key, const Value& value, bool added) {
+    const std::size_t bytes = FormattedEntryBytesAtLeast(key, value);
+    stateBytes_ = added ? stateBytes_ + bytes : stateBytes_ - std::min(stateBytes_, bytes);
+}
+
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
+        CountEntry(key, value, true);
         values_.emplace(std::string(key), std::move(value));
     } else {
         if (SameValue(it->second, value)) return;  // nothing to write
+        CountEntry(key, it->second, false);
+        CountEntry(key, value, true);
         it->second = std::move(value);
     }
     MarkChanged(key);
@@ -127,6 +139,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) { 
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    CountEntry(key, it->second, false);
     values_.erase(it);
     MarkChanged(key);
 }
@@ -134,6 +147,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    stateBytes_ = 0;
     ForgetChanges();
     deletedAll_ = true;
     dirty_ = true;
@@ -162,7 +176,24 @@ void PreferenceStore::Load() {
     // every commit writes the whole file.
     if (fileCommit) lastCommit_ = *fileCommit;
 #endif
+    stateBytes_ = 0;
+    for (const auto& [key, value] : values_) CountEntry(key, value, true);
 }
+
+std::size_t PreferenceStore::QueuedWritesForTesting() const { return writer_ ? writer_->QueuedForTesting() : 0; }
+
+namespace {
+std::size_t StateBytesAtLeast(const PreferenceValues& values) {
+    std::size_t bytes = 0;
+    for (const auto& [key, value] : values) bytes += FormattedEntryBytesAtLeast(key, value);
+    return bytes;
+}
+
+std::string TooLargeForAFile() {
+    return fmt::format("the preferences take more than the {} bytes a preference file may hold",
+                       kMaxPreferenceFileBytes);
+}
+}  // namespace
 
 void PreferenceStore::CannotRead(const std::filesystem::path& path, std::string_view problem) {
     // Nothing here was read, so nothing here is known to be corrupt: it is
@@ -186,6 +217,13 @@ std::optional<std::uint64_t> PreferenceStore::LoadFile() {
     }
     try {
         ParsedPreferences parsed = ParsePreferenceText(read.text);
+        if (parsed.commit > kLastCommitNumber) throw PreferenceFormatError("its commit number is out of range");
+        if (StateBytesAtLeast(parsed.values) > kMaxPreferenceFileBytes) {
+            // Written compactly by something else: it could never be saved.
+            SetAside("its values would take more than the " + std::to_string(kMaxPreferenceFileBytes) +
+                     " bytes a preference file may hold");
+            return std::nullopt;
+        }
         values_ = std::move(parsed.values);
         fileBytes_ = read.text.size();
         if (!parsed.badEntries.empty()) DropBadEntries(parsed.badEntries, read.text);
@@ -223,7 +261,22 @@ void PreferenceStore::LoadJournal(std::uint64_t fileCommit) {
         }
         case Status::Read: break;
     }
-    const JournalReplay replay = ReplayJournal(read.text, fileCommit, values_);
+    PreferenceValues replayed = values_;
+    const JournalReplay replay = ReplayJournal(read.text, fileCommit, replayed);
+    if (StateBytesAtLeast(replayed) > kMaxPreferenceFileBytes) {
+        // Every later commit would fail: the journal is refused once, now.
+        const std::filesystem::path aside = detail::FreeSiblingName(journal, ".corrupt");
+        std::error_code ec;
+        std::filesystem::rename(journal, aside, ec);
+        if (ec) {
+            CannotRead(journal, fmt::format("{}, and it cannot be moved aside: {}", TooLargeForAFile(), ec.message()));
+            return;
+        }
+        log_.Warning(fmt::format("PreferenceStore: cannot use {} ({}); moved it to {} and kept the values of {}",
+                                 journal.string(), TooLargeForAFile(), aside.string(), file_.string()));
+        return;
+    }
+    values_ = std::move(replayed);
     lastCommit_ = replay.lastCommit;
     journalAtStart_ = journalBytes_ = replay.validBytes;
     if (replay.end != JournalReplay::End::Unusable) return;  // a torn tail is what a crash leaves
@@ -305,13 +358,25 @@ bool PreferenceStore::Commit() {
     if (readOnly_) return false;
     if (writer_) TakeWriterOutcomes();
     if (!dirty_) return true;
+    // The writer has a commit waiting already: these changes join the next
+    // one, made once that has started.
+    if (writer_ && writer_->HasQueued()) return true;
     return QueueCommit();
 }
 
 bool PreferenceStore::QueueCommit() {
-    const std::uint64_t commit = lastCommit_ + 1;
+    if (stateBytes_ > kMaxPreferenceFileBytes) {
+        // Refused before any text is made: it would be refused after.
+        ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), TooLargeForAFile()));
+        return false;
+    }
+    // Past the last number the file may hold, the commits are numbered
+    // again from 1, by a whole file.
+    const bool renumber = lastCommit_ >= kLastCommitNumber;
+    const std::uint64_t commit = renumber ? 1 : lastCommit_ + 1;
+    if (renumber) needsWholeFile_ = true;
     detail::PreferenceWrite write;
-    write.commit = commit;
+    write.sequence = lastSequence_ + 1;
     write.hook = commitHook_;
 #if !NC_PREFERENCE_JOURNAL
     needsWholeFile_ = true;
@@ -336,15 +401,17 @@ bool PreferenceStore::QueueCommit() {
     if (needsWholeFile_) {
         write.kind = detail::PreferenceWrite::Kind::Replace;
         try {
-            write.bytes = FormatPreferenceText(values_, commit);
+            // A renumbering first makes the file hold every commit under the
+            // last number (the journal's records are then all in it, and it
+            // is emptied); only then does the file numbered 1 replace it.
+            write.bytes = FormatPreferenceText(values_, renumber ? lastCommit_ : commit);
+            if (renumber) write.renumbered = FormatPreferenceText(values_, commit);
         } catch (const std::exception& e) {
             ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), e.what()));
             return false;
         }
         if (write.bytes.size() > kMaxPreferenceFileBytes) {
-            ReportError(fmt::format("PreferenceStore: cannot save {}: the preferences take {} bytes, more than "
-                                    "the {} a preference file may hold",
-                                    file_.string(), write.bytes.size(), kMaxPreferenceFileBytes));
+            ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), TooLargeForAFile()));
             return false;
         }
         fileBytes_ = write.bytes.size();
@@ -357,6 +424,7 @@ bool PreferenceStore::QueueCommit() {
         writer_ = std::make_unique<detail::PreferenceWriter>(file_, TemporaryFile(), JournalFile(), journalAtStart_);
     writer_->Queue(std::move(write));
     lastCommit_ = commit;
+    ++lastSequence_;
     ForgetChanges();
     dirty_ = needsWholeFile_ = false;
     return true;
@@ -364,19 +432,31 @@ bool PreferenceStore::QueueCommit() {
 
 std::uint64_t PreferenceStore::TakeWriterOutcomes() {
     detail::PreferenceWriter::Outcomes outcomes = writer_->TakeOutcomes();
+    const auto recovered = [&] {
+        if (outcomes.lastSucceeded <= lastFailed_) return;
+        lastError_.clear();
+        if (durabilityLost_)
+            log_.Info(fmt::format("PreferenceStore: saved {} again; every change is on the disk", file_.string()));
+        durabilityLost_ = false;
+    };
     if (outcomes.failures.empty()) {
-        if (outcomes.lastSucceeded > lastFailed_) lastError_.clear();
+        recovered();
         return 0;
     }
-    for (const auto& failure : outcomes.failures)
-        if (!failure.message.empty())
-            ReportError(fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), failure.message));
-    lastFailed_ = outcomes.failures.back().commit;
-    if (outcomes.lastSucceeded > lastFailed_) lastError_.clear();
+    for (const auto& failure : outcomes.failures) {
+        if (failure.message.empty() || durabilityLost_) continue;
+        // Once, until a write succeeds: a full disk fails every commit.
+        log_.Error(fmt::format("PreferenceStore: cannot save {}: {}; the changes are kept in memory only, and each "
+                               "later commit tries again to save them",
+                               file_.string(), failure.message));
+        durabilityLost_ = true;
+    }
+    lastFailed_ = outcomes.failures.back().sequence;
+    recovered();
     // What the journal holds is no longer known: everything since the last
     // durable state goes again, as a whole file.
     dirty_ = needsWholeFile_ = true;
-    return outcomes.failures.front().commit;
+    return outcomes.failures.front().sequence;
 }
 
 void PreferenceStore::ReportError(const std::string& message) {
@@ -388,10 +468,12 @@ void PreferenceStore::ReportError(const std::string& message) {
 bool PreferenceStore::Flush() {
     if (file_.empty() || readOnly_) return Commit();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::uint64_t before = lastCommit_;  // commits queued before this attempt
+        // Changes held back behind a queued commit go once it is written.
+        if (dirty_ && writer_ && writer_->HasQueued()) writer_->WaitFor(lastSequence_);
+        const std::uint64_t before = lastSequence_;  // writes queued before this attempt
         if (!Commit()) return false;
         if (!writer_) return !dirty_;
-        writer_->WaitFor(lastCommit_);
+        writer_->WaitFor(lastSequence_);
         const std::uint64_t firstFailed = TakeWriterOutcomes();
         if (firstFailed == 0) return !dirty_;
         // A commit queued before this one failed (and this one waited on it):

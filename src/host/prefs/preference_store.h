@@ -28,7 +28,23 @@ class Log;
 // now and then compacts the journal into the file (temporary file, sync,
 // rename, folder sync, then the journal is emptied), so the file on disk and
 // the whole records of its journal always hold a whole, earlier or later,
-// state. Exit, focus loss and shutdown wait for the writer (Flush).
+// state. Exit, focus loss and shutdown wait for the writer (Flush). While
+// the writer is busy with one commit and has the next queued, later changes
+// wait in the store and go together in one later commit: only the newest
+// state needs writing, so memory stays bounded whatever the commit rate.
+//
+// A path that is a symbolic link is followed: the file, its journal and the
+// temporary file of a compaction are those of the link's target, in the
+// target's folder, and the link stays as it is.
+//
+// A write that fails (a full disk, an I/O error) is reported once, with the
+// reason, until a later one succeeds; the file and its journal keep the last
+// durable state (a failed record is taken off the journal), the changes are
+// kept in memory, and every later commit tries to write the whole file.
+// Commit numbers start again at 1 before they would pass what the file may
+// hold (2^63 - 1). A state larger than a preference file may hold is never
+// committed (one error); a journal that would make one is set aside at
+// start-up with a warning, and the file's values are kept.
 //
 // A key holds one value of one type; reading it as another type gives the
 // fallback. At start-up:
@@ -55,7 +71,8 @@ public:
     using CommitStage = PreferenceCommitStage;
     using CommitHook = PreferenceCommitHook;
 
-    // An empty path keeps the store in memory only.
+    // An empty path keeps the store in memory only. A link is followed to
+    // the file it names (which need not exist yet).
     PreferenceStore(Log& log, std::filesystem::path file = {});
     ~PreferenceStore();
 
@@ -77,7 +94,9 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     const std::filesystem::path& File() const { return file_; }
 
-    // Hands the pending changes to the writer and returns at once. False
+    // Hands the pending changes to the writer and returns at once (while
+    // the writer has a commit waiting, they stay pending for a later
+    // commit, which Flush makes at once). False
     // when they cannot be saved: a read-only store keeps them pending without
     // a word; a state too large for a file keeps them pending with an error.
     // A queued write that fails is logged at a later Commit or Flush, and
@@ -95,6 +114,10 @@ public:
     // Journal bytes beyond which a commit rewrites the file instead (0:
     // every commit does); 64 KiB unless set, or the file's size if larger.
     void SetJournalLimitForTesting(std::size_t bytes) { journalLimit_ = bytes; }
+    // Writes handed to the writer thread and not yet started.
+    std::size_t QueuedWritesForTesting() const;
+    // The number of the last commit queued or loaded.
+    std::uint64_t LastCommitForTesting() const { return lastCommit_; }
     std::filesystem::path JournalFile() const;
 
 private:
@@ -114,8 +137,13 @@ private:
     void CannotRead(const std::filesystem::path& path, std::string_view problem);
     // Builds this commit's bytes and queues them; false when they cannot be.
     bool QueueCommit();
-    // Logs what the writer reports; returns the first failed commit, or 0.
+    // Logs what the writer reports; returns the first failed write's
+    // sequence number, or 0.
     std::uint64_t TakeWriterOutcomes();
+    // False (the journal set aside, the file's values kept) when the
+    // journal's changes make a state too large for a file.
+    bool FitsInAFile(const PreferenceValues& values, const std::filesystem::path& from);
+    void CountEntry(std::string_view key, const Value& value, bool added);
     void ReportError(const std::string& message);
     std::filesystem::path TemporaryFile() const;
 
@@ -135,7 +163,12 @@ private:
     bool readOnly_ = false;
     std::string lastError_;
     std::uint64_t lastCommit_ = 0;    // the number of the last commit queued (or loaded)
-    std::uint64_t lastFailed_ = 0;    // the last commit known to have failed
+    std::uint64_t lastSequence_ = 0;  // the writer's number of the last write queued
+    std::uint64_t lastFailed_ = 0;    // the sequence of the last write known to have failed
+    // A write failed and none has succeeded since: reported once.
+    bool durabilityLost_ = false;
+    // At least the bytes the values take in a file's text.
+    std::size_t stateBytes_ = 0;
     std::size_t journalAtStart_ = 0;  // the length of the journal's valid records at start-up
     std::size_t journalBytes_ = 0;    // the journal's length after the commits queued
     std::size_t fileBytes_ = 0;       // the file's length after the commits queued

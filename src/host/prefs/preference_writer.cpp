@@ -3,26 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
+#include "host/prefs/disk_writes.h"
 #include "host/prefs/preference_file.h"
 
 namespace host::detail {
-
-namespace {
-// Tells the processor this is a wait loop (it saves power and lets the
-// other hardware thread of the core run).
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#endif
-}
-}  // namespace
 
 PreferenceWriter::PreferenceWriter(std::filesystem::path file, std::filesystem::path temporary,
                                    std::filesystem::path journal, std::size_t journalBytes)
@@ -50,9 +38,9 @@ void PreferenceWriter::Queue(PreferenceWrite write) {
     // Built without threads (the browser): the commit is written here, on
     // the main loop, before Queue returns.
     std::optional<std::string> failure = Write(write);
-    if (failure) outcomes_.failures.push_back({write.commit, std::move(*failure)});
-    else outcomes_.lastSucceeded = write.commit;
-    writtenThrough_.store(write.commit, std::memory_order_release);
+    if (failure) outcomes_.failures.push_back({write.sequence, std::move(*failure)});
+    else outcomes_.lastSucceeded = write.sequence;
+    writtenThrough_ = write.sequence;
 #else
     {
         std::lock_guard lock(mutex_);
@@ -62,20 +50,22 @@ void PreferenceWriter::Queue(PreferenceWrite write) {
 #endif
 }
 
-void PreferenceWriter::WaitFor(std::uint64_t commit) {
-    // A journal append takes about a disk sync: the waiting thread watches
-    // for it for a while rather than sleep and be woken, which would add a
-    // wake-up to every flush.
-    const auto watchUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-    while (writtenThrough_.load(std::memory_order_acquire) < commit) {
-        if (std::chrono::steady_clock::now() > watchUntil) {
-            std::unique_lock lock(mutex_);
-            written_.wait(lock, [&] { return writtenThrough_.load(std::memory_order_relaxed) >= commit; });
-            return;
-        }
-        CpuRelax();
-    }
-    std::lock_guard lock(mutex_);  // orders what the writer recorded before this return
+bool PreferenceWriter::HasQueued() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty();
+}
+
+std::size_t PreferenceWriter::QueuedForTesting() {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
+void PreferenceWriter::WaitFor(std::uint64_t sequence) {
+    // The waiting thread sleeps until the writer wakes it: a disk sync takes
+    // far longer than a wake-up, and watching for it would burn the CPU time
+    // the sync leaves free.
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return writtenThrough_ >= sequence; });
 }
 
 PreferenceWriter::Outcomes PreferenceWriter::TakeOutcomes() {
@@ -93,9 +83,9 @@ void PreferenceWriter::Run() {
         lock.unlock();
         std::optional<std::string> failure = Write(write);
         lock.lock();
-        if (failure) outcomes_.failures.push_back({write.commit, std::move(*failure)});
-        else outcomes_.lastSucceeded = write.commit;
-        writtenThrough_.store(write.commit, std::memory_order_release);
+        if (failure) outcomes_.failures.push_back({write.sequence, std::move(*failure)});
+        else outcomes_.lastSucceeded = write.sequence;
+        writtenThrough_ = write.sequence;
         lock.unlock();
         written_.notify_all();
         lock.lock();
@@ -108,7 +98,8 @@ std::optional<std::string> PreferenceWriter::Write(const PreferenceWrite& write)
     };
     try {
         if (write.kind == PreferenceWrite::Kind::Replace) {
-            Replace(write);
+            Replace(write, write.bytes);
+            if (!write.renumbered.empty()) Replace(write, write.renumbered);
         } else if (broken_) {
             return std::string();  // reported with the write that failed
         } else {
@@ -121,7 +112,7 @@ std::optional<std::string> PreferenceWriter::Write(const PreferenceWrite& write)
     return std::nullopt;
 }
 
-void PreferenceWriter::Replace(const PreferenceWrite& write) {
+void PreferenceWriter::Replace(const PreferenceWrite& write, const std::string& bytes) {
     const auto stage = [&](PreferenceCommitStage now) {
         if (write.hook && *write.hook) (*write.hook)(now);
     };
@@ -131,14 +122,14 @@ void PreferenceWriter::Replace(const PreferenceWrite& write) {
     // planted link) is removed, never followed; the file is then created
     // exclusively, so a link appearing meanwhile makes the commit fail.
     RemoveLeftover(temporary_);
-    WriteNewFile(temporary_, write.bytes);
+    WriteNewFile(temporary_, bytes);
     try {
         stage(PreferenceCommitStage::TemporaryWritten);
         stage(PreferenceCommitStage::BeforeRename);
-        if (::rename(temporary_.c_str(), file_.c_str()) != 0)
+        if (RenameFile(temporary_, file_) != 0)
             throw std::runtime_error("cannot replace " + file_.string() + ": " + std::strerror(errno));
     } catch (...) {
-        ::unlink(temporary_.c_str());
+        RemoveFile(temporary_);
         throw;
     }
     SyncFolder(folder);

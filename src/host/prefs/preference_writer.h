@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,24 +35,33 @@ struct PreferenceWrite {
         Replace,  // `bytes` is the whole preference file; the journal is emptied after
     };
     Kind kind = Kind::Append;
-    std::uint64_t commit = 0;
+    // The writer's own count of the writes queued to it (1, 2, ...): commit
+    // numbers start again at 1 when they are renumbered.
+    std::uint64_t sequence = 0;
     std::string bytes;
+    // A Replace that renumbers the commits: once `bytes` (numbered as the
+    // last commit) is the file and the journal is empty, these bytes
+    // (numbered 1) replace it. Until then the journal's records may be newer
+    // than anything numbered 1.
+    std::string renumbered;
     std::shared_ptr<const PreferenceCommitHook> hook;  // tests only
 };
 
 // The preference store's writer thread: it writes commits in the order they
-// are queued, each durable (synced) before the next starts. It knows nothing
+// are queued, each durable (synced) before the next starts. The store queues
+// a commit only while none is waiting (HasQueued), so the queue holds at most
+// one write besides the one being written, whatever the commit rate. It knows nothing
 // of the store but the paths and the bytes it is given; outcomes are taken by
 // the store on its own thread.
 class PreferenceWriter {
 public:
     struct Failure {
-        std::uint64_t commit = 0;
+        std::uint64_t sequence = 0;
         std::string message;  // empty: not tried, as an earlier write had failed
     };
     struct Outcomes {
         std::vector<Failure> failures;     // in commit order
-        std::uint64_t lastSucceeded = 0;   // 0: none since the last take
+        std::uint64_t lastSucceeded = 0;   // a sequence number; 0: none since the last take
     };
 
     PreferenceWriter(std::filesystem::path file, std::filesystem::path temporary, std::filesystem::path journal,
@@ -64,15 +72,18 @@ public:
     PreferenceWriter& operator=(const PreferenceWriter&) = delete;
 
     void Queue(PreferenceWrite write);
-    // Returns once every commit up to `commit` has been written or has failed.
-    void WaitFor(std::uint64_t commit);
+    // A write is queued that the thread has not started yet.
+    bool HasQueued();
+    std::size_t QueuedForTesting();
+    // Sleeps until every write up to `sequence` has been written or has failed.
+    void WaitFor(std::uint64_t sequence);
     Outcomes TakeOutcomes();
 
 private:
     void Run();
     // Writes one commit; what failed, if anything (empty: not tried).
     std::optional<std::string> Write(const PreferenceWrite& write);
-    void Replace(const PreferenceWrite& write);
+    void Replace(const PreferenceWrite& write, const std::string& bytes);
 
     // Set once, read by the writer thread only.
     const std::filesystem::path file_;
@@ -87,7 +98,7 @@ private:
     std::condition_variable queued_;
     std::condition_variable written_;
     std::deque<PreferenceWrite> queue_;
-    std::atomic<std::uint64_t> writtenThrough_ = 0;  // written under the mutex
+    std::uint64_t writtenThrough_ = 0;  // the sequence of the last write done
     Outcomes outcomes_;
     bool stopping_ = false;
     std::thread thread_;  // last: starts once everything above is ready

@@ -133,6 +133,50 @@ TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldStateIntact) {
     EXPECT_EQ(h.Preferences().GetInt("level"), 3);
 }
 
+// A preference path that is a symbolic link (say into the user's dot files)
+// stays one: its target is written, atomically, in the target's own folder.
+TEST_F(PreferenceFile, ALinkIsWrittenThroughToItsTarget) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        bool targetExists;
+        bool chain;
+    } cases[] = {
+        {"a link to a file", true, false},
+        {"a link to a link to a file", true, true},
+        {"a link to a file not yet made", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path());
+        fs::create_directories(File().parent_path());
+        const fs::path target = dir / "dotfiles" / "numbercubes.json";
+        fs::create_directories(target.parent_path());
+        if (c.targetExists)
+            TempDir::WriteFile(target, R"({"format":"numbercubes-preferences","version":1,"values":{"level":{"int":1}}})");
+        if (c.chain) {
+            fs::create_symlink("numbercubes.json", dir / "dotfiles" / "current.json");
+            fs::create_symlink("../dotfiles/current.json", File());
+        } else {
+            fs::create_symlink("../dotfiles/numbercubes.json", File());
+        }
+        for (int level = 2; level <= 3; ++level) {
+            host::Host h(testing_support::QuietOptions(File()));
+            auto capture = h.GetLog().StartCapture();
+            EXPECT_EQ(h.Preferences().GetInt("level", 1), level - 1);
+            h.Preferences().SetInt("level", level);
+            h.RunFrame(0.016f);
+            ASSERT_TRUE(h.Preferences().Flush());
+            EXPECT_TRUE(capture->Lines().empty());
+        }
+        EXPECT_TRUE(fs::is_symlink(File())) << "the link stays a link";
+        const auto values = nlohmann::json::parse(TempDir::ReadFile(target)).at("values");
+        EXPECT_EQ(values.at("level").at("int"), 3) << "the target holds the values";
+        for (const auto& entry : fs::directory_iterator(File().parent_path()))
+            EXPECT_EQ(entry.path(), File()) << "nothing is written beside the link";
+    }
+}
+
 // A file whose structure cannot be read at all. (A file with some bad
 // entries keeps the others: hostile_file_test.cpp.)
 TEST_F(PreferenceFile, ACorruptFileIsSetAsideWithAWarningAndTheStoreStartsEmpty) {
