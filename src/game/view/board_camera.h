@@ -32,6 +32,19 @@ public:
     // Frames `board` now (OnUpdate does this with the tagged renderers' box).
     void Frame(const host::Bounds& board);
 
+    // Bands along the screen's edges, in pixels, that the board keeps clear
+    // of (the play screen's texts and buttons stand there): the board is
+    // framed in the rest of the screen, centred in it.
+    struct ScreenInsets {
+        float left = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        float top = 0.0f;
+        bool operator==(const ScreenInsets&) const = default;
+    };
+    void SetScreenInsets(const ScreenInsets& insets) { _insets = insets; }
+    const ScreenInsets& GetScreenInsets() const { return _insets; }
+
     // The box around the renderers of objects tagged `tag`; false when there
     // is none.
     static bool TaggedBounds(host::Host& host, const std::string& tag, host::Bounds& out);
@@ -43,6 +56,7 @@ private:
     std::string boundsTag = "Wall";
     float padding = 0.5f;
     float tiltDegrees = 0.0f;
+    ScreenInsets _insets;
 };
 
 }  // namespace NumberCubes
