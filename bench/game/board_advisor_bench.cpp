@@ -2,7 +2,9 @@
 // shipped board, whole and in the slices the advisor runs per frame
 // (BoardAdvisor's positionsPerFrame, 2,000 in the shipped play screen).
 // Level 24 from its start is the longest win; level 6 after L, U, R is a
-// board with no win left, whose search must try every reachable position.
+// board with no win left, whose search must try every reachable position;
+// the costliest board within three swipes of a level's start is the worst
+// the advisor is likely to meet.
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "game/levels/board.h"
@@ -59,6 +62,29 @@ BoardGrid After(const BoardGrid& grid, const std::string& swipes) {
 BoardGrid Level24() { return ShippedBoard("Levels/Level24.json"); }
 BoardGrid Level06Stuck() { return After(ShippedBoard("Levels/Level06.json"), "LUR"); }
 
+// The costliest search the advisor meets within three swipes of any shipped
+// level's start: the board, among all those reachable so, whose search
+// explores the most positions.
+BoardGrid CostliestNearStart() {
+    BoardGrid worst;
+    std::size_t most = 0;
+    const char* const letters = "RLUD";
+    for (int level = 1; level <= 24; ++level) {
+        const BoardGrid start = ShippedBoard(fmt::format("Levels/Level{:02}.json", level));
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                for (int c = 0; c < 4; ++c) {
+                    const BoardGrid board = After(start, std::string{letters[a], letters[b], letters[c]});
+                    const std::size_t explored = NumberCubes::SolveBoard(board).statesExplored;
+                    if (explored > most) {
+                        most = explored;
+                        worst = board;
+                    }
+                }
+    }
+    return worst;
+}
+
 void BM_WholeSearch(benchmark::State& state, BoardGrid grid) {
     std::size_t positions = 0;
     for (auto _ : state) {
@@ -71,28 +97,32 @@ void BM_WholeSearch(benchmark::State& state, BoardGrid grid) {
     state.counters["positions"] = static_cast<double>(positions);
 }
 
-// One frame's share: the slowest slice of a search cut into slices of
-// `range(0)` positions.
+// One frame's work: the first slice of `range(0)` positions of a search
+// (later slices expand as many positions from a larger table).
 void BM_FrameSlice(benchmark::State& state, BoardGrid grid) {
     const auto slice = static_cast<std::size_t>(state.range(0));
-    std::size_t slices = 0;
+    std::size_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BoardSearch search(grid);
         state.ResumeTiming();
-        std::size_t taken = 1;
-        while (!search.Advance(slice)) ++taken;
-        slices = taken;
+        benchmark::DoNotOptimize(search.Advance(slice));
     }
-    // Time per iteration divided by slices: one frame's average share.
-    state.counters["frames"] = static_cast<double>(slices);
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(slices) * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    BoardSearch counted(grid);
+    for (frames = 1; !counted.Advance(slice); ++frames) {
+    }
+    state.counters["frames"] = static_cast<double>(frames);  // the whole search, in slices
+}
+
+const BoardGrid& Costliest() {
+    static const BoardGrid board = CostliestNearStart();
+    return board;
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_WholeSearch, level24_start, Level24())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeSearch, level06_stuck, Level06Stuck())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FrameSlice, level24_start, Level24())->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FrameSlice, level06_stuck, Level06Stuck())->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeSearch, costliest_near_start, Costliest())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameSlice, level24_start, Level24())->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameSlice, costliest_near_start, Costliest())->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -168,7 +168,9 @@ TEST(BoardSearchTest, ASearchInSmallStepsEndsAsOneRunInOneGo) {
             EXPECT_EQ(search.Result().verdict, whole.verdict);
             EXPECT_EQ(search.Result().swipes, whole.swipes);
             EXPECT_EQ(search.Result().statesExplored, whole.statesExplored);
-            if (whole.Solved()) EXPECT_GT(steps, 2) << "one position a step";
+            if (whole.Solved()) {
+                EXPECT_GT(steps, 2) << "one position a step";
+            }
         }
     }
 }
