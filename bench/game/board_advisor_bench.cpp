@@ -1,6 +1,6 @@
 // What the play screen's advice costs: the level solver's search from a
 // shipped board, whole and in the slices the advisor runs per frame
-// (BoardAdvisor's positionsPerFrame, 2,000 in the shipped play screen).
+// (BoardAdvisor's positionsPerFrame, 500 in the shipped play screen).
 // Level 24 from its start is the longest win; level 6 after L, U, R is a
 // board with no win left, whose search must try every reachable position;
 // the costliest board within three swipes of a level's start is the worst

@@ -46,7 +46,7 @@ private:
     void Forget();
     void StartSearch();
 
-    std::uint32_t positionsPerFrame = 2000;
+    std::uint32_t positionsPerFrame = 500;
     std::uint32_t maxPositions = 1'000'000;
 
     host::Ref<PlayerPresenter> _presenter;
