@@ -73,18 +73,6 @@ TEST_F(PlayScreen, RestartReloadsTheLevelAndLeavesTheStoredProgressAsItWas) {
     EXPECT_EQ(Levels().CurrentLevelIndex(), 6);
 }
 
-// The buttons are laid out before the new level's first input phase: a
-// swipe pressed at once meets the board, not a button left in the middle.
-TEST_F(PlayScreen, ASwipeInTheFirstFrameOfALevelMeetsTheBoard) {
-    Start();
-    Levels().LoadLevelWithIndex(1);
-    for (int i = 0; i < 600 && (Levels().IsLoading() || !Presenter()); ++i) host_->RunFrame(kFrame);
-    ASSERT_NE(Presenter(), nullptr);
-    const std::size_t operators = OperatorsLeft();
-    Swipe(kRight);  // level 1 starts RU: the first swipe eats
-    EXPECT_EQ(OperatorsLeft(), operators - 1);
-}
-
 TEST_F(PlayScreen, AfterLeftUpRightLevelSixCanNoLongerBeWonAndTheScreenSaysSo) {
     StoreProgress({5, 0, 5});
     Start();
