@@ -63,6 +63,16 @@ LevelReport CheckOne(host::Host& host, const std::string& path, const CheckerOpt
         }
         report.name = RootName(boards[0].objectPath);
         report.solve = SolveBoard(boards[0].grid, options.limits);
+        try {
+            if (auto watched = WatchedTutorialCells(level)) {
+                if (watched->size() < 2)
+                    throw std::invalid_argument(fmt::format("the tutorial watches {} cubes; it needs two", watched->size()));
+                report.watched = *watched;
+                report.tutorialOrder = ProveTutorialOrder(boards[0].grid, (*watched)[0], (*watched)[1], options.limits);
+            }
+        } catch (const std::invalid_argument& e) {
+            report.error = fmt::format("{}: {}", report.path, e.what());
+        }
     } catch (const std::exception& e) {
         report.error = e.what();
     }
@@ -84,26 +94,49 @@ std::vector<std::pair<std::string, std::string>> DatabaseLevels() {
     return levels;
 }
 
+// Why a tutorial's order does not hold; empty when it does.
+std::string OrderFault(const LevelReport& report, const SolveLimits& limits) {
+    if (!report.tutorialOrder) return {};
+    const TutorialOrder& order = *report.tutorialOrder;
+    const BoardCellAt first = report.watched[0], second = report.watched[1];
+    switch (order.verdict) {
+        case TutorialOrder::Verdict::InOrder: return {};
+        case TutorialOrder::Verdict::OutOfOrder:
+            return fmt::format("not a tutorial: its second watched cube ({},{}) can be eaten before the first ({},{}): {}",
+                               second.first, second.second, first.first, first.second, DirectionLetters(order.swipes));
+        case TutorialOrder::Verdict::Undecided:
+            return fmt::format("undecided: gave up proving the tutorial's order after {} positions (the limit is {})",
+                               order.positions, limits.maxStates);
+    }
+    return {};
+}
+
 // The line of a level that could be read.
 std::string Line(const LevelReport& report, const SolveLimits& limits) {
     const std::string head = fmt::format("{} \"{}\"", report.path, report.name);
     if (!report.solve.Solved()) return fmt::format("{}: {}", head, report.solve.Describe(limits));
-    return fmt::format("{}: {} ({} moves, {} operators)", head, report.solve.Describe(limits),
-                       report.solve.swipes.size(), report.solve.operatorCount);
+    if (const std::string fault = OrderFault(report, limits); !fault.empty()) return fmt::format("{}: {}", head, fault);
+    return fmt::format("{}: {} ({} moves, {} operators{})", head, report.solve.Describe(limits),
+                       report.solve.swipes.size(), report.solve.operatorCount,
+                       report.tutorialOrder ? ", its watched cubes only in order" : "");
 }
 
 void PrintTable(const std::vector<LevelReport>& reports, const SolveLimits& limits, std::ostream& out) {
-    out << "| # | level | type | file | operators | moves | shortest solution |\n";
+    // LVL: the number a fresh player sees (the database order, from 1).
+    out << "| LVL | level | type | file | operators | moves | shortest solution |\n";
     out << "|---|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const LevelReport& r = reports[i];
         if (r.error) {
-            out << fmt::format("| {} | | {} | {} | | | unreadable |\n", i, r.levelType, r.path);
+            out << fmt::format("| {} | | {} | {} | | | unreadable |\n", i + 1, r.levelType, r.path);
         } else if (!r.solve.Solved()) {
-            out << fmt::format("| {} | {} | {} | {} | {} | | {} |\n", i, r.name, r.levelType, r.path,
+            out << fmt::format("| {} | {} | {} | {} | {} | | {} |\n", i + 1, r.name, r.levelType, r.path,
                                r.solve.operatorCount, r.solve.Describe(limits));
+        } else if (const std::string fault = OrderFault(r, limits); !fault.empty()) {
+            out << fmt::format("| {} | {} | {} | {} | {} | {} | {} |\n", i + 1, r.name, r.levelType, r.path,
+                               r.solve.operatorCount, r.solve.swipes.size(), fault);
         } else {
-            out << fmt::format("| {} | {} | {} | {} | {} | {} | `{}` |\n", i, r.name, r.levelType, r.path,
+            out << fmt::format("| {} | {} | {} | {} | {} | {} | `{}` |\n", i + 1, r.name, r.levelType, r.path,
                                r.solve.operatorCount, r.solve.swipes.size(), r.solve.Describe(limits));
         }
     }
@@ -127,6 +160,10 @@ std::vector<std::string> FallsInDifficulty(const std::vector<LevelReport>& repor
 }
 
 }  // namespace
+
+bool LevelReport::Passes() const {
+    return solve.Solved() && (!tutorialOrder || tutorialOrder->verdict == TutorialOrder::Verdict::InOrder);
+}
 
 std::vector<LevelReport> CheckLevels(const CheckerOptions& options, const fs::path& programFolder) {
     const auto folder = host::FindAssetFolder(options.assets, programFolder);
@@ -196,7 +233,7 @@ int RunLevelChecker(const std::vector<std::string>& arguments, const fs::path& p
         if (report.error) err << "numbercubes-levels: " << *report.error << "\n";
         else if (!options.table) out << Line(report, options.limits) << "\n";
         unreadable = unreadable || report.error.has_value();
-        unwinnable = unwinnable || (!report.error && !report.solve.Solved());
+        unwinnable = unwinnable || (!report.error && !report.Passes());
     }
     bool falls = false;
     if (options.rising) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/levels/level_solver.h"
+#include "tutorial_order.h"
 
 namespace NumberCubes::Tools {
 
@@ -29,13 +30,22 @@ struct CheckerOptions {
     bool rising = false;  // also fail when operators or solution lengths fall along the list
 };
 
-// One level checked.
+// One level checked. A level whose template holds a TutorialGamePlayState is
+// a tutorial: besides being winnable, its second watched cube must never be
+// eaten while the first is still on the board.
 struct LevelReport {
     std::string path;                   // relative to the asset folder
     std::string name;                   // the level's root object
     std::string levelType;              // from the database; empty for files given by hand
     std::optional<std::string> error;   // the file could not be read
     SolveResult solve;
+    // Levels with a tutorial state: the cells of its two watched cubes, and
+    // whether the board lets them be eaten only in that order.
+    std::vector<BoardCellAt> watched;
+    std::optional<TutorialOrder> tutorialOrder;
+
+    // Winnable, and a tutorial's watched cubes eaten in order only.
+    bool Passes() const;
 };
 
 // Reads and solves the levels; throws host::AssetError when the asset folder

@@ -25,6 +25,8 @@
 #include "game/panels/success_panel_view.h"
 #include "game/panels/tutorial_game_play_panel.h"
 #include "game/panels/ui_finger.h"
+#include "game/play/board_advisor.h"
+#include "game/play/play_hud.h"
 #include "game/states/end_game_states.h"
 #include "game/states/game_play_state.h"
 #include "game/states/game_runner.h"
@@ -56,6 +58,8 @@ void RegisterGameTypes(host::TypeRegistry& types) {
     types.Add(EndGamePanelView::Describe());
     types.Add(FailPanelView::Describe());
     types.Add(SuccessPanelView::Describe());
+    types.Add(BoardAdvisor::Describe());
+    types.Add(PlayHud::Describe());
     types.Add(TutorialGamePlayPanel::Describe());
     types.Add(UIFinger::Describe());
     types.Add(GamePlayState::Describe());

@@ -1,8 +1,8 @@
-// The real window in a real X server: the game starts under Xvfb, the first
-// level is played to a win with mouse drags that xdotool sends to the
-// server, the success menu's button is clicked, and the screenshot of the
-// last frame shows the next level's board with the player's cube where the
-// camera puts it.
+// The real window in a real X server: the game starts under Xvfb, the play
+// screen's hint and restart buttons are clicked, the first level is played to
+// a win with mouse drags that xdotool sends to the server, the success menu's
+// button is clicked, and the screenshot of the last frame shows the next
+// level's board with the player's cube where the camera puts it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -35,6 +35,7 @@
 #include "host/ui/button.h"
 #include "host/ui/rect_transform.h"
 #include "game/gameplay/player_presenter.h"
+#include "game/play/play_hud.h"
 #include "startup.h"
 #include "support/quiet_host.h"
 #include "support/shipped_assets.h"
@@ -172,6 +173,8 @@ std::string RunToEnd(const std::vector<std::string>& argv, const std::map<std::s
 struct HeadlessReplica {
     host::Vec2 playerStart;
     host::Vec2 nextButton;
+    host::Vec2 restartButton;
+    host::Vec2 hintButton;
     host::Color playerColour;
 };
 HeadlessReplica Replicate(const fs::path& assets, host::Vec3 playerStart, int width, int height) {
@@ -187,6 +190,14 @@ HeadlessReplica Replicate(const fs::path& assets, host::Vec3 playerStart, int wi
         host.RunFrame(1.0f / 60.0f);
         const host::Vec3 p = host::Camera::Main(host)->WorldToScreenPoint(playerStart);
         out.playerStart = {p.x, static_cast<float>(height) - p.y};
+        auto imageCentre = [height](const host::Component* widget) {
+            const host::Vec2 centre = widget->GetComponent<host::RectTransform>()->ScreenRect().Center();
+            return host::Vec2(centre.x, static_cast<float>(height) - centre.y);
+        };
+        if (const auto* hud = host.FindComponent<NumberCubes::PlayHud>()) {
+            out.restartButton = imageCentre(hud->RestartButton());
+            out.hintButton = imageCentre(hud->HintButton());
+        }
         for (host::Button* button : host.FindComponents<host::Button>(true)) {
             bool inSuccessMenu = false;
             for (const host::SceneObject* o = &button->GetSceneObject(); o; o = o->Parent())
@@ -254,6 +265,31 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheNextLevelShowsThePla
         EXPECT_EQ(status, 0) << output;
     };
 
+    // The play screen's buttons, clicked where the same start in a headless
+    // host lays them out: the hint names the level's first move, the restart
+    // loads the level again.
+    const HeadlessReplica buttons = Replicate(assets, host::Vec3(0.0f), 540, 960);
+    auto count = [&](const std::string& line) {
+        const std::string text = testing_support::TempDir::ReadFile(gameLog);
+        std::size_t n = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    };
+    auto click = [&](host::Vec2 at) {
+        xdotool({"mousemove", "--window", window, std::to_string(static_cast<int>(at.x)),
+                 std::to_string(static_cast<int>(at.y)), "sleep", "0.1", "click", "1"});
+    };
+    click(buttons.hintButton);
+    for (int i = 0; i < 100 && count("PlayHud: hint: swipe R") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(count("PlayHud: hint: swipe R"), 1u) << testing_support::TempDir::ReadFile(gameLog);
+    click(buttons.restartButton);
+    for (int i = 0; i < 100 && count("PrefabLevelLoader: Loading Level01") < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(count("PlayHud: restart"), 1u);
+    ASSERT_EQ(count("PrefabLevelLoader: Loading Level01"), 2u) << testing_support::TempDir::ReadFile(gameLog);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
     // The level's solution (as its headless test plays it): right, down,
     // left, up. Each drag: press at the centre, three moves of 30 points,
     // release. Every move of this solution ends against a wall, so a drag
@@ -282,7 +318,10 @@ TEST(WindowInXServer, TheFirstLevelIsWonWithMouseDragsAndTheNextLevelShowsThePla
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the menu's entry
     xdotool({"mousemove", "--window", window, std::to_string(static_cast<int>(replica.nextButton.x)),
              std::to_string(static_cast<int>(replica.nextButton.y)), "sleep", "0.1", "click", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // Past the one level, every level is won: the moment that says so comes
+    // and goes before the frame is saved.
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        2000 + static_cast<int>(NumberCubes::PlayHud::kEndingSeconds * 1000.0f)));
     xdotool({"key", "--window", window, "Escape"});
     const std::optional<int> exit = game.Wait(std::chrono::seconds(60));
     const std::string log = testing_support::TempDir::ReadFile(gameLog);

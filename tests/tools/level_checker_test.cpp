@@ -63,7 +63,7 @@ TEST_F(LevelCheckerTest, WithoutFilesEveryLevelOfTheDatabaseIsSolvedInPlayOrder)
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 25u);
-    EXPECT_EQ(lines[0], "Levels/Tutorial.json \"Tutorial\": RU (2 moves, 2 operators)");
+    EXPECT_EQ(lines[0], "Levels/Tutorial.json \"Tutorial\": RU (2 moves, 2 operators, its watched cubes only in order)");
     EXPECT_EQ(lines[1], "Levels/Level01.json \"First bite\": RU (2 moves, 2 operators)");
     EXPECT_EQ(lines[24].rfind("Levels/Level24.json \"Around the clock\": ", 0), 0u) << lines[24];
 
@@ -71,8 +71,9 @@ TEST_F(LevelCheckerTest, WithoutFilesEveryLevelOfTheDatabaseIsSolvedInPlayOrder)
     EXPECT_EQ(rising.status, 0) << rising.err;
     const std::vector<std::string> table = Lines(rising.out);
     ASSERT_EQ(table.size(), 27u);
-    EXPECT_EQ(table[0], "| # | level | type | file | operators | moves | shortest solution |");
-    EXPECT_EQ(table[2], "| 0 | Tutorial | Tutorial | Levels/Tutorial.json | 2 | 2 | `RU` |");
+    EXPECT_EQ(table[0], "| LVL | level | type | file | operators | moves | shortest solution |");
+    EXPECT_EQ(table[2], "| 1 | Tutorial | Tutorial | Levels/Tutorial.json | 2 | 2 | `RU` |") << "the numbers a fresh player sees";
+    EXPECT_EQ(table[8].rfind("| 7 | Pecking order |", 0), 0u) << table[8];
 }
 
 TEST_F(LevelCheckerTest, FilesAreNamedOnDiskOrAsAssetPaths) {
@@ -126,6 +127,37 @@ TEST_F(LevelCheckerTest, RisingReportsALevelEasierThanTheOneBefore) {
     const CheckerRun run = Check({"--rising", "Levels/Two", "Levels/One"});
     EXPECT_EQ(run.status, NumberCubes::Tools::kNotWinnable);
     EXPECT_EQ(run.err, "numbercubes-levels: Levels/One.json has fewer operators (1) than Levels/Two.json (2)\n");
+}
+
+// A tutorial declares its win when its second watched cube is eaten: a board
+// that lets the player eat it first is refused, with the swipes that do it.
+TEST_F(LevelCheckerTest, ATutorialWhoseSecondWatchedCubeCanBeEatenFirstIsRefused) {
+    auto tutorial = [](const std::string& name, const std::string& rows, const std::string& watched) {
+        return R"({"kind": "Template", "root": {"name": ")" + name + R"(", "children": [
+  {"name": "Board", "id": "board", "board": {"legend": "Board/Legend", "rows": [)" + rows + R"(]}},
+  {"include": "Templates/SwipeSurface", "set": {"PlayerPresenter.player": "#board/player"}},
+  {"include": "Templates/TutorialLevelShell", "set": {"TutorialGamePlayState.cubes": [)" + watched + "]}}]}}";
+    };
+    // The tutorial's board as it once was: up, then right, eats the upper +1 first.
+    const std::string open = R"("#  #   #  #   #", "#  .   .  +1  #", "#  P1  .  +1  #", "#  #   #  #   #")";
+    Write("Levels/Open.json", tutorial("Open", open, R"("#board/3,1", "#board/3,2")"));
+    // A row: the second can be reached only through the first.
+    Write("Levels/Row.json", tutorial("Row", R"("#  P1 +1 .  +1 #")", R"("#board/2,0", "#board/4,0")"));
+    Write("Levels/Backwards.json", tutorial("Backwards", R"("#  P1 +1 .  +1 #")", R"("#board/4,0", "#board/2,0")"));
+    Write("Levels/Nowhere.json", tutorial("Nowhere", R"("#  P1 +1 .  +1 #")", R"("#board/0,0", "#board/4,0")"));
+    const CheckerRun run = Check({"Levels/Open", "Levels/Row", "Levels/Backwards", "Levels/Nowhere"});
+    EXPECT_EQ(run.status, NumberCubes::Tools::kBadLevelFile);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "Levels/Open.json \"Open\": not a tutorial: its second watched cube (3,2) can be eaten before the "
+                  "first (3,1): UR",
+                  "Levels/Row.json \"Row\": R (1 moves, 2 operators, its watched cubes only in order)",
+                  "Levels/Backwards.json \"Backwards\": not a tutorial: its second watched cube (2,0) can be eaten "
+                  "before the first (4,0): R"}));
+    EXPECT_EQ(run.err, "numbercubes-levels: Levels/Nowhere.json: the tutorial watches cell (0,0), which holds no number cube\n");
+
+    const CheckerRun refused = Check({"Levels/Open"});
+    EXPECT_EQ(refused.status, NumberCubes::Tools::kNotWinnable);
 }
 
 TEST_F(LevelCheckerTest, ABrokenDatabaseOrCommandLineIsReported) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -202,51 +203,82 @@ private:
 
 }  // namespace
 
-SolveResult SolveBoard(const BoardGrid& grid, const SolveLimits& limits) {
-    const BoardPuzzle puzzle(grid);
-    SolveResult result;
-    result.operatorCount = puzzle.Operators().size();
-    if (puzzle.Operators().empty()) {
-        result.verdict = SolveResult::Verdict::NoOperators;
-        return result;
-    }
-    const int width = puzzle.Width();
-    const std::size_t operators = puzzle.Operators().size();
-    PositionStore store(operators);
-    auto hash = [&store](std::size_t index) { return store.Hash(index); };
-    auto equal = [&store](std::size_t a, std::size_t b) { return store.Equal(a, b); };
-    std::unordered_set<std::size_t, decltype(hash), decltype(equal)> seen(1024, hash, equal);
+struct BoardSearch::State {
+    struct Hash {
+        const PositionStore* store;
+        std::size_t operator()(std::size_t index) const { return store->Hash(index); }
+    };
+    struct Equal {
+        const PositionStore* store;
+        bool operator()(std::size_t a, std::size_t b) const { return store->Equal(a, b); }
+    };
 
-    store.Push(puzzle.Start(), width, -1, SlideDirection::Right);
-    seen.insert(0);
-    // The store is the queue: positions are appended in breadth-first order.
-    for (std::size_t next = 0; next < store.Size(); ++next) {
-        const BoardPuzzle::Position from = store.At(next, width, operators);
+    State(const BoardGrid& grid, const SolveLimits& limits)
+        : puzzle(grid), limits(limits), store(puzzle.Operators().size()), seen(1024, Hash{&store}, Equal{&store}) {}
+
+    BoardPuzzle puzzle;
+    SolveLimits limits;
+    PositionStore store;
+    std::unordered_set<std::size_t, Hash, Equal> seen;
+    std::size_t next = 0;  // the store is the queue: positions are appended in breadth-first order
+};
+
+BoardSearch::BoardSearch(const BoardGrid& grid, const SolveLimits& limits)
+    : state_(std::make_unique<State>(grid, limits)) {
+    result_.operatorCount = state_->puzzle.Operators().size();
+    if (state_->puzzle.Operators().empty()) {
+        result_.verdict = SolveResult::Verdict::NoOperators;
+        done_ = true;
+        state_.reset();
+        return;
+    }
+    state_->store.Push(state_->puzzle.Start(), state_->puzzle.Width(), -1, SlideDirection::Right);
+    state_->seen.insert(0);
+}
+
+BoardSearch::~BoardSearch() = default;
+BoardSearch::BoardSearch(BoardSearch&&) noexcept = default;
+BoardSearch& BoardSearch::operator=(BoardSearch&&) noexcept = default;
+
+bool BoardSearch::Advance(std::size_t positions) {
+    if (done_) return true;
+    State& s = *state_;
+    const int width = s.puzzle.Width();
+    const std::size_t operators = s.puzzle.Operators().size();
+    auto finish = [this](SolveResult::Verdict verdict) {
+        result_.verdict = verdict;
+        result_.statesExplored = state_->store.Size();
+        done_ = true;
+        state_.reset();  // the positions are not needed any more
+        return true;
+    };
+    for (std::size_t expanded = 0; expanded < positions && s.next < s.store.Size(); ++expanded, ++s.next) {
+        const BoardPuzzle::Position from = s.store.At(s.next, width, operators);
         for (SlideDirection direction : kSlideDirections) {
-            const BoardPuzzle::SlideResult slide = puzzle.Slide(from, direction);
+            const BoardPuzzle::SlideResult slide = s.puzzle.Slide(from, direction);
             if (slide.outcome == BoardPuzzle::Outcome::Lost) continue;
             if (slide.outcome == BoardPuzzle::Outcome::Won) {
-                result.verdict = SolveResult::Verdict::Solved;
-                result.swipes = store.PathTo(next);
-                result.swipes.push_back(direction);
-                result.statesExplored = store.Size();
-                return result;
+                result_.swipes = s.store.PathTo(s.next);
+                result_.swipes.push_back(direction);
+                return finish(SolveResult::Verdict::Solved);
             }
-            store.Push(slide.position, width, static_cast<std::int32_t>(next), direction);
-            if (!seen.insert(store.Size() - 1).second) {
-                store.PopBack();
+            s.store.Push(slide.position, width, static_cast<std::int32_t>(s.next), direction);
+            if (!s.seen.insert(s.store.Size() - 1).second) {
+                s.store.PopBack();
                 continue;
             }
-            if (store.Size() >= limits.maxStates) {
-                result.verdict = SolveResult::Verdict::StateLimit;
-                result.statesExplored = store.Size();
-                return result;
-            }
+            if (s.store.Size() >= s.limits.maxStates) return finish(SolveResult::Verdict::StateLimit);
         }
     }
-    result.verdict = SolveResult::Verdict::Unwinnable;
-    result.statesExplored = store.Size();
-    return result;
+    if (s.next == s.store.Size()) return finish(SolveResult::Verdict::Unwinnable);
+    return false;
+}
+
+SolveResult SolveBoard(const BoardGrid& grid, const SolveLimits& limits) {
+    BoardSearch search(grid, limits);
+    while (!search.Advance(std::numeric_limits<std::size_t>::max())) {
+    }
+    return search.Result();
 }
 
 std::string SolveResult::Describe(const SolveLimits& limits) const {

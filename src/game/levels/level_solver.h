@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,5 +121,30 @@ struct SolveResult {
 // Breadth-first search: the first win found is a shortest one. Swipes are
 // tried in the order R, L, U, D, so the answer is the same on every run.
 SolveResult SolveBoard(const BoardGrid& grid, const SolveLimits& limits = {});
+
+// The same search, resumable: each Advance expands at most a given number of
+// positions, so a caller with a frame to keep (the play screen) spreads one
+// search over as many frames as it needs. The verdict, once Done, is
+// SolveBoard's for the same board and limits.
+class BoardSearch {
+public:
+    // Throws std::invalid_argument when the board has no player.
+    explicit BoardSearch(const BoardGrid& grid, const SolveLimits& limits = {});
+    ~BoardSearch();
+    BoardSearch(BoardSearch&&) noexcept;
+    BoardSearch& operator=(BoardSearch&&) noexcept;
+
+    // Expands up to `positions` more positions; true once the search is over.
+    bool Advance(std::size_t positions);
+    bool Done() const { return done_; }
+    // Meaningful once Done.
+    const SolveResult& Result() const { return result_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    SolveResult result_;
+    bool done_ = false;
+};
 
 }  // namespace NumberCubes

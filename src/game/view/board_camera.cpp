@@ -95,13 +95,24 @@ void BoardCamera::Frame(const host::Bounds& board) {
     const host::Vec3 centre = board.center;
     const host::Vec3 half = board.extents + host::Vec3(padding, padding, 0.0f);
     const float aspect = std::max(camera->Aspect(), 1e-3f);
+    // The part of the screen left to the board, as fractions of its width
+    // and height, and where its centre stands (-1 to 1, the view's axes).
+    const host::Screen& screen = GetHost().Input().GetScreen();
+    const float width = std::max(static_cast<float>(screen.Width()), 1.0f);
+    const float height = std::max(static_cast<float>(screen.Height()), 1.0f);
+    const float keptX = std::clamp((width - _insets.left - _insets.right) / width, 0.05f, 1.0f);
+    const float keptY = std::clamp((height - _insets.bottom - _insets.top) / height, 0.05f, 1.0f);
+    const float shiftX = std::clamp((_insets.left - _insets.right) / width, -0.95f, 0.95f);
+    const float shiftY = std::clamp((_insets.bottom - _insets.top) / height, -0.95f, 0.95f);
 
     // Each corner of the padded box, seen from the board's centre along the
     // camera's axes.
     float distance = 0.0f;
     float halfHeight = 0.0f;
-    const float tanY = std::tan(glm::radians(std::clamp(camera->FieldOfView(), 1.0f, 179.0f)) * 0.5f);
-    const float tanX = tanY * aspect;
+    const float fullTanY = std::tan(glm::radians(std::clamp(camera->FieldOfView(), 1.0f, 179.0f)) * 0.5f);
+    const float tanY = fullTanY * keptY;
+    const float tanX = fullTanY * aspect * keptX;
+    const float keptAspect = aspect * keptX / keptY;
     for (int corner = 0; corner < 8; ++corner) {
         const host::Vec3 v((corner & 1 ? 1.0f : -1.0f) * half.x, (corner & 2 ? 1.0f : -1.0f) * half.y,
                            (corner & 4 ? 1.0f : -1.0f) * half.z);
@@ -109,14 +120,21 @@ void BoardCamera::Frame(const host::Bounds& board) {
         // Perspective: the camera's distance that puts this corner inside the view.
         distance = std::max({distance, x / tanX - z, y / tanY - z});
         // Orthographic: the half height that holds it.
-        halfHeight = std::max({halfHeight, y, x / aspect});
+        halfHeight = std::max({halfHeight, y, x / keptAspect});
     }
+    // The view's half extents at the board's centre, to shift the board into
+    // the middle of the part of the screen left to it.
+    float viewHalfHeight = 0.0f;
     if (camera->Projection() == host::ProjectionType::Orthographic) {
+        halfHeight /= keptY;
         camera->SetOrthographicSize(halfHeight);
         distance = kOrthographicDistance;
+        viewHalfHeight = halfHeight;
     }
     distance = std::max(distance, camera->NearClip() + half.z + 0.5f);
-    transform.SetPosition(centre - forward * distance);
+    if (camera->Projection() != host::ProjectionType::Orthographic) viewHalfHeight = distance * fullTanY;
+    const host::Vec3 shift = right * (shiftX * viewHalfHeight * aspect) + up * (shiftY * viewHalfHeight);
+    transform.SetPosition(centre - forward * distance - shift);
 }
 
 const host::TypeDescription& BoardCamera::Describe() {

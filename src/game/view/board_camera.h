@@ -43,6 +43,24 @@ public:
     // Frames `board` now (OnUpdate does this with the tagged renderers' box).
     void Frame(const host::Bounds& board);
 
+    // Bands along the screen's edges, in pixels, that the board keeps clear
+    // of (the play screen's texts and buttons stand there): the board is
+    // framed in the rest of the screen, centred in it.
+    struct ScreenInsets {
+        float left = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        float top = 0.0f;
+        bool operator==(const ScreenInsets&) const = default;
+    };
+    // New insets frame the board again at the next update.
+    void SetScreenInsets(const ScreenInsets& insets) {
+        if (insets == _insets) return;
+        _insets = insets;
+        _framed = false;
+    }
+    const ScreenInsets& GetScreenInsets() const { return _insets; }
+
     // The box around the renderers of objects tagged `tag`; false when there
     // is none.
     static bool TaggedBounds(host::Host& host, const std::string& tag, host::Bounds& out);
@@ -83,6 +101,7 @@ private:
     host::Bounds _board;
     bool _framed = false;
     View _framedView;
+    ScreenInsets _insets;
 };
 
 }  // namespace NumberCubes

@@ -82,8 +82,14 @@ InputSystem::HeldPointer* InputSystem::Find(int pointerId) {
     return nullptr;
 }
 
+void InputSystem::PressKey(char key) { queuedKeys_.push_back(key); }
+
+bool InputSystem::KeyWentDown(char key) const { return keysDown_.find(key) != std::string::npos; }
+
 void InputSystem::RouteEvents() {
     primaryWentDown_ = false;
+    keysDown_.clear();
+    keysDown_.swap(queuedKeys_);
     // Events that handlers queue now belong to the next frame.
     routing_.clear();
     routing_.swap(queue_);

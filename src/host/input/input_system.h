@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "host/core/ref.h"
@@ -52,6 +53,9 @@ public:
     void ReleasePointer(int pointerId, Vec2 position);
     void QueueEvent(const PointerEvent& event);
     std::size_t QueuedEventCount() const { return queue_.size(); }
+    // A key pressed, by its upper-case letter or digit ('R'); routed with
+    // the pointer events of the next frame.
+    void PressKey(char key);
 
     // Called with every event as it is routed, before its handlers (input
     // recording); an empty function removes the observer.
@@ -65,6 +69,8 @@ public:
     // Where the primary pointer is, or was last.
     Vec2 PrimaryPointerPosition() const { return primaryPosition_; }
     bool IsPointerHeld(int pointerId) const;
+    // True when the key was pressed in this frame's input phase.
+    bool KeyWentDown(char key) const;
     std::size_t HeldPointerCount() const { return pointers_.size(); }
 
     // A new, empty record for this event system.
@@ -111,6 +117,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<TouchRaycaster*> raycasters_;
     bool primaryWentDown_ = false;
+    std::string queuedKeys_;
+    std::string keysDown_;  // this frame's
     Vec2 primaryPosition_{0.0f};
     RoutingObserver observer_;
 };

@@ -39,8 +39,11 @@ public:
                     if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                         event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                         if (event.type == SDL_KEYDOWN) quit_ = true;
-                    } else if (!ignoreUserInput_) {
-                        keys_.HandleKey(event.key);
+                    } else if (!ignoreUserInput_ && !keys_.HandleKey(event.key)) {
+                        // Other keys reach the game by name (R restarts the level).
+                        if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+                            event.key.keysym.scancode == SDL_SCANCODE_R)
+                            host_.Input().PressKey('R');
                     }
                     break;
                 case SDL_WINDOWEVENT:

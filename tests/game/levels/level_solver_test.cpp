@@ -149,6 +149,32 @@ TEST(SolveBoardTest, GivesUpAtTheStateBound) {
     EXPECT_EQ(result.Describe(limits), "undecided: gave up after 3 positions without a win (the limit is 3)");
 }
 
+// The play screen spreads a search over frames: a few positions at a time,
+// it ends with the verdict, swipes and count of the search run in one go.
+TEST(BoardSearchTest, ASearchInSmallStepsEndsAsOneRunInOneGo) {
+    const std::vector<BoardGrid> boards{
+        ParseBoardRows({"#  #  #  #  #  #", "#  P1 +1 .  x3 #", "#  .  +4 .  .  #", "#  #  /2 +2 .  #", "#  #  #  #  #  #"}),
+        ParseBoardRows({"#  P1 .  #  +1 #"}),
+        ParseBoardRows({"#  P1 .  #"}),
+    };
+    for (const SolveLimits limits : {SolveLimits{}, SolveLimits{3}}) {
+        for (const BoardGrid& grid : boards) {
+            const SolveResult whole = SolveBoard(grid, limits);
+            BoardSearch search(grid, limits);
+            int steps = 0;
+            while (!search.Advance(1)) ++steps;
+            EXPECT_TRUE(search.Done());
+            EXPECT_TRUE(search.Advance(1)) << "a finished search stays finished";
+            EXPECT_EQ(search.Result().verdict, whole.verdict);
+            EXPECT_EQ(search.Result().swipes, whole.swipes);
+            EXPECT_EQ(search.Result().statesExplored, whole.statesExplored);
+            if (whole.Solved()) {
+                EXPECT_GT(steps, 2) << "one position a step";
+            }
+        }
+    }
+}
+
 TEST(SlideLettersTest, ReadAndWrite) {
     std::size_t bad = 0;
     const auto swipes = ParseDirectionLetters("rU, l D", &bad);
