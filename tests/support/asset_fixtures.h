@@ -3,6 +3,7 @@
 // The asset tests' checked-in folder (tests/host/assets/fixtures) and the
 // fixture kinds its files name; the game's board tests read it too.
 
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -22,8 +23,11 @@ inline host::HostOptions HostOptions() {
     return options;
 }
 
-// The checked-in asset folder.
+// The checked-in asset folder: under NC_SOURCE_DIR when the test runner sets
+// it (a compiler cache may make __FILE__ relative to the build folder).
 inline std::filesystem::path FixtureFolder() {
+    if (const char* source = std::getenv("NC_SOURCE_DIR"))
+        return std::filesystem::path(source) / "tests" / "host" / "assets" / "fixtures";
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "host" / "assets" / "fixtures";
 }
 
