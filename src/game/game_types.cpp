@@ -22,6 +22,7 @@
 #include "game/menus/game_menus.h"
 #include "game/panels/end_game_panel_view.h"
 #include "game/panels/fail_panel_view.h"
+#include "game/panels/level_rule.h"
 #include "game/panels/success_panel_view.h"
 #include "game/panels/tutorial_game_play_panel.h"
 #include "game/panels/ui_finger.h"
@@ -59,6 +60,8 @@ void RegisterGameTypes(host::TypeRegistry& types) {
     types.Add(FailPanelView::Describe());
     types.Add(SuccessPanelView::Describe());
     types.Add(TutorialGamePlayPanel::Describe());
+    types.Add(LevelRule::Describe());
+    types.Add(LevelRuleLabel::Describe());
     types.Add(UIFinger::Describe());
     types.Add(GamePlayState::Describe());
     types.Add(TutorialGamePlayState::Describe());
