@@ -20,6 +20,7 @@
 #include "game/gameplay/game_config.h"
 #include "game/gameplay/player.h"
 #include "game/gameplay/player_presenter.h"
+#include "host/assets/template.h"
 #include "host/host.h"
 #include "support/finger.h"
 #include "support/quiet_host.h"
@@ -41,6 +42,8 @@ public:
         host_->Input().GetScreen().SetDpi(dpi);
         host_->Assets().Mount(ShippedAssets());
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
+        // The game scene's view of the board: its camera and light.
+        host_->Assets().LoadAsset<host::Template>("Templates/BoardView").Instantiate();
     }
     ~ShippedGame() {
         host_.reset();
@@ -60,10 +63,12 @@ public:
         return Lumfield::Ostrel::Common::LevelManagement::LevelServiceLocator::Instance().ActiveDatabase()->LevelCount();
     }
 
-    // Loads the level at a database index and runs until the load is over
-    // and the play menu's entry has played.
+    // Loads the level at a database index (the first of the run as the
+    // game's --level does) and runs until the load is over and the play
+    // menu's entry has played.
     void LoadLevel(std::int32_t index) {
-        Loader().LoadLevelWithIndex(index);
+        if (Loader().HasFirstLevelOfTheSessionLoaded()) Loader().LoadLevelWithIndex(index);
+        else Loader().LoadFirstLevelWithIndex(index);
         Settle();
         RunFrames(40);
     }
