@@ -20,8 +20,11 @@
 #include "game/menus/animated_menu.h"
 #include "game/menus/animated_menu_manager.h"
 #include "game/menus/game_menus.h"
+#include "game/panels/button_keys.h"
 #include "game/panels/end_game_panel_view.h"
 #include "game/panels/fail_panel_view.h"
+#include "game/panels/level_rule.h"
+#include "game/panels/player_screen_anchor.h"
 #include "game/panels/success_panel_view.h"
 #include "game/panels/tutorial_game_play_panel.h"
 #include "game/panels/ui_finger.h"
@@ -61,6 +64,10 @@ void RegisterGameTypes(host::TypeRegistry& types) {
     types.Add(BoardAdvisor::Describe());
     types.Add(PlayHud::Describe());
     types.Add(TutorialGamePlayPanel::Describe());
+    types.Add(LevelRule::Describe());
+    types.Add(LevelRuleLabel::Describe());
+    types.Add(ButtonKeys::Describe());
+    types.Add(PlayerScreenAnchor::Describe());
     types.Add(UIFinger::Describe());
     types.Add(GamePlayState::Describe());
     types.Add(TutorialGamePlayState::Describe());

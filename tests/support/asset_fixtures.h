@@ -23,8 +23,8 @@ inline host::HostOptions HostOptions() {
     return options;
 }
 
-// The checked-in asset folder (under NC_SOURCE_DIR when the test runner
-// sets it: a compiler cache may make __FILE__ relative to the build).
+// The checked-in asset folder: under NC_SOURCE_DIR when the test runner sets
+// it (a compiler cache may make __FILE__ relative to the build folder).
 inline std::filesystem::path FixtureFolder() {
     if (const char* source = std::getenv("NC_SOURCE_DIR"))
         return std::filesystem::path(source) / "tests" / "host" / "assets" / "fixtures";

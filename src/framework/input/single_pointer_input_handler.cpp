@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/core/static_state.h"
 #include "framework/input/screen_density.h"
 #include "framework/utility/formatted_name.h"
 #include "host/host.h"
@@ -37,11 +38,18 @@ void SinglePointerInputHandler::OnDisable() {
     OnPointerUp(release);
 }
 
+namespace {
+bool s_warnedAboutDensity = false;
+void ResetDensityWarning() { s_warnedAboutDensity = false; }
+}  // namespace
+
 float SinglePointerInputHandler::ScreenDensity() {
     const float reported = GetHost().Input().GetScreen().Dpi();
     const float usable = UsableScreenDensity(reported);
-    if (usable != reported && !_warnedAboutDensity) {
-        _warnedAboutDensity = true;
+    if (usable != reported && !s_warnedAboutDensity) {
+        static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetDensityWarning), true);
+        (void)resetRegistered;
+        s_warnedAboutDensity = true;
         GetHost().GetLog().Warning(fmt::format("{}: the screen reports no usable density ({} dpi); assuming {} dpi",
                                                Utility::Extensions::GetFormattedName(typeid(*this)), reported,
                                                kFallbackScreenDensity));

@@ -44,12 +44,11 @@ protected:
 
     // The screen's density in dots per inch. When the screen cannot tell
     // (it reports 0), kFallbackScreenDensity (screen_density.h), with one
-    // warning per handler.
+    // warning per run of the program (every level has handlers of its own).
     float ScreenDensity();
 
 private:
     std::int32_t _pointerId = NullPointerID;
-    bool _warnedAboutDensity = false;
     bool _releasingOnDisable = false;
 };
 

@@ -98,6 +98,9 @@ void DebugMenu::OnStart() {
     const std::int32_t count = database->LevelCount();
     for (std::int32_t number = 1; number <= count; ++number) options.push_back(std::to_string(number));
     levelDropdown->SetOptions(std::move(options));
+    // The list opens at the level being played.
+    const LevelManagement::Loaders::ILevelLoader* loader = LevelManagement::LevelServiceLocator::Instance().ActiveLoader();
+    if (loader && loader->CurrentLevelIndex() >= 0) levelDropdown->SetValueWithoutNotify(loader->CurrentLevelIndex());
 }
 
 void DebugMenu::OnDestroy() {

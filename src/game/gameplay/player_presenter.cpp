@@ -12,6 +12,7 @@
 #include "game/gameplay/game_config.h"
 #include "game/gameplay/number_operator.h"
 #include "game/gameplay/utility.h"
+#include "game/gameplay/wall_bump.h"
 #include "host/host.h"
 #include "host/physics/collider.h"
 #include "host/physics/ray.h"
@@ -27,6 +28,8 @@ constexpr float kMaxSlideDistance = 100.0f;
 // A ray stops half a unit short of what it meets: the centre of the cell in
 // front of a unit cube.
 constexpr float kHalfCell = 0.5f;
+// A stop this close to where the cube stands is no move: the wall is in front.
+constexpr float kBumpWhenCloserThan = 1e-3f;
 
 // The one comparison every slide sorts its hits with.
 bool CompareHitDistance(const host::RaycastHit& a, const host::RaycastHit& b) { return a.distance < b.distance; }
@@ -70,6 +73,7 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
         return;
     }
     const GameConfig& config = GameConfig::Instance();
+    _wallBump.Kill(true);  // back on its cell before the slide is worked out
 
     const host::Vec3 origin = slider.GetTransform().Position();
     host::Vec3 direction(swipeDirection.x, swipeDirection.y, 0.0f);
@@ -94,7 +98,10 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     auto stopBefore = [&](const host::RaycastHit& hit) { return origin + direction * (hit.distance - kHalfCell); };
     for (const host::RaycastHit& hit : _hits) {
         if (hit.object->CompareTag(wallTag)) {
-            _invoker.AddCommand(std::make_unique<MoveCommand>(&slider, stopBefore(hit)));
+            const host::Vec3 stop = stopBefore(hit);
+            _invoker.AddCommand(std::make_unique<MoveCommand>(&slider, stop));
+            if (glm::distance(stop, origin) < kBumpWhenCloserThan)
+                _wallBump = PlayWallBump(slider.GetTransform(), direction);
             return;
         }
         if (!hit.object->CompareTag(operatorTag)) continue;

@@ -11,6 +11,7 @@
 #include "host/core/ref.h"
 #include "host/physics/raycast_hit.h"
 #include "host/scene/component.h"
+#include "host/tweens/tween.h"
 
 namespace host {
 class TypeDescription;
@@ -24,7 +25,9 @@ namespace NumberCubes {
 // in front of it) or the player's cube is eaten. The invoker plays the
 // commands out. A swipe that arrives while commands run is remembered for
 // 0.3 s and replayed as soon as the queue is idle. At the end of the level
-// the presenter disables itself; queued commands still finish.
+// the presenter disables itself; queued commands still finish. A swipe into
+// a wall right in front of the cube moves nothing and bumps the cube
+// (wall_bump.h); the next slide completes the bump before it starts.
 class PlayerPresenter : public host::Component, public ISwipeInputListener {
 public:
     // The authored fields, for assets.
@@ -57,6 +60,7 @@ private:
     float _slideMemoryTimer = 0.0f;
     // Kept between slides so that resolving one allocates nothing.
     std::vector<host::RaycastHit> _hits;
+    host::TweenHandle _wallBump;
     // Held while enabled.
     host::Connection _swipes;
     host::Connection _levelCompleted;

@@ -130,7 +130,7 @@ void PlayHud::ShowHint() {
 void PlayHud::OnUpdate() {
     _time += GetHost().GetTime().UnscaledDeltaTime();
     const bool playing = Playing();
-    if (playing && GetHost().Input().KeyWentDown('R')) Restart();
+    if (playing && GetHost().Input().KeyWentDown(host::Key::R)) Restart();
     if (_restartPending) {
         if (!playing) _restartPending = false;
         else if (!Presenter()->GetInvoker().Executing()) Restart();

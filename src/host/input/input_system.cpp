@@ -82,14 +82,8 @@ InputSystem::HeldPointer* InputSystem::Find(int pointerId) {
     return nullptr;
 }
 
-void InputSystem::PressKey(char key) { queuedKeys_.push_back(key); }
-
-bool InputSystem::KeyWentDown(char key) const { return keysDown_.find(key) != std::string::npos; }
-
 void InputSystem::RouteEvents() {
     primaryWentDown_ = false;
-    keysDown_.clear();
-    keysDown_.swap(queuedKeys_);
     // Events that handlers queue now belong to the next frame.
     routing_.clear();
     routing_.swap(queue_);
@@ -102,6 +96,22 @@ void InputSystem::RouteEvents() {
         }
     }
     routing_.clear();
+
+    for (bool& down : keysDown_) down = false;
+    for (Key key : keyQueue_) keysDown_[static_cast<int>(key)] = true;
+    keyQueue_.clear();
+
+    std::vector<ScrollEvent> scrolls;
+    scrolls.swap(scrollQueue_);
+    for (const ScrollEvent& scroll : scrolls) {
+        PointerEventData data = NewPointerEventData();
+        data.position = scroll.position;
+        data.pressPosition = scroll.position;
+        data.scrollDelta = scroll.notches;
+        const Ref<SceneObject> target = FindHandlerObject<IScrollHandler>(ObjectUnder(scroll.position));
+        data.pressObject = target;
+        Dispatch<IScrollHandler>(host_, target, "OnScroll", [&](IScrollHandler& h) { h.OnScroll(data); });
+    }
 }
 
 SceneObject* InputSystem::ObjectUnder(Vec2 position) const {

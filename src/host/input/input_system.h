@@ -19,6 +19,10 @@ class TouchRaycaster;
 
 enum class PointerEventType { Press, Move, Release };
 
+// The keys the game asks about; the platform maps its own keys onto them.
+enum class Key { Enter, Space, R };
+inline constexpr int kKeyCount = 3;
+
 // One event as the platform reports it (pixels, origin bottom-left).
 struct PointerEvent {
     PointerEventType type = PointerEventType::Press;
@@ -53,9 +57,12 @@ public:
     void ReleasePointer(int pointerId, Vec2 position);
     void QueueEvent(const PointerEvent& event);
     std::size_t QueuedEventCount() const { return queue_.size(); }
-    // A key pressed, by its upper-case letter or digit ('R'); routed with
-    // the pointer events of the next frame.
-    void PressKey(char key);
+    // A key going down (a repeat is no new press); seen in the next input phase.
+    void PressKey(Key key) { keyQueue_.push_back(key); }
+    // A turn of the scroll wheel over a screen point, in notches (y > 0:
+    // away from the user). Routed, in the input phase after the pointer
+    // events, to the scroll handler of the object under the point.
+    void Scroll(Vec2 position, Vec2 notches) { scrollQueue_.push_back({position, notches}); }
 
     // Called with every event as it is routed, before its handlers (input
     // recording); an empty function removes the observer.
@@ -69,8 +76,8 @@ public:
     // Where the primary pointer is, or was last.
     Vec2 PrimaryPointerPosition() const { return primaryPosition_; }
     bool IsPointerHeld(int pointerId) const;
-    // True when the key was pressed in this frame's input phase.
-    bool KeyWentDown(char key) const;
+    // True when the key went down during this frame's input phase.
+    bool KeyWentDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
     std::size_t HeldPointerCount() const { return pointers_.size(); }
 
     // A new, empty record for this event system.
@@ -116,9 +123,14 @@ private:
     std::vector<HeldPointer> pointers_;
     std::vector<Camera*> cameras_;
     std::vector<TouchRaycaster*> raycasters_;
+    struct ScrollEvent {
+        Vec2 position;
+        Vec2 notches;
+    };
+    std::vector<Key> keyQueue_;
+    std::vector<ScrollEvent> scrollQueue_;
+    bool keysDown_[kKeyCount] = {};
     bool primaryWentDown_ = false;
-    std::string queuedKeys_;
-    std::string keysDown_;  // this frame's
     Vec2 primaryPosition_{0.0f};
     RoutingObserver observer_;
 };

@@ -16,6 +16,7 @@ struct PointerEventData {
     Vec2 position{0.0f};       // now
     Vec2 pressPosition{0.0f};  // where the pointer went down
     Vec2 delta{0.0f};          // since the previous event of this pointer
+    Vec2 scrollDelta{0.0f};    // a scroll wheel's turn, in notches (y > 0: away from the user)
     // The widget or collider object under the pointer when it went down.
     Ref<SceneObject> pressObject;
 };

@@ -45,4 +45,13 @@ protected:
     ~IPointerClickHandler() = default;
 };
 
+// A turn of the scroll wheel over the object (eventData.scrollDelta).
+class IScrollHandler {
+public:
+    virtual void OnScroll(const PointerEventData& eventData) = 0;
+
+protected:
+    ~IScrollHandler() = default;
+};
+
 }  // namespace host

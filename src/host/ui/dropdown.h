@@ -17,10 +17,20 @@ class TypeDescription;
 // A drop-down list of text options with a selected index.
 //
 // A click on it (through a graphic on its object) shows the list: one row per
-// option, each as high as the drop-down and as wide, stacked below it. While
-// the list is shown it covers its whole canvas: a click on a row selects that
-// option, a click anywhere else on the canvas only hides the list.
-class Dropdown final : public Component, public IPointerClickHandler {
+// option, each as high as the drop-down and as wide, stacked below it down to
+// the bottom of the screen. While the list is shown it covers its whole
+// canvas: a click on a row selects that option, a click anywhere else on the
+// canvas only hides the list.
+//
+// A list longer than the room below the drop-down scrolls, a whole row at a
+// time: the scroll wheel moves it a row per notch, a drag moves it with the
+// finger (a press that drags selects nothing). It opens scrolled so that the
+// selected option is in view, in the middle when it can be.
+class Dropdown final : public Component,
+                       public IPointerDownHandler,
+                       public IDragHandler,
+                       public IPointerClickHandler,
+                       public IScrollHandler {
 public:
     // Authored: "options", "value", "interactable", "captionText" (the label
     // showing the selected option) and "onValueChanged" (listeners).
@@ -47,14 +57,24 @@ public:
     void SetCaptionLabel(TextLabel* label);
 
     bool IsExpanded() const { return expanded_; }
-    void Show() { expanded_ = interactable_ && !options_.empty(); }
+    // Shows the list, scrolled to the selected option.
+    void Show();
     void Hide() { expanded_ = false; }
-    // The screen rectangle of a row of the shown list.
+    // The screen rectangle of a row of the shown list, as scrolled.
     Rect OptionRect(int index) const;
-    // The row under a screen point, or -1.
+    // The row under a screen point, or -1; only rows in view count.
     int OptionAt(Vec2 screenPoint) const;
+    // The rows in view: from the first, this many.
+    int FirstVisibleOption() const;
+    int VisibleOptionCount() const;
+    // Moves the list by whole rows (positive: towards the last option),
+    // within its ends.
+    void ScrollRows(int rows);
 
+    void OnPointerDown(const PointerEventData& eventData) override;
+    void OnDrag(const PointerEventData& eventData) override;
     void OnPointerClick(const PointerEventData& eventData) override;
+    void OnScroll(const PointerEventData& eventData) override;
 
 protected:
     // Authored values: the index is clamped and the caption shows the option.
@@ -64,11 +84,16 @@ protected:
 private:
     int Clamp(int index) const;
     void RefreshCaption();
+    // The rows that fit below the drop-down, and the furthest the list scrolls.
+    int RowsThatFit(const Rect& own) const;
+    float MaxScroll(const Rect& own) const;
 
     std::vector<std::string> options_;
     int value_ = 0;
     bool interactable_ = true;
     bool expanded_ = false;
+    float scroll_ = 0.0f;   // pixels the list is moved up; shown in whole rows
+    bool dragged_ = false;  // the current press has scrolled the list
     HostEvent<int> onValueChanged_;
     Ref<TextLabel> caption_;
 };

@@ -1,6 +1,7 @@
 #include "host/ui/graphic.h"
 
 #include "host/assets/describe.h"
+#include "host/assets/field_rules.h"
 #include "host/scene/scene_object.h"
 #include "host/ui/canvas.h"
 
@@ -31,6 +32,8 @@ const TypeDescription& TextLabel::Describe() {
                                             .Field("text", &TextLabel::text_)
                                             .Field("fontSize", &TextLabel::fontSize_)
                                             .Field("alignment", &TextLabel::alignment_)
+                                            .Field("maxWidth", &TextLabel::maxWidth_, MustNotBeNegative)
+                                            .Field("upright", &TextLabel::upright_)
                                             .Operation("SetText", &TextLabel::SetText)
                                             .Build();
     return type;

@@ -55,9 +55,17 @@ HOST_ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, Bott
 // the font size in canvas units; elsewhere it stands in the world (a label
 // on an object), centred on its object facing the object's -z side (towards
 // a camera in front of the scene) with the font size in world units.
+//
+// MaxWidth, when above 0, is the widest the text may be, in the units of the
+// font size: wider text is drawn at the size that makes it exactly that wide
+// (it shrinks to fit; it never grows). An Upright label in the world is
+// drawn in the world's x-y plane at its object's position, scaled by the
+// smaller of its object's world x and y scales alone: squashing, stretching
+// or turning the objects above it never distorts or turns the text.
 class TextLabel final : public Graphic {
 public:
-    // Authored: "text", "fontSize", "alignment" (and the graphic's fields).
+    // Authored: "text", "fontSize", "alignment", "maxWidth", "upright" (and
+    // the graphic's fields).
     static const TypeDescription& Describe();
 
     TextLabel() = default;
@@ -69,6 +77,10 @@ public:
     void SetFontSize(float size) { fontSize_ = size; }
     TextAlignment Alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    float MaxWidth() const { return maxWidth_; }
+    void SetMaxWidth(float width) { maxWidth_ = width; }
+    bool Upright() const { return upright_; }
+    void SetUpright(bool upright) { upright_ = upright; }
 
     // True when no canvas is above it.
     bool IsWorldSpace() const;
@@ -77,6 +89,8 @@ private:
     std::string text_;
     float fontSize_ = 36.0f;
     TextAlignment alignment_ = TextAlignment::Center;
+    float maxWidth_ = 0.0f;  // 0: no limit
+    bool upright_ = false;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "platform/gl/label_quads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/scene/scene_object.h"
@@ -51,7 +52,9 @@ void AppendOpenList(const FontAtlas& font, const host::Dropdown& dropdown, QuadL
     const host::Color selected{0.84f, 0.89f, 0.95f, alpha};
     const host::Color text{0.12f, 0.12f, 0.12f, alpha};
     const auto& options = dropdown.Options();
-    for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::size_t first = static_cast<std::size_t>(dropdown.FirstVisibleOption());
+    const std::size_t end = std::min(options.size(), first + static_cast<std::size_t>(dropdown.VisibleOptionCount()));
+    for (std::size_t i = first; i < end; ++i) {
         const host::Rect r = dropdown.OptionRect(static_cast<int>(i));
         out.AddRect(r.min, r.max, solid, solid, static_cast<int>(i) == dropdown.Value() ? selected : row, false);
         const float inset = r.Size().y * 0.25f;
@@ -62,14 +65,25 @@ void AppendOpenList(const FontAtlas& font, const host::Dropdown& dropdown, QuadL
     }
 }
 
+// An upright label's frame: its object's world position, the world's axes,
+// and the smaller of the world scales along the object's own x and y axes.
+host::Mat4 UprightToWorld(const host::Mat4& toWorld) {
+    const float scale = std::min(glm::length(host::Vec3(toWorld[0])), glm::length(host::Vec3(toWorld[1])));
+    host::Mat4 upright(scale);
+    upright[3] = host::Vec4(host::Vec3(toWorld[3]), 1.0f);
+    return upright;
+}
+
 }  // namespace
 
 void AppendWorldLabel(const FontAtlas& font, const host::TextLabel& label, QuadList& out) {
     const float alpha = label.EffectiveAlpha();
     if (alpha <= 0.0f || label.Text().empty()) return;
     t_glyphs.clear();
-    LayoutText(font, label.Text(), label.FontSize(), label.Alignment(), host::Rect{}, t_glyphs);
-    const host::Mat4 toWorld = label.GetTransform().LocalToWorldMatrix();
+    const float size = FitTextSize(font, label.Text(), label.FontSize(), label.MaxWidth());
+    LayoutText(font, label.Text(), size, label.Alignment(), host::Rect{}, t_glyphs);
+    const host::Mat4 objectToWorld = label.GetTransform().LocalToWorldMatrix();
+    const host::Mat4 toWorld = label.Upright() ? UprightToWorld(objectToWorld) : objectToWorld;
     const host::Color color = WithAlpha(label.GetColor(), alpha);
     for (const PlacedGlyph& g : t_glyphs) {
         const host::Vec3 corners[4] = {
@@ -94,8 +108,9 @@ void AppendCanvas(const FontAtlas& font, const CanvasContents& canvas, int scree
         if (const auto* label = dynamic_cast<const host::TextLabel*>(graphic)) {
             if (label->Text().empty()) continue;
             t_glyphs.clear();
-            const float size = label->FontSize() * canvasScale *
-                               SubtreeScale(label->GetSceneObject(), canvas.canvas->GetSceneObject());
+            const float toScreen = canvasScale * SubtreeScale(label->GetSceneObject(), canvas.canvas->GetSceneObject());
+            const float size =
+                FitTextSize(font, label->Text(), label->FontSize() * toScreen, label->MaxWidth() * toScreen);
             LayoutText(font, label->Text(), size, label->Alignment(), rect, t_glyphs);
             AppendGlyphs(t_glyphs, color, out);
         } else {

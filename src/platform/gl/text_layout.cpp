@@ -53,6 +53,21 @@ std::vector<float> LineWidths(const FontAtlas& font, const std::u32string& text)
 
 }  // namespace
 
+host::Vec2 MeasureText(const FontAtlas& font, std::string_view text, float size) {
+    const std::vector<float> widths = LineWidths(font, host::DecodeUtf8(text));
+    const float scale = size / font.BakeSize();
+    float blockWidth = 0.0f;
+    for (float w : widths) blockWidth = std::max(blockWidth, w * scale);
+    const float lineHeight = (font.Ascent() - font.Descent() + font.LineGap()) * scale;
+    return {blockWidth, size + lineHeight * static_cast<float>(widths.size() - 1)};
+}
+
+float FitTextSize(const FontAtlas& font, std::string_view text, float size, float maxWidth) {
+    if (!(maxWidth > 0.0f)) return size;
+    const float width = MeasureText(font, text, size).x;
+    return width > maxWidth ? size * (maxWidth / width) : size;
+}
+
 host::Vec2 LayoutText(const FontAtlas& font, std::string_view text, float size, host::TextAlignment alignment,
                       const host::Rect& area, std::vector<PlacedGlyph>& out) {
     const std::u32string chars = host::DecodeUtf8(text);

@@ -27,4 +27,12 @@ struct PlacedGlyph {
 host::Vec2 LayoutText(const FontAtlas& font, std::string_view text, float size, host::TextAlignment alignment,
                       const host::Rect& area, std::vector<PlacedGlyph>& out);
 
+// The size of the text block LayoutText would make, placing nothing.
+host::Vec2 MeasureText(const FontAtlas& font, std::string_view text, float size);
+
+// The size to lay the text out at so that it is no wider than `maxWidth`:
+// `size` itself when it fits or when maxWidth is 0 or less, else smaller in
+// proportion (the layout is linear in the size).
+float FitTextSize(const FontAtlas& font, std::string_view text, float size, float maxWidth);
+
 }  // namespace platform::gl

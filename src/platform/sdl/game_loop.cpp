@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "platform/gl/frame_capture.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/keyboard_keys.h"
 #include "platform/sdl/keyboard_swipe.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/window.h"
@@ -39,11 +40,8 @@ public:
                     if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                         event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                         if (event.type == SDL_KEYDOWN) quit_ = true;
-                    } else if (!ignoreUserInput_ && !keys_.HandleKey(event.key)) {
-                        // Other keys reach the game by name (R restarts the level).
-                        if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-                            event.key.keysym.scancode == SDL_SCANCODE_R)
-                            host_.Input().PressKey('R');
+                    } else if (!ignoreUserInput_ && !ForwardKey(event.key, host_.Input())) {
+                        keys_.HandleKey(event.key);
                     }
                     break;
                 case SDL_WINDOWEVENT:

@@ -32,6 +32,13 @@ bool PointerInput::Handle(const SDL_Event& event, const SurfaceSize& size) {
             else input_.ReleasePointer(kMousePointerId, mousePosition_);
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input_.Scroll(MouseToPixels(event.wheel.mouseX, event.wheel.mouseY, size),
+                          host::Vec2(event.wheel.preciseX, event.wheel.preciseY) * flip);
+            return true;
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
             mousePosition_ = MouseToPixels(event.motion.x, event.motion.y, size);

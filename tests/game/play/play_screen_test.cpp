@@ -58,7 +58,7 @@ TEST_F(PlayScreen, RestartReloadsTheLevelAndLeavesTheStoredProgressAsItWas) {
     testing_support::DragFinger(*host_, kUp, kFrame);
     ASSERT_TRUE(Presenter()->GetInvoker().Executing());
     const host::Ref<host::SceneObject> oldCube(PlayerCube());
-    host_->Input().PressKey('R');
+    host_->Input().PressKey(host::Key::R);
     for (int i = 0; i < 600 && oldCube; ++i) host_->RunFrame(kFrame);
     EXPECT_FALSE(oldCube) << "the level was replaced";
     Settle();

@@ -307,8 +307,8 @@ TEST_F(GameFlowTest, ALostLevelOpensTheFailPanelAndItsButtonRetries) {
     EXPECT_EQ(Completions().size(), 2u);
     EXPECT_EQ(Machine().CurrentState(), Find<FailState>());
     EXPECT_EQ(Errors(), std::vector<std::string>{});
-    // Each copy's swipe handler says it once.
-    EXPECT_EQ(Warnings(), std::vector<std::string>(2, DensityWarning().front()));
+    // Said once in the run: the new copy's swipe handler does not say it again.
+    EXPECT_EQ(Warnings(), DensityWarning());
 }
 
 TEST_F(GameFlowTest, TheTutorialHintMovesOnWithTheFirstCubeAndTheSecondCubeWins) {

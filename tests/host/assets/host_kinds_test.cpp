@@ -27,7 +27,7 @@ TEST(HostKinds, EveryHostKindIsRegisteredWithItsFields) {
         {"RectTransform", "anchorMin, anchorMax, offsetMin, offsetMax, pivot", true},
         {"Graphic", "color, raycastTarget", false},
         {"Image", "color, raycastTarget, spritePath", true},
-        {"TextLabel", "color, raycastTarget, text, fontSize, alignment", true},
+        {"TextLabel", "color, raycastTarget, text, fontSize, alignment, maxWidth, upright", true},
         {"Button", "interactable, onClick", true},
         {"Dropdown", "options, value, interactable, captionText, onValueChanged", true},
         {"Animator", "controller, updateMode", true},

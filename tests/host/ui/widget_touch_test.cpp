@@ -169,4 +169,61 @@ TEST_F(WidgetTouchTest, ADropDownListShowsItsOptionsAndAClickOnARowSelectsIt) {
     EXPECT_EQ(changes.size(), 1u);
 }
 
+// 30 rows of 50 below a box whose bottom is at y 1000: 20 fit above the
+// screen's bottom edge. The list opens with the selected row in view, the
+// wheel moves it a row a notch, a drag moves it with the finger and selects
+// nothing, and a tap then picks the row under it.
+TEST_F(WidgetTouchTest, ALongListScrollsByWheelAndDragAndOpensAtTheSelectedRow) {
+    host::SceneObject& o = Widget("Levels", *canvas_, {100, 1000}, {300, 1050});
+    auto& dropdown = o.AddComponent<host::Dropdown>();
+    std::vector<std::string> options;
+    for (int i = 1; i <= 30; ++i) options.push_back(std::to_string(i));
+    dropdown.SetOptions(options);
+    dropdown.SetValueWithoutNotify(26);
+
+    Tap({200, 1025});
+    ASSERT_TRUE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.VisibleOptionCount(), 20);
+    EXPECT_EQ(dropdown.FirstVisibleOption(), 10) << "scrolled as far as it goes: rows 10 to 29";
+    EXPECT_EQ(dropdown.OptionRect(10), (host::Rect{{100, 950}, {300, 1000}})) << "the first row in view under the box";
+    EXPECT_EQ(dropdown.OptionAt({200, 975}), 10);
+    EXPECT_EQ(dropdown.OptionAt({200, 1025}), -1) << "rows scrolled away are not under the box";
+
+    auto wheel = [&](float notches) {
+        host_.Input().Scroll({200, 500}, {0, notches});
+        host_.RunFrame(0.016f);
+    };
+    wheel(3);  // away from the user: towards the first option
+    EXPECT_EQ(dropdown.FirstVisibleOption(), 7);
+    wheel(-1);
+    EXPECT_EQ(dropdown.FirstVisibleOption(), 8);
+    wheel(20);
+    EXPECT_EQ(dropdown.FirstVisibleOption(), 0) << "not past the first";
+
+    // A drag up of 3.2 rows, over a few frames: the list follows, and the
+    // release selects nothing and keeps it open.
+    host_.Input().PressPointer(0, {200, 300});
+    host_.RunFrame(0.016f);
+    for (float y : {340.0f, 420.0f, 460.0f}) {
+        host_.Input().MovePointer(0, {200, y});
+        host_.RunFrame(0.016f);
+    }
+    host_.Input().ReleasePointer(0, {200, 460});
+    host_.RunFrame(0.016f);
+    EXPECT_TRUE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.Value(), 26);
+    EXPECT_EQ(dropdown.FirstVisibleOption(), 3);
+
+    Tap({200, 925});  // the second row in view
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.Value(), 4);
+
+    // A short list does not scroll; it opens from its first row.
+    dropdown.SetOptions({"a", "b", "c"});
+    Tap({200, 1025});
+    wheel(-5);
+    EXPECT_EQ(dropdown.FirstVisibleOption(), 0);
+    EXPECT_EQ(dropdown.VisibleOptionCount(), 3);
+}
+
 }  // namespace

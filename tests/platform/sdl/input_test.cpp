@@ -11,6 +11,7 @@
 #include "host/ui/canvas.h"
 #include "host/ui/graphic.h"
 #include "host/ui/rect_transform.h"
+#include "platform/sdl/keyboard_keys.h"
 #include "platform/sdl/keyboard_swipe.h"
 #include "platform/sdl/pointer_input.h"
 #include "support/game_board.h"
@@ -183,6 +184,32 @@ TEST(KeyboardSwipe, DragsAFifthOfTheShortSideAndAtLeastHalfAnInchWhenTheDensityI
     EXPECT_FLOAT_EQ(KeyboardSwipe::DragLength({540.0f, 960.0f}, 0.0f), 108.0f);
     EXPECT_FLOAT_EQ(KeyboardSwipe::DragLength({540.0f, 960.0f}, 96.0f), 108.0f);
     EXPECT_FLOAT_EQ(KeyboardSwipe::DragLength({540.0f, 960.0f}, 480.0f), 240.0f);
+}
+
+TEST(KeyboardKeys, ReturnKeypadEnterAndSpaceReachTheHostOncePerPress) {
+    host::Host h(testing_support::QuietOptions());
+    auto key = [](SDL_Scancode code, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
+        SDL_KeyboardEvent e{};
+        e.type = type;
+        e.repeat = repeat;
+        e.keysym.scancode = code;
+        return e;
+    };
+    struct Case {
+        SDL_Scancode code;
+        host::Key expected;
+    };
+    for (const Case c : {Case{SDL_SCANCODE_RETURN, host::Key::Enter}, Case{SDL_SCANCODE_KP_ENTER, host::Key::Enter},
+                         Case{SDL_SCANCODE_SPACE, host::Key::Space}, Case{SDL_SCANCODE_R, host::Key::R}}) {
+        EXPECT_TRUE(platform::sdl::ForwardKey(key(c.code), h.Input()));
+        h.RunFrame(0.016f);
+        EXPECT_TRUE(h.Input().KeyWentDown(c.expected));
+        EXPECT_TRUE(platform::sdl::ForwardKey(key(c.code, SDL_KEYDOWN, 1), h.Input())) << "a repeat is the key's";
+        EXPECT_TRUE(platform::sdl::ForwardKey(key(c.code, SDL_KEYUP), h.Input()));
+        h.RunFrame(0.016f);
+        EXPECT_FALSE(h.Input().KeyWentDown(c.expected)) << "but no new press";
+    }
+    EXPECT_FALSE(platform::sdl::ForwardKey(key(SDL_SCANCODE_RIGHT), h.Input())) << "arrows swipe";
 }
 
 }  // namespace
