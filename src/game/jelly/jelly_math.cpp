@@ -8,7 +8,8 @@ void StepJellyVertices(std::span<JellyVertex> particles, std::span<host::Vec3> v
         JellyVertex& particle = particles[i];
         const host::Vec3 target(input.localToWorld * host::Vec4(particle.OriginalVertexPosition(), 1.0f));
         particle.Step(target, input.damping.At(HeightFraction(input.worldBounds, target.y)));
-        vertices[i] = host::Vec3(input.worldToLocal * host::Vec4(particle.Position(), 1.0f));
+        vertices[i] = particle.SettleOn(target) ? particle.OriginalVertexPosition()
+                                                : host::Vec3(input.worldToLocal * host::Vec4(particle.Position(), 1.0f));
     }
 }
 
