@@ -19,6 +19,7 @@
 #include "platform/gl/mesh_cache.h"
 #include "platform/gl/mesh_instances.h"
 #include "platform/gl/quad_batch.h"
+#include "platform/gl/world_label_cache.h"
 
 namespace platform::gl {
 
@@ -66,7 +67,8 @@ SceneRenderer::SceneRenderer(GlslDialect dialect, const std::filesystem::path& f
                                : std::make_unique<FontAtlas>(fontFile, bakedAtlas)),
       meshes_(std::make_unique<MeshCache>()),
       instances_(std::make_unique<InstanceBuffer>()),
-      batch_(std::make_unique<QuadBatch>()) {}
+      batch_(std::make_unique<QuadBatch>()),
+      worldLabels_(std::make_unique<WorldLabelCache>()) {}
 
 SceneRenderer::~SceneRenderer() {
     const GLuint texture = atlasTexture_;
@@ -243,7 +245,8 @@ void SceneRenderer::DrawRun(const host::Mesh& mesh, bool mirrored, std::size_t f
 
 void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
     quadList_.Clear();
-    for (const host::TextLabel* label : contents_.worldLabels) AppendWorldLabel(*font_, *label, quadList_);
+    for (const host::TextLabel* label : contents_.worldLabels) worldLabels_->Append(*font_, *label, quadList_);
+    worldLabels_->EndFrame();
     stats_.worldLabelQuads = quadList_.QuadCount();
     if (quadList_.Empty()) return;
     // In front of the faces they sit on, tested against the rest of the

@@ -19,6 +19,7 @@ class GlProgram;
 class InstanceBuffer;
 class MeshCache;
 class QuadBatch;
+class WorldLabelCache;
 
 // What the last frame cost the GPU side.
 struct RenderStats {
@@ -97,6 +98,7 @@ private:
     int boundsCenter_ = -1;
     int boundsExtents_ = -1;
     std::unique_ptr<QuadBatch> batch_;
+    std::unique_ptr<WorldLabelCache> worldLabels_;
     unsigned atlasTexture_ = 0;
     FrameContents contents_;
     QuadList quadList_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include "host/host.h"
@@ -206,6 +207,37 @@ TEST_F(SceneRendererTest, CubesLabelsAndWidgetsCostOneDrawCallEach) {
     EXPECT_GT(dark, 3) << "the label's glyphs";
 }
 
+// A label's quads are kept while it stands still with the same text and
+// looks; a change of any of them, or a move, is drawn in the next frame.
+TEST_F(SceneRendererTest, AWorldLabelFollowsItsTextColourAndPlace) {
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& label = host_->CreateObject("Label");
+    auto& text = label.AddComponent<host::TextLabel>("1");
+    text.SetFontSize(0.8f);
+    text.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    auto redAround = [](const CapturedFrame& f, int cx, int cy) {
+        int red = 0;
+        for (int y = cy - 8; y <= cy + 8; ++y)
+            for (int x = cx - 8; x <= cx + 8; ++x) red += Dominant(Pixel(f, x, y), 0);
+        return red;
+    };
+    EXPECT_GT(redAround(Draw(), kSize / 2, kSize / 2), 3);
+    EXPECT_EQ(Stats().worldLabelQuads, 1u);
+    text.SetText("188");
+    Draw();
+    EXPECT_EQ(Stats().worldLabelQuads, 3u);
+    text.SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(redAround(Draw(), kSize / 2, kSize / 2), 0) << "blue now";
+    text.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    label.GetTransform().SetPosition({0.0f, 1.2f, 0.0f});
+    const CapturedFrame moved = Draw();
+    EXPECT_EQ(redAround(moved, kSize / 2, kSize / 2), 0) << "gone from the middle";
+    EXPECT_GT(redAround(moved, kSize / 2, kSize / 2 - 36), 3) << "drawn where it went";
+    text.SetColor({1.0f, 0.0f, 0.0f, 0.0f});
+    Draw();
+    EXPECT_EQ(Stats().worldLabelQuads, 0u) << "clear";
+}
+
 TEST_F(SceneRendererTest, ACanvasGroupsOpacityBlendsItsWidgetsOverTheWorld) {
     AddCamera(host::ProjectionType::Orthographic);
     host::SceneObject& canvas = host_->CreateObject("Overlay");
@@ -219,6 +251,23 @@ TEST_F(SceneRendererTest, ACanvasGroupsOpacityBlendsItsWidgetsOverTheWorld) {
     group.SetAlpha(0.0f);
     EXPECT_LT(Pixel(Draw(), 10, 10).g, 0.02f);
     EXPECT_EQ(Stats().drawCalls, 0) << "a clear widget costs nothing";
+}
+
+// Phones and browsers compile the same shader bodies as GLSL ES 3.00; a
+// desktop driver with ES 3 compatibility does too.
+TEST_F(SceneRendererTest, TheShadersBuildAndDrawAsGlslEs300Too) {
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "the driver takes no GLSL ES";
+    platform::gl::SceneRenderer es(platform::gl::GlslDialect::Es300, NC_DEFAULT_FONT);
+    host_->SetRenderer(&es);
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& cube = AddCube({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    host::SceneObject& label = host_->CreateObject("Label", &cube);
+    label.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
+    label.AddComponent<host::TextLabel>("88").SetFontSize(0.3f);
+    const CapturedFrame frame = Draw();
+    host_->SetRenderer(&*renderer_);
+    EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, kSize / 2 + 11), 0)) << "the cube, below its label";
+    EXPECT_EQ(es.LastFrameStats().drawCalls, 2) << "the cube and its label";
 }
 
 TEST_F(SceneRendererTest, AScreenshotIsTheFrameAsAPngFromTheTop) {
