@@ -245,6 +245,7 @@ void SceneRenderer::DrawRun(const host::Mesh& mesh, bool mirrored, std::size_t f
 
 void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
     quadList_.Clear();
+    worldLabels_->BeginFrame();
     for (const host::TextLabel* label : contents_.worldLabels) worldLabels_->Append(*font_, *label, quadList_);
     worldLabels_->EndFrame();
     stats_.worldLabelQuads = quadList_.QuadCount();

@@ -1,21 +1,30 @@
 #include "platform/gl/world_label_cache.h"
 
 #include "host/scene/scene_object.h"
+#include "host/ui/canvas.h"
 #include "platform/gl/label_quads.h"
 
 namespace platform::gl {
 
 void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label, QuadList& out) {
-    const float alpha = label.EffectiveAlpha();
-    if (alpha <= 0.0f || label.Text().empty()) return;
-    const host::Color color{label.GetColor().r, label.GetColor().g, label.GetColor().b, alpha};
+    if (next_ >= entries_.size()) entries_.resize(next_ + 1);
+    Entry& entry = entries_[next_++];
     const std::uint64_t worldVersion = label.GetTransform().WorldVersion();
-    Entry& entry = entries_[label.Id()];
-    entry.frame = frame_;
-    if (entry.worldVersion != worldVersion || entry.color != color || entry.size != label.FontSize() ||
-        entry.alignment != label.Alignment() || entry.text != label.Text()) {
+    const std::uint64_t groupGeneration = host::CanvasGroup::Generation();
+    const bool same = entry.id == label.Id() && entry.worldVersion == worldVersion;
+    if (!same || entry.groupGeneration != groupGeneration) {
+        entry.groupsAbove = label.GetSceneObject().GetComponentInParent<host::CanvasGroup>(true) != nullptr;
+        entry.groupGeneration = groupGeneration;
+    }
+    const host::Color own = label.GetColor();
+    const float alpha = entry.groupsAbove ? label.EffectiveAlpha() : own.a;
+    if (alpha <= 0.0f || label.Text().empty()) return;
+    const host::Color color{own.r, own.g, own.b, alpha};
+    if (!same || entry.color != color || entry.size != label.FontSize() || entry.alignment != label.Alignment() ||
+        entry.text != label.Text()) {
         entry.quads.Clear();
         AppendWorldLabel(font, label, entry.quads);
+        entry.id = label.Id();
         entry.text = label.Text();
         entry.size = label.FontSize();
         entry.alignment = label.Alignment();
@@ -23,11 +32,6 @@ void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label
         entry.worldVersion = worldVersion;
     }
     out.Append(entry.quads.Vertices());
-}
-
-void WorldLabelCache::EndFrame() {
-    std::erase_if(entries_, [this](const auto& item) { return item.second.frame != frame_; });
-    ++frame_;
 }
 
 }  // namespace platform::gl
