@@ -58,7 +58,8 @@ int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& 
     return session.Finish();
 }
 
-int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& session) {
+int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& session,
+                const std::filesystem::path& programFolder) {
 #ifdef NC_HAVE_FRONTEND
     try {
         platform::sdl::Window window("Number Cubes", options.width, options.height);
@@ -67,7 +68,9 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& 
 #else
         constexpr auto dialect = platform::gl::GlslDialect::Desktop330;
 #endif
-        platform::gl::SceneRenderer renderer(dialect, NC_DEFAULT_FONT);
+        // The text atlas the build baked beside the program (baked here when
+        // it is missing or stale).
+        platform::gl::SceneRenderer renderer(dialect, NC_DEFAULT_FONT, programFolder / NC_FONT_ATLAS_NAME);
         platform::sdl::LoopSettings settings;
         settings.frames = options.frames;
         settings.screenshot = options.screenshot;
@@ -94,6 +97,7 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& 
     (void)host;
     (void)options;
     (void)session;
+    (void)programFolder;
     std::cerr << "numbercubes: this build has no window front end; use --headless\n";
     return 1;
 #endif
@@ -120,10 +124,11 @@ int main(int argc, char** argv) {
             options.seed = std::random_device{}();  // recorded, so that a replay draws the same numbers
         }
         host::Host host(app::MakeHostOptions(options));
-        app::MountAssets(host, options, ProgramFolder(argv[0]));
+        const std::filesystem::path programFolder = ProgramFolder(argv[0]);
+        app::MountAssets(host, options, programFolder);
         app::Session session(host, options, std::move(replay));
         if (!session.Start()) return 1;
-        return options.headless ? RunHeadless(host, options, session) : RunWindowed(host, options, session);
+        return options.headless ? RunHeadless(host, options, session) : RunWindowed(host, options, session, programFolder);
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";
         return 1;

@@ -10,8 +10,10 @@ bool StepJellyVertices(std::span<JellyVertex> particles, std::span<host::Vec3> v
         JellyVertex& particle = particles[i];
         const host::Vec3 target(input.localToWorld * host::Vec4(particle.OriginalVertexPosition(), 1.0f));
         particle.Step(target, input.damping.At(HeightFraction(input.worldBounds, target.y)));
-        vertices[i] = host::Vec3(input.worldToLocal * host::Vec4(particle.Position(), 1.0f));
-        settled &= SettledOn(particle, target, slackSquared);
+        const bool snapped = particle.SettleOn(target);
+        vertices[i] = snapped ? particle.OriginalVertexPosition()
+                              : host::Vec3(input.worldToLocal * host::Vec4(particle.Position(), 1.0f));
+        settled &= snapped || SettledOn(particle, target, slackSquared);
     }
     return settled;
 }

@@ -51,6 +51,20 @@ public:
         position_ += velocity_;
     }
 
+    // Closer to its target than kRestReach and slower than kRestReach a step
+    // counts as at rest: placed exactly on the target, stopped. True when the
+    // particle is at rest. (The spring alone never quite arrives: rounding
+    // can keep it trembling by an ulp for ever.)
+    static constexpr float kRestReach = 1e-5f;
+    bool SettleOn(host::Vec3 target) {
+        if (position_ == target && velocity_ == host::Vec3(0.0f)) return true;
+        const host::Vec3 m = glm::max(glm::abs(target - position_), glm::abs(velocity_));
+        if (std::max({m.x, m.y, m.z}) >= kRestReach) return false;
+        position_ = target;
+        velocity_ = host::Vec3(0.0f);
+        return true;
+    }
+
 private:
     host::Vec3 originalVertexPosition_;
     host::Vec3 position_;
@@ -105,8 +119,10 @@ inline bool SettledOn(const JellyVertex& particle, host::Vec3 target, float slac
 
 // Steps every particle towards its vertex's place under `localToWorld` and
 // writes its position, back in local space, to the same index of `vertices`
-// (which must be at least as long). Allocates nothing. Returns whether every
-// particle has settled on its target (SettledOn).
+// (which must be at least as long): a particle at rest writes its original
+// vertex exactly, so a mesh at rest is its rest shape to the bit (and is
+// drawn as the mesh it was copied from). Allocates nothing. Returns whether
+// every particle has settled on its target (SettledOn).
 bool StepJellyVertices(std::span<JellyVertex> particles, std::span<host::Vec3> vertices, const JellyStepInput& input);
 
 // The earlier jelly particle: mass, stiffness and damping of its own.

@@ -19,6 +19,17 @@ void Mesh::SetVertices(std::span<const Vec3> vertices) {
     vertices_.assign(vertices.begin(), vertices.end());
     if (!normals_.empty() && normals_.size() != vertices_.size()) normals_.clear();
     RecalculateBounds();
+    // A copy whose vertices went back to its original's (a jelly come to
+    // rest) matches it again; its normals and triangles never changed.
+    originalVersion_ = 0;
+    if (const Mesh* original = original_.Get(); original && original->vertices_ == vertices_ &&
+                                                original->normals_ == normals_ && original->indices_ == indices_)
+        originalVersion_ = original->version_;
+}
+
+const Mesh* Mesh::SameDataAs() const {
+    const Mesh* original = original_.Get();
+    return original && originalVersion_ != 0 && original->version_ == originalVersion_ ? original : nullptr;
 }
 
 void Mesh::SetNormals(std::span<const Vec3> normals) {
@@ -26,6 +37,7 @@ void Mesh::SetNormals(std::span<const Vec3> normals) {
         throw HostError(fmt::format("Mesh '{}': {} normals for {} vertices", Name(), normals.size(), vertices_.size()));
     normals_.assign(normals.begin(), normals.end());
     ++version_;
+    originalVersion_ = 0;
 }
 
 void Mesh::RecalculateNormals() {
@@ -42,6 +54,7 @@ void Mesh::RecalculateNormals() {
         n = length > 0.0f ? n / length : Vec3(0.0f);
     }
     ++version_;
+    originalVersion_ = 0;
 }
 
 void Mesh::SetIndices(std::span<const std::uint32_t> indices) {
@@ -57,6 +70,7 @@ void Mesh::SetIndices(std::span<const std::uint32_t> indices) {
     indices_.assign(indices.begin(), indices.end());
     vertexCountNeeded_ = needed;
     ++version_;
+    originalVersion_ = 0;
 }
 
 void Mesh::RecalculateBounds() {
@@ -81,6 +95,8 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
     copy->indices_ = indices_;
     copy->vertexCountNeeded_ = vertexCountNeeded_;
     copy->bounds_ = bounds_;
+    copy->original_ = Ref<Mesh>(const_cast<Mesh*>(this));
+    copy->originalVersion_ = version_;
     return copy;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/assets/asset.h"
+#include "host/core/ref.h"
 #include "host/math.h"
 #include "host/render/bounds.h"
 
@@ -50,6 +51,11 @@ public:
 
     // A separate mesh with the same data, named "<name> (copy)".
     std::unique_ptr<Mesh> Clone() const;
+    // The mesh this one was cloned from, while the two hold the same data
+    // (also again, once a copy's vertices are set back to the original's):
+    // a renderer can draw both from one upload. nullptr once they differ or
+    // the original is gone.
+    const Mesh* SameDataAs() const;
 
     // After loading: the authored data goes through the setters' checks,
     // and the bounds follow.
@@ -62,6 +68,10 @@ private:
     std::uint32_t vertexCountNeeded_ = 0;  // highest index + 1
     Bounds bounds_;
     std::uint64_t version_ = 0;
+    // What Clone() was called on, and its version while this copy matches it
+    // (0: it does not).
+    Ref<Mesh> original_;
+    std::uint64_t originalVersion_ = 0;
 };
 
 // A cube of edge 1 centred on the origin: 24 vertices (four per face, so

@@ -6,8 +6,15 @@
 
 namespace host {
 
+MeshHolder* MeshRenderer::Holder() const {
+    if (MeshHolder* kept = holder_.Get()) return kept;
+    MeshHolder* found = GetComponent<MeshHolder>();
+    holder_ = Ref<MeshHolder>(found);
+    return found;
+}
+
 Bounds MeshRenderer::WorldBounds() const {
-    const MeshHolder* holder = GetComponent<MeshHolder>();
+    const MeshHolder* holder = Holder();
     const Mesh* mesh = holder ? holder->SharedMesh() : nullptr;
     if (!mesh) return Bounds{GetTransform().Position(), Vec3(0.0f)};
     return mesh->GetBounds().Transformed(GetTransform().LocalToWorldMatrix());

@@ -7,6 +7,7 @@
 
 namespace host {
 
+class MeshHolder;
 class TypeDescription;
 
 // Draws the mesh of the MeshHolder on the same object with a material. The
@@ -27,8 +28,13 @@ public:
     // the object's position when there is no mesh.
     Bounds WorldBounds() const;
 
+    // The MeshHolder on the same object, or nullptr; found once and kept
+    // while it lives (renderers ask every frame).
+    MeshHolder* Holder() const;
+
 private:
     Ref<Material> material_;
+    mutable Ref<MeshHolder> holder_;
 };
 
 }  // namespace host

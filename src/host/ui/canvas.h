@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "host/math.h"
 #include "host/scene/component.h"
 #include "host/ui/rect.h"
@@ -18,10 +20,27 @@ class TypeDescription;
 //
 // The canvas's enabled flag is its component's: a disabled canvas draws
 // nothing and takes no touches.
+// Counts the creations and destructions of one kind of component, so that a
+// cache of which of them stand above an object can tell it may be stale.
+template <class Kind>
+class ComponentCensus {
+public:
+    ComponentCensus() { ++generation_; }
+    ComponentCensus(const ComponentCensus&) { ++generation_; }
+    ComponentCensus& operator=(const ComponentCensus&) { return *this; }
+    ~ComponentCensus() { ++generation_; }
+    static std::uint64_t Generation() { return generation_; }
+
+private:
+    static inline std::uint64_t generation_ = 0;
+};
+
 class Canvas final : public Component {
 public:
     // Authored: "sortingOrder", "referenceResolution", "matchWidthOrHeight".
     static const TypeDescription& Describe();
+    // Changes whenever a Canvas is made or destroyed anywhere.
+    static std::uint64_t Generation() { return ComponentCensus<Canvas>::Generation(); }
 
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -44,6 +63,7 @@ private:
     int sortingOrder_ = 0;
     Vec2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.5f;
+    ComponentCensus<Canvas> census_;
 };
 
 // One opacity for every widget below it (multiplied through nested groups),
@@ -61,6 +81,8 @@ public:
 
     // The product of the enabled groups on `object` and its ancestors.
     static float EffectiveAlpha(const SceneObject& object);
+    // Changes whenever a CanvasGroup is made or destroyed anywhere.
+    static std::uint64_t Generation() { return ComponentCensus<CanvasGroup>::Generation(); }
 
 protected:
     // An authored opacity is clamped as SetAlpha clamps.
@@ -69,6 +91,7 @@ protected:
 private:
     float alpha_ = 1.0f;
     bool blocksRaycasts_ = true;
+    ComponentCensus<CanvasGroup> census_;
 };
 
 // Lets the widgets of the canvas on the same object take touches, while

@@ -1,5 +1,7 @@
 #include "platform/gl/font_atlas.h"
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -31,6 +33,13 @@ std::vector<char32_t> Repertoire() {
     return out;
 }
 
+// The font's bytes, for telling whether a baked atlas was made from them.
+std::uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
+    return hash;
+}
+
 std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the font " + file.string());
@@ -45,10 +54,25 @@ struct FontAtlas::FontData {
 };
 
 FontAtlas::FontAtlas(const std::filesystem::path& fontFile) : font_(std::make_unique<FontData>()) {
+    ReadFont(fontFile);
+    Bake(fontFile);
+}
+
+FontAtlas::FontAtlas(const std::filesystem::path& fontFile, const std::filesystem::path& bakedFile)
+    : font_(std::make_unique<FontData>()) {
+    ReadFont(fontFile);
+    if (!LoadBaked(bakedFile)) Bake(fontFile);
+}
+
+void FontAtlas::ReadFont(const std::filesystem::path& fontFile) {
     font_->bytes = ReadFile(fontFile);
     const int offset = font_->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(font_->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font_->info, font_->bytes.data(), offset))
         throw std::runtime_error("not a TrueType font: " + fontFile.string());
+    fontHash_ = Fnv1a(font_->bytes);
+}
+
+void FontAtlas::Bake(const std::filesystem::path& fontFile) {
     const stbtt_fontinfo& info = font_->info;
 
     bakeSize_ = kBakeSize;
@@ -128,6 +152,136 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile) : font_(std::make_un
 }
 
 FontAtlas::~FontAtlas() = default;
+
+// The baked file: a header naming the format, the font's bytes (size and
+// hash) and the bake settings, the metrics, the glyphs, then the pixels.
+namespace {
+
+constexpr char kBakedMagic[8] = {'N', 'C', 'A', 'T', 'L', 'A', 'S', '1'};
+constexpr std::uint32_t kMaxGlyphs = 4096;
+
+class Writer {
+public:
+    template <class T>
+    void Put(const T& value) {
+        const auto* p = reinterpret_cast<const char*>(&value);
+        bytes.append(p, sizeof(T));
+    }
+    std::string bytes;
+};
+
+// Reads what a Writer wrote; every read is checked against the end.
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+    template <class T>
+    bool Get(T& value) {
+        if (bytes_.size() - at_ < sizeof(T)) return false;
+        std::memcpy(&value, bytes_.data() + at_, sizeof(T));
+        at_ += sizeof(T);
+        return true;
+    }
+    std::size_t Left() const { return bytes_.size() - at_; }
+    const char* Here() const { return bytes_.data() + at_; }
+
+private:
+    const std::string& bytes_;
+    std::size_t at_ = 0;
+};
+
+bool Finite(host::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+}  // namespace
+
+void FontAtlas::Save(const std::filesystem::path& file) const {
+    Writer w;
+    w.bytes.append(kBakedMagic, sizeof(kBakedMagic));
+    w.Put(fontHash_);
+    w.Put(static_cast<std::uint64_t>(font_->bytes.size()));
+    w.Put(kBakeSize);
+    w.Put(kPadding);
+    w.Put(kAtlasSize);
+    w.Put(scale_);
+    w.Put(ascent_);
+    w.Put(descent_);
+    w.Put(lineGap_);
+    w.Put(solidUv_);
+    w.Put(static_cast<std::uint32_t>(glyphs_.size()));
+    for (const auto& [codepoint, g] : glyphs_) {
+        w.Put(static_cast<std::uint32_t>(codepoint));
+        w.Put(g.uvMin);
+        w.Put(g.uvMax);
+        w.Put(g.size);
+        w.Put(g.offset);
+        w.Put(g.advance);
+        w.Put(g.index);
+    }
+    w.bytes.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
+
+    const std::filesystem::path temporary = file.string() + ".partial";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+        if (!out.flush()) throw std::runtime_error("cannot write the text atlas " + temporary.string());
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw std::runtime_error("cannot write the text atlas " + file.string());
+    }
+}
+
+bool FontAtlas::LoadBaked(const std::filesystem::path& bakedFile) {
+    std::ifstream in(bakedFile, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Reader r(bytes);
+    char magic[sizeof(kBakedMagic)] = {};
+    std::uint64_t hash = 0, fontSize = 0;
+    float bakeSize = 0.0f;
+    int padding = 0, atlasSize = 0;
+    if (!r.Get(magic) || std::memcmp(magic, kBakedMagic, sizeof(magic)) != 0) return false;
+    if (!r.Get(hash) || !r.Get(fontSize) || !r.Get(bakeSize) || !r.Get(padding) || !r.Get(atlasSize)) return false;
+    // Another font, or other settings: bake afresh.
+    if (hash != fontHash_ || fontSize != font_->bytes.size() || bakeSize != kBakeSize || padding != kPadding ||
+        atlasSize != kAtlasSize)
+        return false;
+    float scale = 0.0f, ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
+    host::Vec2 solid{0.0f};
+    std::uint32_t count = 0;
+    if (!r.Get(scale) || !r.Get(ascent) || !r.Get(descent) || !r.Get(lineGap) || !r.Get(solid) || !r.Get(count))
+        return false;
+    if (count == 0 || count > kMaxGlyphs || !Finite(solid)) return false;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t codepoint = 0;
+        Glyph g;
+        if (!r.Get(codepoint) || !r.Get(g.uvMin) || !r.Get(g.uvMax) || !r.Get(g.size) || !r.Get(g.offset) ||
+            !r.Get(g.advance) || !r.Get(g.index))
+            return false;
+        const bool sane = Finite(g.uvMin) && Finite(g.uvMax) && Finite(g.size) && Finite(g.offset) &&
+                          std::isfinite(g.advance) && g.index >= 0 && g.index < font_->info.numGlyphs;
+        if (!sane || !glyphs.emplace(static_cast<char32_t>(codepoint), g).second) return false;
+    }
+    const auto question = glyphs.find(U'?');
+    const std::size_t pixelCount = static_cast<std::size_t>(kAtlasSize) * static_cast<std::size_t>(kAtlasSize);
+    if (question == glyphs.end() || r.Left() != pixelCount) return false;
+
+    pixels_.assign(reinterpret_cast<const std::uint8_t*>(r.Here()),
+                   reinterpret_cast<const std::uint8_t*>(r.Here()) + pixelCount);
+    width_ = height_ = kAtlasSize;
+    bakeSize_ = kBakeSize;
+    scale_ = scale;
+    ascent_ = ascent;
+    descent_ = descent;
+    lineGap_ = lineGap;
+    solidUv_ = solid;
+    glyphs_ = std::move(glyphs);
+    fallback_ = &glyphs_.find(U'?')->second;
+    fromBakedFile_ = true;
+    return true;
+}
 
 const Glyph& FontAtlas::GlyphFor(char32_t codepoint) const {
     const auto found = glyphs_.find(codepoint);

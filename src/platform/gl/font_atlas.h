@@ -30,11 +30,18 @@ struct Glyph {
 //
 // Holds printable ASCII, Latin-1 and a few typographic signs; any other
 // character draws as '?'.
+//
+// Baking takes tens of milliseconds, so the build bakes the game's atlas
+// once (numbercubes-bake-font) into a file the game loads instead.
 class FontAtlas {
 public:
     // Throws std::runtime_error naming the file when it cannot be read or is
     // not a TrueType font.
     explicit FontAtlas(const std::filesystem::path& fontFile);
+    // Loads the atlas from `bakedFile` when that holds one baked from these
+    // very font bytes with these settings; bakes it otherwise (a missing,
+    // stale or damaged file is no error: FromBakedFile() tells).
+    FontAtlas(const std::filesystem::path& fontFile, const std::filesystem::path& bakedFile);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -60,7 +67,18 @@ public:
     // The centre of the solid block, in texture coordinates.
     host::Vec2 SolidUv() const { return solidUv_; }
 
+    // Whether this atlas came from a baked file rather than from the font.
+    bool FromBakedFile() const { return fromBakedFile_; }
+    // Writes the atlas for the constructor that loads one: into a file beside
+    // `file`, then renamed over it, so a reader never sees half of it. Throws
+    // std::runtime_error naming the file when it cannot be written.
+    void Save(const std::filesystem::path& file) const;
+
 private:
+    void ReadFont(const std::filesystem::path& fontFile);
+    void Bake(const std::filesystem::path& fontFile);
+    bool LoadBaked(const std::filesystem::path& bakedFile);
+
     struct FontData;
     std::unique_ptr<FontData> font_;
     int width_ = 0;
@@ -74,6 +92,8 @@ private:
     std::unordered_map<char32_t, Glyph> glyphs_;
     const Glyph* fallback_ = nullptr;
     host::Vec2 solidUv_{0.0f};
+    std::uint64_t fontHash_ = 0;
+    bool fromBakedFile_ = false;
 };
 
 }  // namespace platform::gl

@@ -39,11 +39,24 @@ void GatherFrame(host::Host& host, FrameContents& out) {
     // canvas below another is one of its own); none makes it a world label.
     const host::Canvas* lastCanvas = nullptr;
     int lastIndex = -1;
+    const std::uint64_t canvasGeneration = host::Canvas::Generation();
+    std::size_t index = 0;
     for (const host::Graphic* graphic : lists.Graphics()) {
         const host::SceneObject& object = graphic->GetSceneObject();
-        const host::Canvas* canvas = object.GetComponentInParent<host::Canvas>(true);
+        if (index >= out.places.size()) out.places.resize(index + 1);
+        FrameContents::GraphicPlace& place = out.places[index++];
+        const std::uint64_t worldVersion = graphic->GetTransform().WorldVersion();
+        if (place.id != graphic->Id() || place.worldVersion != worldVersion ||
+            place.canvasGeneration != canvasGeneration) {
+            place.id = graphic->Id();
+            place.worldVersion = worldVersion;
+            place.canvasGeneration = canvasGeneration;
+            place.canvas = object.GetComponentInParent<host::Canvas>(true);
+            place.label = dynamic_cast<const host::TextLabel*>(graphic);
+        }
+        const host::Canvas* canvas = place.canvas;
         if (!canvas) {
-            if (const auto* label = dynamic_cast<const host::TextLabel*>(graphic)) out.worldLabels.push_back(label);
+            if (place.label) out.worldLabels.push_back(place.label);
             continue;
         }
         if (canvas != lastCanvas) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/math.h"
@@ -37,6 +38,19 @@ struct FrameContents {
     // Canvases from the bottom to the top: by sorting order, equal orders
     // in scene order.
     std::vector<CanvasContents> canvases;
+
+    // Which canvas each graphic of the host's list stands under (none for a
+    // label in the world), kept from frame to frame in the list's order: the
+    // walk up the hierarchy is made again only for a graphic that moved or
+    // was re-parented, or when a canvas was made or destroyed. Not cleared.
+    struct GraphicPlace {
+        std::uint64_t id = 0;
+        std::uint64_t worldVersion = 0;
+        std::uint64_t canvasGeneration = 0;
+        const host::Canvas* canvas = nullptr;
+        const host::TextLabel* label = nullptr;  // the graphic, when it is a text label
+    };
+    std::vector<GraphicPlace> places;
 
     void Clear();
 };

@@ -29,6 +29,11 @@ public:
     void AddRect(host::Vec2 min, host::Vec2 max, host::Vec2 uvTopLeft, host::Vec2 uvBottomRight, host::Color color,
                  bool distanceField);
 
+    // Quads made before (six vertices each), as they are.
+    void Append(const std::vector<QuadVertex>& vertices) {
+        vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    }
+
     const std::vector<QuadVertex>& Vertices() const { return vertices_; }
     std::size_t QuadCount() const { return vertices_.size() / 6; }
     bool Empty() const { return vertices_.empty(); }

@@ -17,7 +17,9 @@
 #include "platform/gl/gl_program.h"
 #include "platform/gl/label_quads.h"
 #include "platform/gl/mesh_cache.h"
+#include "platform/gl/mesh_instances.h"
 #include "platform/gl/quad_batch.h"
+#include "platform/gl/world_label_cache.h"
 
 namespace platform::gl {
 
@@ -25,38 +27,67 @@ namespace {
 
 constexpr host::Vec3 kAmbient{0.36f, 0.36f, 0.38f};
 
-// The mesh a renderer shows and its world matrix, when it has something to show.
-struct MeshDraw {
-    const host::Mesh* mesh;
-    host::Mat4 model;
-    host::Color color;
-    float depth;  // along the camera's forward axis, for blending order
-};
+// The mesh to draw for a mesh the host shows: a copy that still holds its
+// original's data (a jelly at rest) is drawn as that original, so resting
+// copies share one upload and one instanced draw.
+const host::Mesh* DrawnMesh(const host::Mesh& shown) {
+    const host::Mesh* mesh = &shown;
+    while (const host::Mesh* same = mesh->SameDataAs()) mesh = same;
+    return mesh;
+}
 
-bool Prepare(const host::MeshRenderer& renderer, const host::Camera& camera, MeshDraw& out) {
-    const host::MeshHolder* holder = renderer.GetComponent<host::MeshHolder>();
-    const host::Mesh* mesh = holder ? holder->SharedMesh() : nullptr;
-    if (!mesh || mesh->Indices().empty()) return false;
+// What a renderer shows this frame, when it shows anything.
+bool Prepare(const host::MeshRenderer& renderer, bool viewMirrors, MeshDraw& out) {
+    const host::MeshHolder* holder = renderer.Holder();
+    const host::Mesh* shown = holder ? holder->SharedMesh() : nullptr;
+    if (!shown || shown->Indices().empty()) return false;
     const host::Material* material = renderer.SharedMaterial();
-    out.mesh = mesh;
-    out.model = renderer.GetTransform().LocalToWorldMatrix();
-    out.color = material ? material->GetColor() : host::colors::kWhite;
-    out.depth = glm::dot(host::Vec3(out.model[3]) - camera.GetTransform().Position(), camera.GetTransform().Forward());
-    return out.color.a > 0.0f;
+    out.instance.color = material ? material->GetColor() : host::colors::kWhite;
+    if (!(out.instance.color.a > 0.0f)) return false;
+    out.instance.model = renderer.GetTransform().LocalToWorldMatrix();
+    const glm::mat3 linear(out.instance.model);
+    const float determinant = glm::determinant(linear);
+    if (std::abs(determinant) < 1e-12f) return false;  // flattened to nothing
+    out.instance.normalMatrix = glm::transpose(glm::inverse(linear));
+    out.mesh = DrawnMesh(*shown);
+    // A mirroring transform turns the triangles' winding around on screen,
+    // and so does a mirroring view: those are drawn with the other front face.
+    out.mirrored = (determinant < 0.0f) != viewMirrors;
+    return true;
 }
 
 }  // namespace
 
 host::Vec3 SceneRenderer::DefaultLightDirection() { return glm::normalize(host::Vec3(0.35f, -0.55f, 0.76f)); }
 
-SceneRenderer::SceneRenderer(GlslDialect dialect, const std::filesystem::path& fontFile)
-    : font_(std::make_unique<FontAtlas>(fontFile)),
-      lit_(std::make_unique<GlProgram>("lit mesh", ShaderHeader(dialect) + kLitVertexBody,
-                                       ShaderHeader(dialect) + kLitFragmentBody)),
-      quads_(std::make_unique<GlProgram>("text and widget", ShaderHeader(dialect) + kQuadVertexBody,
-                                         ShaderHeader(dialect) + kQuadFragmentBody)),
+SceneRenderer::SceneRenderer(GlslDialect dialect, const std::filesystem::path& fontFile,
+                             const std::filesystem::path& bakedAtlas)
+    : dialect_(dialect),
+      font_(bakedAtlas.empty() ? std::make_unique<FontAtlas>(fontFile)
+                               : std::make_unique<FontAtlas>(fontFile, bakedAtlas)),
       meshes_(std::make_unique<MeshCache>()),
-      batch_(std::make_unique<QuadBatch>()) {
+      instances_(std::make_unique<InstanceBuffer>()),
+      batch_(std::make_unique<QuadBatch>()),
+      worldLabels_(std::make_unique<WorldLabelCache>()) {}
+
+SceneRenderer::~SceneRenderer() {
+    const GLuint texture = atlasTexture_;
+    if (texture) glDeleteTextures(1, &texture);
+}
+
+GlProgram& SceneRenderer::LitProgram() {
+    if (!lit_)
+        lit_ = std::make_unique<GlProgram>("lit mesh", ShaderHeader(dialect_) + kLitVertexBody,
+                                           ShaderHeader(dialect_) + kLitFragmentBody);
+    return *lit_;
+}
+
+GlProgram& SceneRenderer::QuadProgram() {
+    if (quads_) return *quads_;
+    quads_ = std::make_unique<GlProgram>("text and widget", ShaderHeader(dialect_) + kQuadVertexBody,
+                                         ShaderHeader(dialect_) + kQuadFragmentBody);
+    glUseProgram(quads_->Id());
+    glUniform1i(quads_->Uniform("uAtlas"), 0);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     atlasTexture_ = texture;
@@ -69,14 +100,7 @@ SceneRenderer::SceneRenderer(GlslDialect dialect, const std::filesystem::path& f
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glUseProgram(quads_->Id());
-    glUniform1i(quads_->Uniform("uAtlas"), 0);
-    glUseProgram(0);
-}
-
-SceneRenderer::~SceneRenderer() {
-    const GLuint texture = atlasTexture_;
-    glDeleteTextures(1, &texture);
+    return *quads_;
 }
 
 void SceneRenderer::Render(host::Host& host) {
@@ -100,80 +124,91 @@ void SceneRenderer::Render(host::Host& host) {
 }
 
 void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
+    if (contents_.meshRenderers.empty()) return;
     const host::Camera& camera = *contents_.camera;
+    const GlProgram& lit = LitProgram();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(lit_->Id());
-    glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUseProgram(lit.Id());
+    glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     const host::Vec3 eye = camera.GetTransform().Position();
     const host::Vec3 forward = camera.GetTransform().Forward();
-    glUniform3f(lit_->Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    glUniform3f(lit_->Uniform("uCameraForward"), forward.x, forward.y, forward.z);
-    glUniform1f(lit_->Uniform("uOrthographic"),
+    glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    glUniform3f(lit.Uniform("uCameraForward"), forward.x, forward.y, forward.z);
+    glUniform1f(lit.Uniform("uOrthographic"),
                 camera.Projection() == host::ProjectionType::Orthographic ? 1.0f : 0.0f);
-    glUniform3f(lit_->Uniform("uAmbient"), kAmbient.r, kAmbient.g, kAmbient.b);
+    glUniform3f(lit.Uniform("uAmbient"), kAmbient.r, kAmbient.g, kAmbient.b);
+    boundsCenter_ = lit.Uniform("uBoundsCenter");
+    boundsExtents_ = lit.Uniform("uBoundsExtents");
     if (const host::Light* light = contents_.light) {
         const host::Vec3 colour = host::Vec3(light->GetColor()) * light->Intensity();
         const bool point = light->Type() == host::LightType::Point;
         const host::Vec3 v = point ? light->GetTransform().Position() : light->GetTransform().Forward();
-        glUniform4f(lit_->Uniform("uLight"), v.x, v.y, v.z, point ? 1.0f : 0.0f);
-        glUniform3f(lit_->Uniform("uLightColor"), colour.r, colour.g, colour.b);
-        glUniform1f(lit_->Uniform("uLightRange"), light->Range());
+        glUniform4f(lit.Uniform("uLight"), v.x, v.y, v.z, point ? 1.0f : 0.0f);
+        glUniform3f(lit.Uniform("uLightColor"), colour.r, colour.g, colour.b);
+        glUniform1f(lit.Uniform("uLightRange"), light->Range());
     } else {
         const host::Vec3 d = DefaultLightDirection();
-        glUniform4f(lit_->Uniform("uLight"), d.x, d.y, d.z, 0.0f);
-        glUniform3f(lit_->Uniform("uLightColor"), 0.7f, 0.7f, 0.7f);
-        glUniform1f(lit_->Uniform("uLightRange"), 1.0f);
+        glUniform4f(lit.Uniform("uLight"), d.x, d.y, d.z, 0.0f);
+        glUniform3f(lit.Uniform("uLightColor"), 0.7f, 0.7f, 0.7f);
+        glUniform1f(lit.Uniform("uLightRange"), 1.0f);
     }
     // The host's cameras see x to the right while looking along +z: their
     // view mirrors, which turns every triangle's winding around on screen.
     const bool viewMirrors = glm::determinant(glm::mat3(camera.ViewMatrix())) < 0.0f;
-    const GLint model = lit_->Uniform("uModel");
-    const GLint normalMatrix = lit_->Uniform("uNormalMatrix");
-    const GLint color = lit_->Uniform("uColor");
-    const GLint boundsCenter = lit_->Uniform("uBoundsCenter");
-    const GLint boundsExtents = lit_->Uniform("uBoundsExtents");
 
-    auto draw = [&](const MeshDraw& d) {
-        const glm::mat3 linear(d.model);
-        const float determinant = glm::determinant(linear);
-        if (std::abs(determinant) < 1e-12f) return;  // flattened to nothing
-        const glm::mat3 normals = glm::transpose(glm::inverse(linear));
-        // So does a mirroring transform of the object.
-        glFrontFace((determinant < 0.0f) != viewMirrors ? GL_CW : GL_CCW);
-        const GpuMesh& gpu = meshes_->Prepare(*d.mesh);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
-        const host::Bounds& bounds = d.mesh->GetBounds();
-        glUniform3f(boundsCenter, bounds.center.x, bounds.center.y, bounds.center.z);
-        glUniform3f(boundsExtents, bounds.extents.x, bounds.extents.y, bounds.extents.z);
-        glBindVertexArray(gpu.vertexArray);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        ++stats_.meshesDrawn;
-    };
-
-    // Opaque meshes first; see-through ones after them, farthest first,
-    // blended and leaving the depth buffer alone.
-    static thread_local std::vector<MeshDraw> translucent;
-    translucent.clear();
+    // Opaque meshes go in one run per mesh and winding, in any order (the
+    // depth test sorts them); see-through ones after them, farthest first,
+    // blended and leaving the depth buffer alone, in runs of neighbours that
+    // share a mesh.
+    for (MeshRun& run : opaque_) run.instances.clear();
+    translucent_.clear();
+    MeshRun* last = nullptr;
     for (const host::MeshRenderer* renderer : contents_.meshRenderers) {
         MeshDraw d{};
-        if (!Prepare(*renderer, camera, d)) continue;
-        if (d.color.a < 1.0f) translucent.push_back(d);
-        else draw(d);
+        if (!Prepare(*renderer, viewMirrors, d)) continue;
+        if (d.instance.color.a < 1.0f) {
+            d.depth = glm::dot(host::Vec3(d.instance.model[3]) - eye, forward);
+            translucent_.push_back(d);
+            continue;
+        }
+        if (!last || last->mesh != d.mesh || last->mirrored != d.mirrored) last = &OpaqueRun(d.mesh, d.mirrored);
+        last->instances.push_back(d.instance);
     }
-    if (!translucent.empty()) {
-        std::stable_sort(translucent.begin(), translucent.end(),
+    std::size_t count = translucent_.size();
+    for (const MeshRun& run : opaque_) count += run.instances.size();
+    if (count == 0) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    instances_->Reset(count);
+    std::size_t first = 0;
+    for (const MeshRun& run : opaque_) {
+        if (run.instances.empty()) continue;
+        instances_->Write(first, run.instances);
+        DrawRun(*run.mesh, run.mirrored, first, run.instances.size());
+        first += run.instances.size();
+    }
+    if (!translucent_.empty()) {
+        std::stable_sort(translucent_.begin(), translucent_.end(),
                          [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+        scratch_.clear();
+        for (const MeshDraw& d : translucent_) scratch_.push_back(d.instance);
+        instances_->Write(first, scratch_);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const MeshDraw& d : translucent) draw(d);
+        for (std::size_t begin = 0; begin < translucent_.size();) {
+            std::size_t end = begin + 1;
+            while (end < translucent_.size() && translucent_[end].mesh == translucent_[begin].mesh &&
+                   translucent_[end].mirrored == translucent_[begin].mirrored)
+                ++end;
+            DrawRun(*translucent_[begin].mesh, translucent_[begin].mirrored, first + begin, end - begin);
+            begin = end;
+        }
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
@@ -181,9 +216,38 @@ void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
     glDisable(GL_CULL_FACE);
 }
 
+MeshRun& SceneRenderer::OpaqueRun(const host::Mesh* mesh, bool mirrored) {
+    for (MeshRun& run : opaque_)
+        if (run.mesh == mesh && run.mirrored == mirrored) return run;
+    // A run left empty last frame is taken over (its mesh may be gone).
+    for (MeshRun& run : opaque_)
+        if (run.instances.empty()) {
+            run.mesh = mesh;
+            run.mirrored = mirrored;
+            return run;
+        }
+    opaque_.push_back({mesh, mirrored, {}});
+    return opaque_.back();
+}
+
+void SceneRenderer::DrawRun(const host::Mesh& mesh, bool mirrored, std::size_t first, std::size_t count) {
+    const GpuMesh& gpu = meshes_->Prepare(mesh);
+    const host::Bounds& bounds = mesh.GetBounds();
+    glUniform3f(boundsCenter_, bounds.center.x, bounds.center.y, bounds.center.z);
+    glUniform3f(boundsExtents_, bounds.extents.x, bounds.extents.y, bounds.extents.z);
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    glBindVertexArray(gpu.vertexArray);
+    instances_->BindFrom(first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.meshesDrawn += static_cast<int>(count);
+}
+
 void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
     quadList_.Clear();
-    for (const host::TextLabel* label : contents_.worldLabels) AppendWorldLabel(*font_, *label, quadList_);
+    worldLabels_->BeginFrame();
+    for (const host::TextLabel* label : contents_.worldLabels) worldLabels_->Append(*font_, *label, quadList_);
+    worldLabels_->EndFrame();
     stats_.worldLabelQuads = quadList_.QuadCount();
     if (quadList_.Empty()) return;
     // In front of the faces they sit on, tested against the rest of the
@@ -195,8 +259,9 @@ void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
     glPolygonOffset(-1.0f, -4.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(quads_->Id());
-    glUniformMatrix4fv(quads_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const GlProgram& quads = QuadProgram();
+    glUseProgram(quads.Id());
+    glUniformMatrix4fv(quads.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     if (batch_->Draw(quadList_)) ++stats_.drawCalls;
@@ -213,9 +278,10 @@ void SceneRenderer::DrawCanvases(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(quads_->Id());
+    const GlProgram& quads = QuadProgram();
+    glUseProgram(quads.Id());
     const host::Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
-    glUniformMatrix4fv(quads_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniformMatrix4fv(quads.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(pixels));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     if (batch_->Draw(quadList_)) ++stats_.drawCalls;

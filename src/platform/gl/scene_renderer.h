@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "host/host.h"
+#include "host/render/mesh.h"
 #include "platform/gl/frame_contents.h"
+#include "platform/gl/mesh_instances.h"
 #include "platform/gl/quad_vertices.h"
 #include "platform/gl/shaders.h"
 
@@ -13,31 +16,54 @@ namespace platform::gl {
 
 class FontAtlas;
 class GlProgram;
+class InstanceBuffer;
 class MeshCache;
 class QuadBatch;
+class WorldLabelCache;
 
 // What the last frame cost the GPU side.
 struct RenderStats {
     int drawCalls = 0;
-    int meshesDrawn = 0;
+    int meshesDrawn = 0;  // instances
     std::size_t worldLabelQuads = 0;
     std::size_t screenQuads = 0;
     std::uint64_t meshUploads = 0;  // since the renderer was made
 };
 
+// One mesh renderer's part of a frame.
+struct MeshDraw {
+    const host::Mesh* mesh = nullptr;
+    bool mirrored = false;  // drawn with clockwise front faces
+    float depth = 0.0f;     // along the camera's forward axis, for blending order
+    MeshInstance instance;
+};
+
+// The opaque instances of one mesh and winding in a frame.
+struct MeshRun {
+    const host::Mesh* mesh = nullptr;
+    bool mirrored = false;
+    std::vector<MeshInstance> instances;
+};
+
 // Draws the host's frame with OpenGL 3.3 core (or ES 3.0): every enabled
 // mesh renderer with its material's colour under the scene's light, seen
-// from the main camera with depth; then the labels in the world (one draw
+// from the main camera with depth, instanced (one draw call for every mesh
+// and winding, however many objects show it; a jelly's copy at rest counts
+// as the mesh it was copied from); then the labels in the world (one draw
 // call); then the canvases from the bottom up (one draw call for all their
 // images and text). The viewport is the host's screen size, which the
 // platform keeps equal to the drawable size.
 //
-// Needs a current GL context for its whole life.
+// Needs a current GL context for its whole life. Builds its shaders and
+// uploads the text atlas when a frame first needs them, so a first frame
+// with nothing on it is presented at once.
 class SceneRenderer final : public host::FrameRenderer {
 public:
-    // Throws std::runtime_error when the font cannot be read or a shader
-    // does not build.
-    SceneRenderer(GlslDialect dialect, const std::filesystem::path& fontFile);
+    // Throws std::runtime_error when the font cannot be read; Render throws
+    // it when a shader does not build. A `bakedAtlas` file made from the
+    // font (numbercubes-bake-font) saves baking the text atlas.
+    SceneRenderer(GlslDialect dialect, const std::filesystem::path& fontFile,
+                  const std::filesystem::path& bakedAtlas = {});
     ~SceneRenderer() override;
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -52,15 +78,27 @@ public:
     static host::Vec3 DefaultLightDirection();
 
 private:
+    GlProgram& LitProgram();
+    GlProgram& QuadProgram();  // with the atlas uploaded
+    MeshRun& OpaqueRun(const host::Mesh* mesh, bool mirrored);
+    void DrawRun(const host::Mesh& mesh, bool mirrored, std::size_t first, std::size_t count);
     void DrawMeshes(const host::Mat4& viewProjection);
     void DrawWorldLabels(const host::Mat4& viewProjection);
     void DrawCanvases(int width, int height);
 
+    GlslDialect dialect_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<GlProgram> lit_;
     std::unique_ptr<GlProgram> quads_;
     std::unique_ptr<MeshCache> meshes_;
+    std::unique_ptr<InstanceBuffer> instances_;
+    std::vector<MeshRun> opaque_;
+    std::vector<MeshDraw> translucent_;
+    std::vector<MeshInstance> scratch_;
+    int boundsCenter_ = -1;
+    int boundsExtents_ = -1;
     std::unique_ptr<QuadBatch> batch_;
+    std::unique_ptr<WorldLabelCache> worldLabels_;
     unsigned atlasTexture_ = 0;
     FrameContents contents_;
     QuadList quadList_;

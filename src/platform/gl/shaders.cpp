@@ -9,17 +9,21 @@ std::string ShaderHeader(GlslDialect dialect) {
 const char* const kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the world matrix, the normal matrix and the colour.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec3 vLocalPosition;
+flat out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vLocalPosition = aPosition;
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -28,7 +32,7 @@ const char* const kLitFragmentBody = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec3 vLocalPosition;
-uniform vec4 uColor;
+flat in vec4 vColor;
 // The mesh's box: edges of box-shaped meshes are shaded a little darker,
 // so neighbouring cubes of one colour stay apart.
 uniform vec3 uBoundsCenter;
@@ -63,8 +67,8 @@ void main() {
     vec3 q = abs((vLocalPosition - uBoundsCenter) / max(uBoundsExtents, vec3(1e-4)));
     float nearEdge = q.x + q.y + q.z - max(q.x, max(q.y, q.z)) - min(q.x, min(q.y, q.z));
     float edge = 1.0 - 0.28 * smoothstep(0.84, 0.97, nearEdge);
-    vec3 rgb = uColor.rgb * (uAmbient + uLightColor * diffuse) * edge + uLightColor * highlight;
-    fragColor = vec4(rgb, uColor.a);
+    vec3 rgb = vColor.rgb * (uAmbient + uLightColor * diffuse) * edge + uLightColor * highlight;
+    fragColor = vec4(rgb, vColor.a);
 }
 )";
 

@@ -13,8 +13,9 @@ enum class GlslDialect {
 
 std::string ShaderHeader(GlslDialect dialect);
 
-// Lit meshes: a material colour under one directional or point light, with
-// a soft ambient term and a small highlight.
+// Lit meshes, drawn instanced: a material colour under one directional or
+// point light, with a soft ambient term and a small highlight. Each instance
+// gives its world matrix, normal matrix and colour (see MeshInstance).
 extern const char* const kLitVertexBody;
 extern const char* const kLitFragmentBody;
 

@@ -120,6 +120,37 @@ TEST_F(JellyMeshTest, ARestingJellyWakesWhenItsPoseChanges) {
     }
 }
 
+// A jelly at rest shows its rest shape to the bit, so the renderer draws it
+// as the shared mesh; moved, it shows a shape of its own until it has
+// settled, and then the rest shape exactly again.
+TEST_F(JellyMeshTest, AJellyAtRestShowsTheSharedShapeExactlyAndOnlyAWobblingOneDiffers) {
+    // A pose whose round trip to world space and back rounds.
+    host::SceneObject& o = h.CreateObject("cube");
+    o.GetTransform().SetPosition(Vec3(3.3f, 2.7f, 0.0f));
+    o.GetTransform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    o.GetTransform().SetLocalScale({1.1f, 0.9f, 1.0f});
+    o.AddComponent<host::MeshHolder>(cube);
+    o.AddComponent<host::MeshRenderer>();
+    JellyMesh& jelly = o.AddComponent<JellyMesh>();
+    for (int i = 0; i < 3; ++i) Step();
+    const host::Mesh& own = *jelly.GetComponent<host::MeshHolder>()->SharedMesh();
+    EXPECT_EQ(own.SameDataAs(), cube);
+    EXPECT_EQ(own.Vertices(), cube->Vertices());
+
+    jelly.GetTransform().SetPosition(Vec3(5.3f, 2.7f, 0.0f));
+    Step();
+    EXPECT_EQ(own.SameDataAs(), nullptr) << "wobbling";
+    int steps = 1;
+    while (own.SameDataAs() == nullptr && steps < 2000) {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(own.SameDataAs(), cube) << "settled after " << steps << " steps";
+    EXPECT_EQ(own.Vertices(), cube->Vertices());
+    EXPECT_GT(steps, 10) << "it wobbles first";
+    for (const auto& particle : jelly.JellyVertices()) EXPECT_EQ(particle.Velocity(), Vec3(0.0f));
+}
+
 TEST_F(JellyMeshTest, MovedCubeLagsByHeightAndSwingsBack) {
     JellyMesh& jelly = MakeJellyCube<JellyMesh>();
     Step();

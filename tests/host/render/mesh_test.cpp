@@ -130,4 +130,25 @@ TEST_F(MeshTest, TheVersionMovesWithEveryChangeAndOnlyThen) {
     EXPECT_GT(mesh->Version(), version);
 }
 
+// A renderer draws a copy that still holds its original's data from the
+// original's upload: the copy says so while, and only while, that is true.
+TEST_F(MeshTest, ACopyIsTheSameDataAsItsOriginalUntilEitherChanges) {
+    host::Mesh& copy = Shows("A", cube_).GetComponent<host::MeshHolder>()->GetMesh();
+    EXPECT_EQ(copy.SameDataAs(), &cube_);
+    const std::vector<Vec3> rest = copy.Vertices();
+    std::vector<Vec3> squashed = rest;
+    for (Vec3& v : squashed) v.y *= 0.5f;
+    copy.SetVertices(squashed);
+    EXPECT_EQ(copy.SameDataAs(), nullptr) << "deformed";
+    copy.SetVertices(rest);
+    EXPECT_EQ(copy.SameDataAs(), &cube_) << "back at rest";
+    copy.RecalculateNormals();
+    EXPECT_EQ(copy.SameDataAs(), nullptr) << "normals are not compared: any other change counts as a difference";
+
+    host::Mesh& other = Shows("B", cube_).GetComponent<host::MeshHolder>()->GetMesh();
+    cube_.SetVertices(squashed);
+    EXPECT_EQ(other.SameDataAs(), nullptr) << "the original changed";
+    EXPECT_EQ(cube_.SameDataAs(), nullptr) << "an asset is no copy";
+}
+
 }  // namespace

@@ -151,4 +151,30 @@ TEST_F(FrameContentsTest, TextScalesWithTheObjectsBetweenItAndItsCanvas) {
     EXPECT_NEAR(grownHeight, plainHeight * 2.0f, 1e-3f);
 }
 
+// Where a graphic stands is kept from frame to frame; a canvas made above
+// it, a move under another, or its canvas destroyed is seen in the next frame.
+TEST_F(FrameContentsTest, AGraphicFollowsTheCanvasesMadeMovedAndDestroyedAboveIt) {
+    host::SceneObject& holder = host_.CreateObject("Holder");
+    host::SceneObject& object = host_.CreateObject("Label", &holder);
+    const host::TextLabel& label = object.AddComponent<host::TextLabel>("7");
+    auto where = [&] {
+        platform::gl::GatherFrame(host_, contents_);
+        if (!contents_.worldLabels.empty() && contents_.worldLabels[0] == &label) return std::string("world");
+        for (const auto& c : contents_.canvases)
+            for (const host::Graphic* g : c.graphics)
+                if (g == &label) return c.canvas->GetSceneObject().Name();
+        return std::string("nowhere");
+    };
+    EXPECT_EQ(where(), "world");
+    host::Canvas& made = holder.AddComponent<host::Canvas>();
+    EXPECT_EQ(where(), "Holder") << "a canvas made on its parent";
+    made.SetEnabled(false);
+    EXPECT_EQ(where(), "nowhere") << "under a disabled canvas";
+    host::Canvas& hud = AddCanvas("Hud", 0);
+    object.GetTransform().SetParent(&hud.GetTransform());
+    EXPECT_EQ(where(), "Hud") << "moved under another";
+    host_.DestroyImmediate(hud);
+    EXPECT_EQ(where(), "world") << "its canvas destroyed";
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include "host/host.h"
@@ -137,33 +138,49 @@ TEST_F(SceneRendererTest, TheLightShadesFacesByTheirAngleToIt) {
     EXPECT_GT(fallback, behind + 0.2f);
 }
 
-TEST_F(SceneRendererTest, MeshesAreUploadedOnceAndAgainOnlyWhenTheirVersionChanges) {
+// An object's own copy of a mesh that still holds the shared mesh's data (a
+// jelly at rest) is drawn from the shared upload, in the same instanced draw;
+// once deformed it is uploaded and drawn as itself, and shared again once it
+// is back at rest.
+TEST_F(SceneRendererTest, CopiesAtRestShareTheirOriginalsUploadAndDrawAndDeformedOnesAreDrawnAsThemselves) {
     AddCamera(host::ProjectionType::Orthographic);
     host::SceneObject& jelly = AddCube({-1.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.8f, true);
     AddCube({1.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.8f);
-    AddCube({1.0f, 1.2f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.8f);  // shares the mesh
-    Draw();
-    EXPECT_EQ(Stats().meshUploads, 2u) << "the shared mesh and the jelly's own copy";
-    Draw();
-    Draw();
-    EXPECT_EQ(Stats().meshUploads, 2u);
+    AddCube({1.0f, 1.2f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.8f, true);
+    // Just beyond the jelly's undeformed outer edge, at its height (on
+    // whichever side the camera shows x = -1): red only when it is widened.
+    auto widened = [](const CapturedFrame& f) {
+        return Dominant(Pixel(f, 14, kSize / 2), 0) || Dominant(Pixel(f, kSize - 14, kSize / 2), 0);
+    };
+    EXPECT_FALSE(widened(Draw()));
+    EXPECT_EQ(Stats().meshUploads, 1u) << "the shared mesh only";
+    EXPECT_EQ(Stats().drawCalls, 1);
+    EXPECT_EQ(Stats().meshesDrawn, 3);
+
     host::Mesh& own = jelly.GetComponent<host::MeshHolder>()->GetMesh();
-    std::vector<Vec3> moved = own.Vertices();
-    for (Vec3& v : moved) v *= 1.2f;
-    own.SetVertices(moved);
+    const std::vector<Vec3> rest = own.Vertices();
+    std::vector<Vec3> wide = rest;
+    for (Vec3& v : wide) v.x *= 1.5f;
+    own.SetVertices(wide);
+    EXPECT_TRUE(widened(Draw())) << "drawn deformed";
+    EXPECT_EQ(Stats().meshUploads, 2u);
+    EXPECT_EQ(Stats().drawCalls, 2) << "the shared mesh's instances, and the deformed copy";
     Draw();
-    EXPECT_EQ(Stats().meshUploads, 3u);
-    Draw();
-    EXPECT_EQ(Stats().meshUploads, 3u);
+    EXPECT_EQ(Stats().meshUploads, 2u) << "uploaded again only when it changes";
+
+    own.SetVertices(rest);
+    EXPECT_FALSE(widened(Draw()));
+    EXPECT_EQ(Stats().drawCalls, 1) << "at rest again";
+    EXPECT_EQ(Stats().meshUploads, 2u);
 }
 
-// Labels in the world and widgets on canvases are batched: one draw call
-// each, however many there are.
-TEST_F(SceneRendererTest, LabelsAndWidgetsCostOneDrawCallEach) {
+// Cubes of one mesh, labels in the world and widgets on canvases are
+// batched: one draw call each, however many there are, whatever their colours.
+TEST_F(SceneRendererTest, CubesLabelsAndWidgetsCostOneDrawCallEach) {
     AddCamera(host::ProjectionType::Orthographic);
     for (int i = 0; i < 12; ++i) {
         host::SceneObject& cube = AddCube({-1.5f + static_cast<float>(i % 4), -1.0f + static_cast<float>(i / 4), 0.0f},
-                                          {0.95f, 0.95f, 0.95f, 1.0f}, 0.9f);
+                                          {0.95f, 0.95f - 0.01f * static_cast<float>(i), 0.95f, 1.0f}, 0.9f);
         host::SceneObject& label = host_->CreateObject("Label", &cube);
         label.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
         auto& text = label.AddComponent<host::TextLabel>("+" + std::to_string(i));
@@ -179,7 +196,7 @@ TEST_F(SceneRendererTest, LabelsAndWidgetsCostOneDrawCallEach) {
     }
     const CapturedFrame frame = Draw();
     EXPECT_EQ(Stats().meshesDrawn, 12);
-    EXPECT_EQ(Stats().drawCalls, 12 + 1 + 1);
+    EXPECT_EQ(Stats().drawCalls, 1 + 1 + 1);
     EXPECT_GT(Stats().worldLabelQuads, 12u);
     EXPECT_EQ(Stats().screenQuads, 5u);
     // Dark text on the white cube in the middle of the board's top row.
@@ -188,6 +205,37 @@ TEST_F(SceneRendererTest, LabelsAndWidgetsCostOneDrawCallEach) {
     for (int y = cy - 5; y <= cy + 5; ++y)
         for (int x = cx - 5; x <= cx + 5; ++x) dark += Pixel(frame, x, y).r < 0.3f;
     EXPECT_GT(dark, 3) << "the label's glyphs";
+}
+
+// A label's quads are kept while it stands still with the same text and
+// looks; a change of any of them, or a move, is drawn in the next frame.
+TEST_F(SceneRendererTest, AWorldLabelFollowsItsTextColourAndPlace) {
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& label = host_->CreateObject("Label");
+    auto& text = label.AddComponent<host::TextLabel>("1");
+    text.SetFontSize(0.8f);
+    text.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    auto redAround = [](const CapturedFrame& f, int cx, int cy) {
+        int red = 0;
+        for (int y = cy - 8; y <= cy + 8; ++y)
+            for (int x = cx - 8; x <= cx + 8; ++x) red += Dominant(Pixel(f, x, y), 0);
+        return red;
+    };
+    EXPECT_GT(redAround(Draw(), kSize / 2, kSize / 2), 3);
+    EXPECT_EQ(Stats().worldLabelQuads, 1u);
+    text.SetText("188");
+    Draw();
+    EXPECT_EQ(Stats().worldLabelQuads, 3u);
+    text.SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(redAround(Draw(), kSize / 2, kSize / 2), 0) << "blue now";
+    text.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    label.GetTransform().SetPosition({0.0f, 1.2f, 0.0f});
+    const CapturedFrame moved = Draw();
+    EXPECT_EQ(redAround(moved, kSize / 2, kSize / 2), 0) << "gone from the middle";
+    EXPECT_GT(redAround(moved, kSize / 2, kSize / 2 - 36), 3) << "drawn where it went";
+    text.SetColor({1.0f, 0.0f, 0.0f, 0.0f});
+    Draw();
+    EXPECT_EQ(Stats().worldLabelQuads, 0u) << "clear";
 }
 
 TEST_F(SceneRendererTest, ACanvasGroupsOpacityBlendsItsWidgetsOverTheWorld) {
@@ -203,6 +251,23 @@ TEST_F(SceneRendererTest, ACanvasGroupsOpacityBlendsItsWidgetsOverTheWorld) {
     group.SetAlpha(0.0f);
     EXPECT_LT(Pixel(Draw(), 10, 10).g, 0.02f);
     EXPECT_EQ(Stats().drawCalls, 0) << "a clear widget costs nothing";
+}
+
+// Phones and browsers compile the same shader bodies as GLSL ES 3.00; a
+// desktop driver with ES 3 compatibility does too.
+TEST_F(SceneRendererTest, TheShadersBuildAndDrawAsGlslEs300Too) {
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "the driver takes no GLSL ES";
+    platform::gl::SceneRenderer es(platform::gl::GlslDialect::Es300, NC_DEFAULT_FONT);
+    host_->SetRenderer(&es);
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& cube = AddCube({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    host::SceneObject& label = host_->CreateObject("Label", &cube);
+    label.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
+    label.AddComponent<host::TextLabel>("88").SetFontSize(0.3f);
+    const CapturedFrame frame = Draw();
+    host_->SetRenderer(&*renderer_);
+    EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, kSize / 2 + 11), 0)) << "the cube, below its label";
+    EXPECT_EQ(es.LastFrameStats().drawCalls, 2) << "the cube and its label";
 }
 
 TEST_F(SceneRendererTest, AScreenshotIsTheFrameAsAPngFromTheTop) {

@@ -91,6 +91,52 @@ Rect Extent(const std::vector<PlacedGlyph>& glyphs) {
     return r;
 }
 
+bool SameAtlas(const FontAtlas& a, const FontAtlas& b) {
+    if (a.Pixels() != b.Pixels() || a.Ascent() != b.Ascent() || a.Descent() != b.Descent() ||
+        a.SolidUv() != b.SolidUv())
+        return false;
+    for (char32_t c : std::u32string(U"0123456789+x/?LV\u00d7 ")) {
+        const auto &ga = a.GlyphFor(c), &gb = b.GlyphFor(c);
+        if (ga.uvMin != gb.uvMin || ga.uvMax != gb.uvMax || ga.size != gb.size || ga.offset != gb.offset ||
+            ga.advance != gb.advance || a.Kerning(ga, a.GlyphFor(U'1')) != b.Kerning(gb, b.GlyphFor(U'1')))
+            return false;
+    }
+    return true;
+}
+
+// The game loads the atlas the build baked; a file that is missing, made
+// from another font, cut short or not an atlas at all is baked afresh.
+TEST(FontAtlas, ABakedFileLoadsAsTheSameAtlasAndAnyOtherFileIsBakedAfresh) {
+    testing_support::TempDir dir;
+    Font().Save(dir / "font.atlas");
+    const FontAtlas loaded(NC_DEFAULT_FONT, dir / "font.atlas");
+    EXPECT_TRUE(loaded.FromBakedFile());
+    EXPECT_TRUE(SameAtlas(loaded, Font()));
+
+    const std::string baked = testing_support::TempDir::ReadFile(dir / "font.atlas");
+    std::string otherFont = baked;
+    otherFont[8] ^= 1;  // the font's hash
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut short", baked.substr(0, baked.size() / 2)},
+        {"cut in its header", baked.substr(0, 20)},
+        {"one byte too many", baked + "x"},
+        {"from another font", otherFont},
+        {"no atlas", "not an atlas at all"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir::WriteFile(dir / "bad.atlas", c.bytes);
+        const FontAtlas atlas(NC_DEFAULT_FONT, dir / "bad.atlas");
+        EXPECT_FALSE(atlas.FromBakedFile()) << c.what;
+        EXPECT_TRUE(SameAtlas(atlas, Font())) << c.what;
+    }
+    EXPECT_FALSE(FontAtlas(NC_DEFAULT_FONT, dir / "missing.atlas").FromBakedFile());
+    EXPECT_THROW(Font().Save(dir / "no/such/folder/font.atlas"), std::runtime_error);
+}
+
 TEST(TextLayout, AlignsTheBlockInsideItsRectangle) {
     const Rect area{{0.0f, 0.0f}, {400.0f, 200.0f}};
     struct Case {
