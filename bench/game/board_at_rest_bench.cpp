@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "host/assets/template.h"
 #include "host/host.h"
 #include "support/allocation_counter.h"
@@ -79,7 +78,6 @@ void MeasureFrames(benchmark::State& state, host::Host& host) {
 
 void BM_BoardAtRestFrame(benchmark::State& state) {
     BoardAssets assets(static_cast<int>(state.range(0)));
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host host(testing_support::QuietOptions());
         host.Assets().Mount(assets.folder);
@@ -90,7 +88,6 @@ void BM_BoardAtRestFrame(benchmark::State& state) {
             host.Assets().LoadAsset<host::Template>("Levels/Rest").ObjectCount());
         MeasureFrames(state, host);
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
 }
 BENCHMARK(BM_BoardAtRestFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 

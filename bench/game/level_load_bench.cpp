@@ -108,7 +108,6 @@ BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMicrosecond);
 // at the origin.
 void BM_DestroyAndInstantiateLevel(benchmark::State& state) {
     Assets assets;
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     {
         host::Host h(Quiet());
         h.Assets().Mount(assets.folder);
@@ -124,7 +123,6 @@ void BM_DestroyAndInstantiateLevel(benchmark::State& state) {
             current->GetTransform().SetLocalRotation(host::IdentityRotation());
         }
     }
-    Lumfield::Ostrel::Common::Core::ResetAllStaticState();
 }
 BENCHMARK(BM_DestroyAndInstantiateLevel)->Unit(benchmark::kMicrosecond);
 

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/i_level_database.h"
 #include "framework/levels/level_service_locator.h"
 #include "framework/levels/prefab_level_loader.h"
@@ -35,7 +34,6 @@ public:
 
     // The default window of the front end, 540 x 960 at its fallback density.
     explicit ShippedGame(host::Vec2 screen = host::Vec2(540.0f, 960.0f), float dpi = 160.0f) {
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
         host_.emplace(QuietOptions(temp_.Path() / "preferences.json"));
         log_ = host_->GetLog().StartCapture();
         host_->Input().GetScreen().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
@@ -47,7 +45,6 @@ public:
     }
     ~ShippedGame() {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
     ShippedGame(const ShippedGame&) = delete;
     ShippedGame& operator=(const ShippedGame&) = delete;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "framework/core/static_state.h"
 #include "framework/input/screen_density.h"
 #include "framework/utility/formatted_name.h"
 #include "host/host.h"
@@ -39,17 +38,18 @@ void SinglePointerInputHandler::OnDisable() {
 }
 
 namespace {
-bool s_warnedAboutDensity = false;
-void ResetDensityWarning() { s_warnedAboutDensity = false; }
+// Said once per run, whichever handler asks first.
+struct DensityWarning {
+    bool given = false;
+};
 }  // namespace
 
 float SinglePointerInputHandler::ScreenDensity() {
     const float reported = GetHost().Input().GetScreen().Dpi();
     const float usable = UsableScreenDensity(reported);
-    if (usable != reported && !s_warnedAboutDensity) {
-        static const bool resetRegistered = (Core::RegisterStaticStateReset(&ResetDensityWarning), true);
-        (void)resetRegistered;
-        s_warnedAboutDensity = true;
+    bool& warned = GetHost().PerRun().Get<DensityWarning>().given;
+    if (usable != reported && !warned) {
+        warned = true;
         GetHost().GetLog().Warning(fmt::format("{}: the screen reports no usable density ({} dpi); assuming {} dpi",
                                                Utility::Extensions::GetFormattedName(typeid(*this)), reported,
                                                kFallbackScreenDensity));

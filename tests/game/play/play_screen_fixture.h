@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/bootstrapper.h"
-#include "framework/core/static_state.h"
 #include "framework/levels/load_first_level_on_init.h"
 #include "framework/levels/prefab_level_loader.h"
 #include "framework/levels/progression_manager.h"
@@ -82,7 +81,6 @@ protected:
     }
     void Stop() {
         host_.reset();
-        Lumfield::Ostrel::Common::Core::ResetAllStaticState();
     }
 
     StoredProgress Stored() const {
