@@ -53,7 +53,7 @@ void MountAssets(host::Host& host, const app::AppOptions& options, const std::fi
         host.Assets().Mount(*folder);
         host.GetLog().Info("AssetDatabase: asset folder " + folder->string());
     } else {
-        host.GetLog().Warning("AssetDatabase: no asset folder next to the program or in its data folder; use --assets DIR");
+        host.GetLog().Warning("AssetDatabase: no asset folder next to the program, in its data folder or in $XDG_DATA_DIRS; use --assets DIR");
     }
 }
 
