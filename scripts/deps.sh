@@ -8,6 +8,7 @@ NC_PACKAGES=(
   fonts-dejavu-core xvfb xauth xdotool googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev llvm-16
   libsqlite3-dev libboost-dev
+  dpkg-dev help2man librsvg2-bin
 )
 
 nc_install_packages() {
