@@ -12,11 +12,45 @@
 namespace app {
 
 namespace {
+
+// Arguments are echoed in messages as given, up to this length; a longer one
+// shows the part around what is wrong.
+constexpr std::size_t kLongestEcho = 60;
+
+std::string Echo(const std::string& text) {
+    if (text.size() <= kLongestEcho) return text;
+    return text.substr(0, kLongestEcho - 3) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string BadLetterMessage(const std::string& text, std::size_t bad) {
+    const std::string letter = text.substr(bad, 1);
+    if (text.size() <= kLongestEcho) return "expected letters R, L, U, D, got '" + letter + "' in '" + text + "'";
+    const std::size_t from = bad > kLongestEcho / 2 ? bad - kLongestEcho / 2 : 0;
+    return fmt::format("expected letters R, L, U, D, got '{}' at letter {} of {}, in '{}{}{}'", letter, bad + 1,
+                       text.size(), from > 0 ? "..." : "", text.substr(from, kLongestEcho),
+                       from + kLongestEcho < text.size() ? "..." : "");
+}
+
+// CLI11's own range checks print their bounds in full: the largest double
+// in 309 digits. These say the same in words.
+CLI::Validator NumberAtLeast(double least, bool inclusive, const char* name) {
+    return CLI::Validator(
+        [least, inclusive](std::string& text) -> std::string {
+            double value = 0.0;
+            if (!CLI::detail::lexical_cast(text, value)) return "'" + Echo(text) + "' is not a number";
+            if (inclusive ? value >= least : value > least) return {};
+            return fmt::format("{} must be {} {}", Echo(text), inclusive ? "at least" : "more than", least);
+        },
+        name);
+}
+const CLI::Validator kNonNegative = NumberAtLeast(0.0, true, "NONNEGATIVE");
+const CLI::Validator kPositive = NumberAtLeast(0.0, false, "POSITIVE");
+
 void Describe(CLI::App& parser, AppOptions& options) {
     parser.add_flag("--headless", options.headless, "Run without a window, at a fixed frame duration");
-    parser.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    parser.add_option("--frames", options.frames, "Run this many frames, then exit")->check(kNonNegative);
     parser.add_option("--frame-duration", options.frameDuration, "Seconds per frame when headless (default 1/60)")
-        ->check(CLI::PositiveNumber);
+        ->check(kPositive);
     parser.add_option("--assets", options.assets, "Asset folder (default: beside the program, installed, or in $XDG_DATA_DIRS)");
     parser.add_option("--prefs", options.preferences, "Preference file (default: the user's data folder)");
     parser.add_option("--seed", options.seed, "Seed of the random generator");
@@ -29,7 +63,7 @@ void Describe(CLI::App& parser, AppOptions& options) {
             "--size",
             [&options](const std::string& text) {
                 const auto size = ParseWindowSize(text);
-                if (!size) throw CLI::ValidationError("--size", "expected WxH, for example 540x960, got '" + text + "'");
+                if (!size) throw CLI::ValidationError("--size", "expected WxH, for example 540x960, got '" + Echo(text) + "'");
                 options.width = size->first;
                 options.height = size->second;
             },
@@ -52,18 +86,17 @@ void Describe(CLI::App& parser, AppOptions& options) {
                           [&options](const std::string& text) {
                               std::size_t bad = 0;
                               if (!NumberCubes::ParseDirectionLetters(text, &bad))
-                                  throw CLI::ValidationError("--moves", "expected letters R, L, U, D, got '" +
-                                                                            text.substr(bad, 1) + "' in '" + text + "'");
+                                  throw CLI::ValidationError("--moves", BadLetterMessage(text, bad));
                               options.moves = text;
                           },
                           "Swipe these directions on the first level (R, L, U, D), then print won, lost or playing")
                       ->type_name("SEQ");
     auto* level = parser.add_option("--level", options.level, "Start at this index of the level database")
                       ->type_name("I")
-                      ->check(CLI::NonNegativeNumber);
+                      ->check(kNonNegative);
     parser.add_option("--levels", options.levels, "Exit once this many levels are won")
         ->type_name("K")
-        ->check(CLI::PositiveNumber);
+        ->check(kPositive);
     auto* record = parser.add_option("--record", options.record, "Write every pointer event to FILE")->type_name("FILE");
     auto* replay = parser.add_option("--replay", options.replay, "Play the pointer events of a recording back")
                        ->type_name("FILE")
@@ -99,7 +132,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return {std::nullopt, kUsageExitCode,
                 fmt::format("--frame-duration: {} is not a positive number of seconds a float can hold (it reads as "
                             "{})\n\n{}",
-                            text, options.frameDuration, parser.help())};
+                            Echo(text), options.frameDuration, parser.help())};
     }
     return {options, 0, {}};
 }

@@ -1,10 +1,15 @@
 #include "input_recording.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "host/assets/json_text.h"
+#include "host/assets/json_value.h"
 
 namespace app {
 
@@ -28,6 +33,9 @@ const char* EventKey(host::PointerEventType type) {
 // and narrowing it gives the very float written.
 json Float(float value) { return static_cast<double>(value); }
 
+// A value as short JSON text for a message.
+std::string Excerpt(const json& value) { return host::JsonValue(&value).Excerpt(); }
+
 class LineReader {
 public:
     LineReader(const std::filesystem::path& file, int line) : file_(file), line_(line) {}
@@ -35,24 +43,28 @@ public:
     [[noreturn]] void Fail(const std::string& what) const {
         throw RecordingError(fmt::format("{}:{}: {}", file_.string(), line_, what));
     }
+    int Line() const { return line_; }
     const json& Field(const json& object, const char* key) const {
         const auto it = object.find(key);
         if (it == object.end()) Fail(fmt::format("'{}' is missing", key));
         return *it;
     }
     std::int64_t Integer(const json& value, const char* what, std::int64_t min, std::int64_t max) const {
-        if (!value.is_number_integer()) Fail(fmt::format("{} must be a whole number, got {}", what, value.dump()));
-        const auto number = value.get<std::int64_t>();
-        if (number < min || number > max) Fail(fmt::format("{} must be from {} to {}, got {}", what, min, max, number));
-        return number;
+        if (!value.is_number_integer()) Fail(fmt::format("{} must be a whole number, got {}", what, Excerpt(value)));
+        // An unsigned value above the signed range (2^64 - 1) must not wrap.
+        const std::optional<std::int64_t> number = host::JsonValue(&value).GetInteger();
+        if (!number || *number < min || *number > max)
+            Fail(fmt::format("{} must be from {} to {}, got {}", what, min, max, Excerpt(value)));
+        return *number;
     }
     float Number(const json& value, const char* what, float min) const {
-        if (!value.is_number()) Fail(fmt::format("{} must be a number, got {}", what, value.dump()));
+        if (!value.is_number()) Fail(fmt::format("{} must be a number, got {}", what, Excerpt(value)));
         const double number = value.get<double>();
         if (!std::isfinite(number) || number < min || number > std::numeric_limits<float>::max())
-            Fail(fmt::format("{} must be a finite number of at least {}, got {}", what, min, value.dump()));
+            Fail(fmt::format("{} must be a finite number of at least {}, got {}", what, min, Excerpt(value)));
         return static_cast<float>(number);
     }
+    std::int64_t Frame(const json& value) const { return Integer(value, "frame", 1, kLastRecordableFrame); }
 
 private:
     const std::filesystem::path& file_;
@@ -91,79 +103,130 @@ RecordingHeader ReadHeader(const json& line, const LineReader& reader) {
     return header;
 }
 
-void ReadBodyLine(const json& line, const LineReader& reader, InputRecording& recording) {
-    if (recording.endFrame) reader.Fail("a line after the recording's end");
-    if (line.contains("end")) {
-        recording.endFrame = reader.Integer(line["end"], "end", 0, std::numeric_limits<std::int64_t>::max());
-        return;
+// The body's lines, and the latest frame any of them named (which the end
+// must not come before).
+class BodyReader {
+public:
+    explicit BodyReader(InputRecording& recording) : recording_(recording) {}
+
+    void Read(const json& line, const LineReader& reader) {
+        if (recording_.endFrame) reader.Fail("a line after the recording's end");
+        if (line.contains("end")) {
+            const std::int64_t end = reader.Integer(line["end"], "end", 0, kLastRecordableFrame);
+            if (end < latestFrame_)
+                reader.Fail(fmt::format("the end, frame {}, comes before frame {} of line {}", end, latestFrame_,
+                                        latestLine_));
+            recording_.endFrame = end;
+            return;
+        }
+        const std::int64_t frame = reader.Frame(reader.Field(line, "frame"));
+        if (frame > latestFrame_) {
+            latestFrame_ = frame;
+            latestLine_ = reader.Line();
+        }
+        if (line.contains("screen")) {
+            auto& screens = recording_.screens;
+            InOrder(screens.empty() ? 0 : screens.back().frame, frame, reader);
+            screens.push_back({frame, ReadScreen(line["screen"], reader)});
+            return;
+        }
+        if (line.contains("dt")) {
+            const float seconds = reader.Number(line["dt"], "dt", 0.0f);
+            auto& durations = recording_.frameDurations;
+            InOrder(durations.empty() ? 0 : durations.back().frame, frame, reader);
+            if (!durations.empty() && durations.back().frame == frame) durations.back().seconds = seconds;
+            else durations.push_back({frame, seconds});
+            return;
+        }
+        RecordedPointerEvent recorded;
+        recorded.frame = frame;
+        int kinds = 0;
+        for (auto type : {host::PointerEventType::Press, host::PointerEventType::Move, host::PointerEventType::Release}) {
+            if (!line.contains(EventKey(type))) continue;
+            ++kinds;
+            recorded.event.type = type;
+            recorded.event.pointerId =
+                static_cast<int>(reader.Integer(line[EventKey(type)], "the pointer", -2147483648LL, 2147483647));
+        }
+        if (kinds != 1)
+            reader.Fail("a line needs exactly one of \"press\", \"move\", \"release\", \"dt\", \"screen\" or \"end\"");
+        const json& at = reader.Field(line, "at");
+        if (!at.is_array() || at.size() != 2) reader.Fail("at must be [x, y] in pixels");
+        recorded.event.position = host::Vec2(reader.Number(at[0], "x", -1e9f), reader.Number(at[1], "y", -1e9f));
+        auto& events = recording_.events;
+        InOrder(events.empty() ? 0 : events.back().frame, frame, reader);
+        events.push_back(recorded);
     }
-    const std::int64_t frame =
-        reader.Integer(reader.Field(line, "frame"), "frame", 1, std::numeric_limits<std::int64_t>::max());
-    if (line.contains("screen")) {
-        if (!recording.screens.empty() && frame < recording.screens.back().frame)
-            reader.Fail(fmt::format("frame {} comes after frame {}", frame, recording.screens.back().frame));
-        recording.screens.push_back({frame, ReadScreen(line["screen"], reader)});
-        return;
+
+private:
+    static void InOrder(std::int64_t previous, std::int64_t frame, const LineReader& reader) {
+        if (frame < previous) reader.Fail(fmt::format("frame {} comes after frame {}", frame, previous));
     }
-    if (line.contains("dt")) {
-        const float seconds = reader.Number(line["dt"], "dt", 0.0f);
-        if (recording.frameDurations.size() < static_cast<std::size_t>(frame))
-            recording.frameDurations.resize(static_cast<std::size_t>(frame), recording.header.frameDuration);
-        recording.frameDurations[static_cast<std::size_t>(frame - 1)] = seconds;
-        return;
+
+    InputRecording& recording_;
+    std::int64_t latestFrame_ = 0;
+    int latestLine_ = 0;
+};
+
+// One line's JSON. A line that is not JSON fails, but for a last line
+// without its newline: a line cut short, for which this gives nothing.
+std::optional<json> ParseLine(const std::string& text, const LineReader& reader, bool lastWithoutNewline) {
+    if (host::JsonNestsDeeperThan(text))
+        reader.Fail(fmt::format("invalid JSON: values nest more than {} deep", host::kMaxJsonDepth));
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        if (lastWithoutNewline) return std::nullopt;
+        reader.Fail("invalid JSON: " + host::JsonLibraryProblem(e.what()));
+    } catch (const json::exception& e) {
+        // For example a number beyond the range of a double (1e400).
+        reader.Fail("invalid JSON: " + host::JsonLibraryProblem(e.what()));
     }
-    RecordedPointerEvent recorded;
-    recorded.frame = frame;
-    int kinds = 0;
-    for (auto type : {host::PointerEventType::Press, host::PointerEventType::Move, host::PointerEventType::Release}) {
-        if (!line.contains(EventKey(type))) continue;
-        ++kinds;
-        recorded.event.type = type;
-        recorded.event.pointerId = static_cast<int>(reader.Integer(line[EventKey(type)], "the pointer", -2147483648LL, 2147483647));
-    }
-    if (kinds != 1)
-        reader.Fail("a line needs exactly one of \"press\", \"move\", \"release\", \"dt\", \"screen\" or \"end\"");
-    const json& at = reader.Field(line, "at");
-    if (!at.is_array() || at.size() != 2) reader.Fail("at must be [x, y] in pixels");
-    recorded.event.position = host::Vec2(reader.Number(at[0], "x", -1e9f), reader.Number(at[1], "y", -1e9f));
-    if (!recording.events.empty() && recorded.frame < recording.events.back().frame)
-        reader.Fail(fmt::format("frame {} comes after frame {}", recorded.frame, recording.events.back().frame));
-    recording.events.push_back(recorded);
 }
 
 }  // namespace
 
 ScreenState ScreenAt(const InputRecording& recording, std::int64_t frame) {
-    ScreenState screen = recording.header.screen;
-    for (const ScreenChange& change : recording.screens) {
-        if (change.frame > frame) break;
-        screen = change.screen;
-    }
-    return screen;
+    const auto& screens = recording.screens;
+    const auto after = std::upper_bound(screens.begin(), screens.end(), frame,
+                                        [](std::int64_t f, const ScreenChange& change) { return f < change.frame; });
+    return after == screens.begin() ? recording.header.screen : std::prev(after)->screen;
+}
+
+float DurationAt(const InputRecording& recording, std::int64_t frame) {
+    const auto& durations = recording.frameDurations;
+    const auto it = std::lower_bound(durations.begin(), durations.end(), frame,
+                                     [](const RecordedFrameDuration& d, std::int64_t f) { return d.frame < f; });
+    return it != durations.end() && it->frame == frame ? it->seconds : recording.header.frameDuration;
 }
 
 InputRecording ReadRecording(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw RecordingError(fmt::format("{}: cannot open the recording", file.string()));
     InputRecording recording;
+    BodyReader body(recording);
     bool header = false;
     int number = 0;
     for (std::string text; std::getline(in, text);) {
         ++number;
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         const LineReader reader(file, number);
-        json line;
-        try {
-            line = json::parse(text);
-        } catch (const json::parse_error& e) {
-            reader.Fail(fmt::format("invalid JSON: {}", e.what()));
+        // getline meets the end of the file only on a line without its newline.
+        const bool lastWithoutNewline = in.eof();
+        const std::optional<json> line = ParseLine(text, reader, lastWithoutNewline);
+        if (!line) {
+            if (!header) reader.Fail("the recording's first line is cut short");
+            recording.cutLastLine = fmt::format(
+                "{}:{}: the last line is cut short (the recording stopped mid-line); it is left out", file.string(),
+                number);
+            break;
         }
-        if (!line.is_object()) reader.Fail("each line must be one JSON object");
+        if (!line->is_object()) reader.Fail("each line must be one JSON object");
         if (!header) {
-            recording.header = ReadHeader(line, reader);
+            recording.header = ReadHeader(*line, reader);
             header = true;
         } else {
-            ReadBodyLine(line, reader, recording);
+            body.Read(*line, reader);
         }
     }
     if (!header) throw RecordingError(fmt::format("{}: the recording is empty", file.string()));

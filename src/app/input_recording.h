@@ -22,6 +22,12 @@
 // level index, last successful virtual index, completed at least once; -1
 // for a value not stored). "frame" is the host's frame number in which the
 // event was routed; "end" the frame number at which the run ended.
+//
+// A recording comes from outside (a bug report): the reader bounds what a
+// line can cost. Frame numbers stay within what a run reaches (and within the
+// end, when there is one), values nest at most as deep as in assets, and
+// messages quote an excerpt of a bad value. A last line cut short (the disk
+// filled while the run wrote it) is left out with a warning.
 
 #include <cstdint>
 #include <filesystem>
@@ -51,6 +57,16 @@ struct ScreenState {
     bool operator==(const ScreenState&) const = default;
 };
 
+// A run counts its frames in 32 bits (--frames): over a year at 60 frames a
+// second. Recorded frame numbers beyond it are damage.
+inline constexpr std::int64_t kLastRecordableFrame = 2147483647;
+
+struct RecordedFrameDuration {
+    std::int64_t frame = 0;
+    float seconds = 0.0f;
+    bool operator==(const RecordedFrameDuration&) const = default;
+};
+
 struct ScreenChange {
     std::int64_t frame = 0;  // the first frame with this screen
     ScreenState screen;
@@ -77,12 +93,16 @@ struct RecordingHeader {
 struct InputRecording {
     RecordingHeader header;
     std::vector<RecordedPointerEvent> events;
-    // Frame durations of a windowed run, by frame number (from 1); empty for
-    // a run at a fixed duration.
-    std::vector<float> frameDurations;
+    // Frame durations of a windowed run, in frame order (a frame recorded
+    // twice keeps its last); empty for a run at a fixed duration.
+    std::vector<RecordedFrameDuration> frameDurations;
     // Screens that changed during the run, in frame order.
     std::vector<ScreenChange> screens;
     std::optional<std::int64_t> endFrame;  // absent when the run did not end cleanly
+    // "FILE:LINE: ..." when the last line was cut short and left out.
+    std::optional<std::string> cutLastLine;
+
+    bool operator==(const InputRecording&) const = default;
 };
 
 // A recording that cannot be read: "FILE:LINE: what is wrong".
@@ -91,8 +111,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The recorded screen of a frame: the last change at or before it, else the header's.
+// The recorded screen of a frame: the last change at or before it, else the
+// header's. Logarithmic in the number of changes.
 ScreenState ScreenAt(const InputRecording& recording, std::int64_t frame);
+// The recorded duration of a frame, else the header's. Logarithmic.
+float DurationAt(const InputRecording& recording, std::int64_t frame);
 
 // Reads a whole recording; throws RecordingError.
 InputRecording ReadRecording(const std::filesystem::path& file);

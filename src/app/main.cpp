@@ -102,7 +102,14 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& 
         settings.ignoreUserInput = !options.replay.empty();
         settings.frameDuration = [&session](float measured) { return session.NextFrameDuration(measured); };
         settings.keepRunning = [&session] { return !g_stopRequested && session.BetweenFrames(); };
-        if (session.BetweenFrames()) platform::sdl::RunGameLoop(host, window, renderer, settings);
+        platform::sdl::LoopOutcome outcome;
+        if (session.BetweenFrames()) outcome = platform::sdl::RunGameLoop(host, window, renderer, settings);
+        if (!outcome.screenshotProblem.empty()) {
+            host.GetLog().Error("numbercubes: " + outcome.screenshotProblem);
+            std::cerr << "numbercubes: " << outcome.screenshotProblem << "\n";
+            session.Finish();
+            return 1;
+        }
         if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))
             host.GetLog().Info("numbercubes: saved the screenshot " + options.screenshot.string());
         return session.Finish();

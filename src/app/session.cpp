@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <iostream>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -76,9 +77,12 @@ bool Session::Start() {
             host_.GetLog().Warning(
                 "numbercubes: the preference file's progress is not the recorded run's; the replay may take another "
                 "course");
+        if (replay_->cutLastLine) host_.GetLog().Warning("numbercubes: " + *replay_->cutLastLine);
         if (replay_->endFrame) {
             replayEnd_ = *replay_->endFrame;
         } else {
+            // Recorded frames stay far below the top of the range: the sum cannot overflow.
+            static_assert(kLastRecordableFrame < std::numeric_limits<std::int64_t>::max() - kFramesAfterAnUnendedRecording);
             replayEnd_ = (replay_->events.empty() ? 0 : replay_->events.back().frame) + kFramesAfterAnUnendedRecording;
             host_.GetLog().Warning(fmt::format(
                 "numbercubes: the recording has no end (its run did not exit cleanly); replaying to frame {}",
@@ -138,9 +142,7 @@ float Session::NextFrameDuration(float measured) {
     if (replay_) {
         // The window, if any, has just taken its own size: routing follows the recorded screen.
         ApplyScreen(host_, ScreenAt(*replay_, next));
-        const auto& durations = replay_->frameDurations;
-        return static_cast<std::size_t>(next) <= durations.size() ? durations[static_cast<std::size_t>(next - 1)]
-                                                                  : replay_->header.frameDuration;
+        return DurationAt(*replay_, next);
     }
     if (recorder_) {
         if (const ScreenState screen = CurrentScreen(host_); screen != recordedScreen_) {

@@ -131,6 +131,32 @@ TEST(CommandLine, WindowOptionsParseAndBadOnesAreUsageErrors) {
     }
 }
 
+// Usage errors quote a bad argument shortly, whatever its length, and name
+// bounds in words rather than in the digits of the largest double.
+TEST(CommandLine, UsageErrorsStayShort) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::string longMoves = std::string(65000, 'R') + "X" + std::string(65000, 'L');
+    const Case cases[] = {
+        {{"--frames", "-1"}, "--frames: -1 must be at least 0"},
+        {{"--level", "-3"}, "--level: -3 must be at least 0"},
+        {{"--levels", "0"}, "--levels: 0 must be more than 0"},
+        {{"--frame-duration", "-0.5"}, "--frame-duration: -0.5 must be more than 0"},
+        {{"--moves", "RUX"}, "expected letters R, L, U, D, got 'X' in 'RUX'"},
+        {{"--moves", longMoves}, "expected letters R, L, U, D, got 'X' at letter 65001 of 130001, in '..."},
+        {{"--size", std::string(100000, '9') + "x9"}, "expected WxH, for example 540x960, got '9999"},
+    };
+    for (const Case& c : cases) {
+        const auto result = app::ParseCommandLine(c.arguments);
+        EXPECT_FALSE(result.options) << c.message;
+        const std::string firstLine = result.output.substr(0, result.output.find('\n'));
+        EXPECT_NE(firstLine.find(c.message), std::string::npos) << firstLine.substr(0, 400);
+        EXPECT_LT(firstLine.size(), 200u) << firstLine.substr(0, 400);
+    }
+}
+
 // A windowed run with SDL's offscreen driver (GL programs run without the
 // leak check: Mesa's driver keeps allocations past its unloading).
 TEST(CommandLine, AWindowedRunSavesItsLastFrameOrSaysWhyItCannot) {
@@ -145,6 +171,30 @@ TEST(CommandLine, AWindowedRunSavesItsLastFrameOrSaysWhyItCannot) {
     EXPECT_NE(result.output.find("numbercubes: cannot write the screenshot " + (dir / "missing/shot.png").string()),
               std::string::npos)
         << result.output;
+}
+
+// Every write of the PNG is checked: a full device or a file size limit fails
+// the run, and no cut file is left behind.
+TEST(CommandLine, AScreenshotThatCannotBeWrittenWholeFailsTheRun) {
+    testing_support::TempDir dir;
+    const std::string env = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string common = " --quiet --size 270x480 --frames 3 --prefs " + (dir / "p.json").string();
+    RunResult result = RunGame("--screenshot /dev/full" + common, env);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("numbercubes: cannot write the screenshot /dev/full: No space left on device"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("saved the screenshot"), std::string::npos) << result.output;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a device is never removed";
+
+    // A disk that fills part-way: files may grow to 1 KiB (the shell's unit), the PNG is larger.
+    const std::filesystem::path shot = dir / "shot.png";
+    result = RunGame("--screenshot " + shot.string() + common, "trap '' XFSZ; ulimit -f 1; " + env);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("numbercubes: cannot write the screenshot " + shot.string() + ": File too large"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "the cut file is removed";
 }
 
 }  // namespace

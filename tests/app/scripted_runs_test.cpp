@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -131,6 +132,33 @@ TEST(ScriptedRuns, ARecordedAutoplayReplaysToTheSameOutcomeAndPreferences) {
     EXPECT_EQ(replayed.Outcome(), recorded.Outcome());
     EXPECT_EQ(StoredProgress(dir / "b.json"), StoredProgress(dir / "a.json"));
     EXPECT_EQ(StoredProgress(dir / "b.json"), (Progress{1, 1, std::nullopt}));
+}
+
+// The disk filled while the run wrote its recording: the replay plays what
+// is whole, says the last line was cut, and plays past the last event.
+TEST(ScriptedRuns, ARecordingCutMidLineReplaysWhatIsWhole) {
+    TempDir dir;
+    const fs::path recording = dir / "run.jsonl";
+    const GameRun recorded = RunGame("--headless --quiet --autoplay --levels 1" + Shipped() + " --record " +
+                                     Quote(recording.string()) + " --prefs " + Quote((dir / "a.json").string()),
+                                 dir);
+    ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
+    std::string text = TempDir::ReadFile(recording);
+    ASSERT_TRUE(text.ends_with("}\n"));
+    const std::size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    text.resize(lastLine + 4);  // the end line, cut after four bytes
+    TempDir::WriteFile(recording, text);
+
+    const GameRun replayed = RunGame("--headless" + Shipped() + " --replay " + Quote(recording.string()) + " --prefs " +
+                                         Quote((dir / "b.json").string()),
+                                     dir);
+    ASSERT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+    EXPECT_TRUE(replayed.Logged("[warning] numbercubes: " + recording.string() + ":" + std::to_string(lines) +
+                                ": the last line is cut short (the recording stopped mid-line); it is left out"))
+        << replayed.out;
+    EXPECT_EQ(replayed.Outcome(), recorded.Outcome());
+    EXPECT_EQ(StoredProgress(dir / "b.json"), StoredProgress(dir / "a.json"));
 }
 
 // A window (SDL's offscreen driver; GL programs run without the leak check)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,7 @@ namespace Lumfield::Ostrel::Common::EventBus {
 //  - a listener removed before its turn is not called, and every other
 //    listener is still called exactly once.
 // A failure thrown by a listener leaves Emit at once; the listeners not yet
-// called are skipped for that emission.
+// called are skipped for that emission (EmitToEveryListener calls them).
 template <class TEvent>
 class EventBus {
 public:
@@ -87,6 +88,32 @@ public:
             // The call may add or remove listeners; the entry is not touched after it.
             listener(sender, e);
         }
+    }
+
+    // Emit for an event whose every listener must hear it (a level in place
+    // is announced once): a listener's failure does not skip the others. The
+    // first failure is thrown again once every listener has been called.
+    static void EmitToEveryListener(host::Object* sender, TEvent e) {
+        const EventBusConfigModule& config = Config();
+        if (config.LogEmit()) LogEmission(config, e);
+        Emission emission{static_cast<std::ptrdiff_t>(Listeners.size()) - 1, activeEmissions_};
+        activeEmissions_ = &emission;
+        const EmissionScope scope{emission};
+        std::exception_ptr failure;
+        while (emission.next >= 0) {
+            const std::ptrdiff_t index = emission.next--;
+            const Listener& listener = Listeners[static_cast<std::size_t>(index)];
+            if (!listener.IsTargetAlive()) [[unlikely]] {
+                DropDeadListener(index);
+                continue;
+            }
+            try {
+                listener(sender, e);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
     }
 
     static std::size_t ListenerCount() { return Listeners.size(); }

@@ -24,6 +24,9 @@ public:
         throw Core::OstrelCommonException(NoInstanceExceptionMessage());
     }
 
+    // Whether an asset of T is registered (Instance() would return it).
+    static bool HasInstance() { return _instance.IsAlive(); }
+
     static const std::string& FormattedTypeName() { return Texts().formattedTypeName; }
     static const std::string& NoInstanceExceptionMessage() { return Texts().noInstance; }
     static const std::string& MultipleInstanceExceptionMessage() { return Texts().multipleInstances; }

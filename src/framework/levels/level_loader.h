@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -124,6 +125,12 @@ protected:
     // stand before the loader in the module registry), then recovers the
     // virtual level index.
     void Init() override;
+    // Second pass, once the database has had its first: when random mode
+    // can come, RandomIndexArray must offer the random choice a level other
+    // than the current one (two distinct levels that are not tutorials; one
+    // in a database of one level), or NEXT would find none. Throws
+    // OstrelCommonException naming the field.
+    void InitSecondPass() override;
 
     static void LogInfo(std::string_view text) { host::Host::Current().GetLog().Info(text); }
     static void LogWarning(std::string_view text) { host::Host::Current().GetLog().Warning(text); }
@@ -160,6 +167,12 @@ private:
     // virtual index on (not the current level, not a tutorial); throws
     // std::runtime_error("Possible infinite loop!.") after 500 attempts.
     std::int32_t GetRandomLevelIndexExceptCurrent() const;
+    // The same search avoiding `avoided` instead of the current level;
+    // nothing after 500 attempts.
+    std::optional<std::int32_t> FindRandomLevelIndexExcept(std::int32_t avoided) const;
+    // The stored index of the last won level; -1 for a negative one (no
+    // progress, with a warning naming the stored value).
+    std::int32_t StoredLastSuccessfulLevelIndex() const;
 
     // Ends a load: resets IsLoading when the routine finishes, fails or is
     // stopped before its end.
@@ -202,7 +215,15 @@ const host::TypeDescription& LevelLoader<TLoader, TDatabase, TLevelInDatabase, T
     static const host::TypeDescription type =
         host::DescribeType<Self>("LevelLoader")
             .Field("LevelLoadMethodAfterCompletion", &Self::levelLoadMethodAfterCompletion_)
-            .Field("RandomIndexArray", &Self::RandomIndexArray)
+            .Field("RandomIndexArray", &Self::RandomIndexArray,
+                   [](const std::vector<std::int32_t>& table) -> std::string {
+                       for (std::size_t i = 0; i < table.size(); ++i)
+                           if (table[i] < 0)
+                               return fmt::format("entry {} is {}: each entry is the index of a level in the level "
+                                                  "database, from 0",
+                                                  i, table[i]);
+                       return {};
+                   })
             .Field("VirtualLevelIndexPersistence", &Self::virtualLevelIndexPersistence_)
             .Build();
     return type;
@@ -213,6 +234,34 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::Init() {
     ModuleManagement::SingletonModule<TLoader>::Init();
     LevelServiceLocator::Instance().RegisterActiveLoader(*this);
     InitializeVirtualLevelIndex();
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::InitSecondPass() {
+    ModuleManagement::SingletonModule<TLoader>::InitSecondPass();
+    // Without a database nothing loads (the load says so); nothing to check against.
+    if (!TDatabase::HasInstance()) return;
+    const std::int32_t count = LevelCount();
+    if (count <= 0) return;
+    const std::string& prefix = FormattedBaseLogPrefix();
+    if (levelLoadMethodAfterCompletion_ != LevelLoadMethodAfterCompletion::Randomized) return;
+    std::vector<std::int32_t> playable;
+    // Random mode takes each entry modulo the level count (so a shared table
+    // serves a database of any length).
+    for (const std::int32_t entry : RandomIndexArray) {
+        const std::int32_t level = entry % count;
+        if (!IsTutorial(level) && std::find(playable.begin(), playable.end(), level) == playable.end()) {
+            playable.push_back(level);
+            if (playable.size() == 2) break;
+        }
+    }
+    const std::size_t needed = count >= 2 ? 2 : 1;
+    if (playable.size() < needed)
+        throw Core::OstrelCommonException(fmt::format(
+            "{0}: RandomIndexArray names {1} level{2} that {3} not a tutorial, but random mode needs {4}: once the "
+            "whole database has been completed it plays these levels, never the current one twice in a row. List "
+            "more levels in RandomIndexArray (and in the database), or set LevelLoadMethodAfterCompletion to Linear.",
+            prefix, playable.size(), playable.size() == 1 ? "" : "s", playable.size() == 1 ? "is" : "are", needed));
 }
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
@@ -274,8 +323,18 @@ void LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::LoadFirst
     hasFirstLevelOfTheSessionLoaded_ = true;
     std::int32_t index = 0;
     if (LevelCount() > 0) {
-        if (IsInRandomLevelMode()) index = GetRandomLevelIndexExceptCurrent();
-        else if (LastSuccessfulLevelIndex().HasValue()) index = GetLinearNextLevelIndex(LastSuccessfulLevelIndex().Value());
+        const bool hasProgress = LastSuccessfulLevelIndex().HasValue();
+        const std::int32_t lastWon = hasProgress ? StoredLastSuccessfulLevelIndex() : -1;
+        if (IsInRandomLevelMode()) {
+            // A session's first level has no current level to avoid: the level
+            // won last (in an earlier session) is avoided instead, unless no
+            // other level can be chosen.
+            const std::optional<std::int32_t> other =
+                currentLevelIndex_ < 0 && lastWon >= 0 ? FindRandomLevelIndexExcept(lastWon) : std::nullopt;
+            index = other ? *other : GetRandomLevelIndexExceptCurrent();
+        } else if (hasProgress) {
+            index = GetLinearNextLevelIndex(lastWon);
+        }
     }
     LoadLevelWithIndex(index, false);
 }
@@ -350,6 +409,13 @@ std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::G
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
 std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::GetRandomLevelIndexExceptCurrent()
     const {
+    if (const std::optional<std::int32_t> found = FindRandomLevelIndexExcept(currentLevelIndex_)) return *found;
+    throw std::runtime_error("Possible infinite loop!.");
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+std::optional<std::int32_t>
+LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::FindRandomLevelIndexExcept(std::int32_t avoided) const {
     if (RandomIndexArray.empty())
         throw Core::OstrelCommonException(
             FormattedBaseLogPrefix() +
@@ -360,10 +426,21 @@ std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::G
     for (int attempt = 0; attempt < kRandomAttempts; ++attempt) {
         const std::int32_t entry = RandomIndexArray[static_cast<std::size_t>(position)];
         const std::int32_t candidate = Utility::Extensions::WrapIndex(levels, entry);
-        if (candidate != currentLevelIndex_ && !IsTutorial(candidate)) return candidate;
+        if (candidate != avoided && !IsTutorial(candidate)) return candidate;
         position = Utility::Extensions::GetNextIndexCircular(RandomIndexArray, position);
     }
-    throw std::runtime_error("Possible infinite loop!.");
+    return std::nullopt;
+}
+
+template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
+std::int32_t LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>::StoredLastSuccessfulLevelIndex() const {
+    const std::int32_t stored = LastSuccessfulLevelIndex().Value();
+    if (stored >= 0) return stored;
+    // The following index of a negative one would wrap to the end of the
+    // table and send the player ahead.
+    LogWarning(fmt::format("{0}: The stored {1} is negative ({2}); starting as if no level was won.",
+                           FormattedBaseLogPrefix(), "LastSuccessfulLevelIndex", stored));
+    return -1;
 }
 
 template <class TLoader, class TDatabase, class TLevelInDatabase, class TLevelRuntime>
@@ -431,9 +508,20 @@ host::Task<void> LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime
         self->virtualCurrentLevelIndex_ = virtualLevelIndexAfterLoad;
 
         co_await self->Cleanup(levelIndexToLoad, levelInDatabaseToLoad);
-        EventBus::EventBus<LevelLoadCompletedEvent>::Emit(
-            self.Get(), LevelLoadCompletedEvent(previousLevelIndex, levelIndexToLoad, isReload,
-                                                virtualLevelIndexBeforeLoad, virtualLevelIndexAfterLoad));
+        // The level is in place: a listener that fails is reported as itself,
+        // not as a failed load, and the others (the progression manager's
+        // reset among them) still hear the completion.
+        try {
+            EventBus::EventBus<LevelLoadCompletedEvent>::EmitToEveryListener(
+                self.Get(), LevelLoadCompletedEvent(previousLevelIndex, levelIndexToLoad, isReload,
+                                                    virtualLevelIndexBeforeLoad, virtualLevelIndexAfterLoad));
+        } catch (const std::exception& e) {
+            LogError(fmt::format("{0}: Level {1} is loaded, but a listener of LevelLoadCompletedEvent failed: {2}",
+                                 prefix, levelIndexToLoad, e.what()));
+        } catch (...) {
+            LogError(fmt::format("{0}: Level {1} is loaded, but a listener of LevelLoadCompletedEvent failed.", prefix,
+                                 levelIndexToLoad));
+        }
         scope.Finish();
     } catch (const std::exception& e) {
         scope.Fail(e.what());

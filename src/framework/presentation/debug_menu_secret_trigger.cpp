@@ -40,10 +40,11 @@ host::SceneObject* DebugMenuSecretTrigger::CreateAtStartup(host::Host& host) {
 }
 
 void DebugMenuSecretTrigger::OnCreate() {
+    // A count below 1 is never reached (a tap makes the queue hold one), so
+    // such a trigger never opens the menu; the author hears why.
     if (clickCount < 1) {
-        GetHost().GetLog().Error(
-            fmt::format("{}: clickCount must be at least 1 (it is {}); 1 is used", kTypeName, clickCount));
-        clickCount = 1;
+        GetHost().GetLog().Error(fmt::format(
+            "{}: clickCount must be at least 1 (it is {}); these taps never open the debug menu", kTypeName, clickCount));
     }
     host::SceneObject& object = GetSceneObject();
     if (object.Parent()) {

@@ -9,6 +9,10 @@ namespace Lumfield::Ostrel::Common::MenuManagement {
 namespace {
 host::Ref<MenuManager> _instance;
 
+// How many menus, opened one by another's close listener, one OpenMenu call
+// closes before it gives up.
+constexpr int kMaxCloseRounds = 16;
+
 // Tests start from a program's first state: no manager registered.
 void ResetStaticState() { _instance.Reset(); }
 
@@ -61,7 +65,18 @@ void MenuManager::OpenMenu(Menu<>* menu) {
         return;
     }
     if (_activeMenu.Get() == menu) return;
-    if (_activeMenu) CloseActiveMenu();
+    // Close listeners may open menus of their own: close those too, a bounded
+    // number of times, so that listeners which keep reopening cannot hang the
+    // game.
+    for (int round = 0; _activeMenu && _activeMenu.Get() != menu; ++round) {
+        if (round == kMaxCloseRounds) {
+            GetHost().GetLog().Warning("MenuManager: close listeners kept opening menus; " +
+                                       _activeMenu->ObjectName() + " stays open instead of " + menu->ObjectName());
+            return;
+        }
+        CloseActiveMenu();
+    }
+    if (_activeMenu.Get() == menu) return;  // a close listener opened it
     _activeMenu = menu;
     menu->GetSceneObject().SetActive(true);
     menu->OnOpen();
@@ -69,14 +84,16 @@ void MenuManager::OpenMenu(Menu<>* menu) {
 
 void MenuManager::CloseMenu(Menu<>* /*menu*/) {
     if (_activeMenu) CloseActiveMenu();
-    _activeMenu.Reset();
+    else _activeMenu.Reset();  // a dead menu is no longer open
 }
 
 void MenuManager::CloseActiveMenu() {
     Menu<>& menu = *_activeMenu;
     menu.GetSceneObject().SetActive(false);
-    menu.OnClose();
+    // Forgotten before its listeners run, so that they see no open menu and
+    // may open one (which then stays the open menu).
     _activeMenu.Reset();
+    menu.OnClose();
 }
 
 }  // namespace Lumfield::Ostrel::Common::MenuManagement

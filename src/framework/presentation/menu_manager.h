@@ -38,9 +38,17 @@ public:
     // menu's object and calls its OnOpen. Opening the open menu again does
     // nothing; a menu that is not listed opens all the same. Given no menu,
     // logs a warning and changes nothing.
+    //
+    // The manager may be re-entered from the menus' own events. A menu is no
+    // longer the open one when its OnClose runs, so a close listener may open
+    // another menu; when that happens inside this call, the menu asked for
+    // here still wins (the other one is closed again), unless it is the menu
+    // the listener opened. An open listener that opens another menu closes
+    // this one: the later request wins.
     void OpenMenu(Menu<>* menu);
     // Closes the open menu, whichever it is (the argument is not consulted):
-    // deactivates its object and calls its OnClose. Nothing when none is open.
+    // deactivates its object, forgets it, then calls its OnClose. Nothing when
+    // none is open. A menu opened by a close listener stays open.
     void CloseMenu(Menu<>* menu);
 
     // The open menu, or nullptr.

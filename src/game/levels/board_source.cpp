@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -19,6 +20,10 @@ namespace {
 using host::DecodeContext;
 
 constexpr std::array<std::string_view, 3> kBoardKeys{"legend", "rows", "origin"};
+
+// Positions are floats: at 1e5 they step by 1/128 of a cell, ample for the
+// half-cell faces and the tweens between cells; at 1e7 by a whole cell.
+constexpr float kLargestBoardOrigin = 100000.0f;
 
 // The legend: a BoardLegend asset's path, or the legend itself.
 const BoardLegend& ReadLegend(const host::JsonValue& block, BoardLegend& inlineLegend, DecodeContext& context) {
@@ -114,6 +119,10 @@ void ReadBoardBlock(const host::JsonValue& block, host::ObjectSourceNode& node) 
     if (const auto value = block.Find("origin")) {
         DecodeContext::Segment segment(context, "origin");
         host::Codec<host::Vec2>::Decode(*value, origin, context);
+        if (!(std::abs(origin.x) <= kLargestBoardOrigin && std::abs(origin.y) <= kLargestBoardOrigin))
+            context.Fail(fmt::format("got {}; a board's origin stands within {} of (0, 0) on each axis: farther out, "
+                                     "world positions are too coarse for a slide to play as the board says",
+                                     value->Excerpt(), kLargestBoardOrigin));
     }
     BoardGrid grid = Parse(rows, context);
     const std::uint32_t playerNumber = grid.Player().number;

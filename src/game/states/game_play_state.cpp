@@ -25,13 +25,13 @@ void GamePlayState::OnCreate() {
 }
 
 void GamePlayState::OnCubeDestroyed() {
-    if (!Counts()) return;
+    if (_finished) return;
     --_cubeCount;
-    if (_cubeCount == 0) Declare(true);
+    if (_cubeCount == 0 && !IsLevelTeardown(*this)) Declare(true);
 }
 
 void GamePlayState::OnPLayerDestroyed() {
-    if (!Counts()) return;
+    if (_finished || IsLevelTeardown(*this)) return;
     Declare(false);
 }
 

@@ -21,9 +21,10 @@ namespace NumberCubes {
 //
 // The cubes are found by their tags (GameConfig) once, at creation, and each
 // gets an OnDestroyNotifier of its own; cubes made later are not counted.
-// Destructions count only while this is the machine's active state, so a
-// level torn down or replaced (the machine has exited every state by then)
-// declares nothing.
+// Every destruction before the verdict counts, whatever state the machine is
+// in; only the level's own teardown (this state destroyed with its level, or
+// the host shutting down) declares nothing, so a level torn down or replaced
+// leaves no verdict behind.
 class GamePlayState final : public StateWithMatchingMenu<GamePlayMenu> {
 public:
     // Authored: "menu".
@@ -42,7 +43,6 @@ protected:
     void OnDestroy() override { _destroyNotices.clear(); }
 
 private:
-    bool Counts() const { return !_finished && IsActiveAndEnabled(); }
     // Declares the level complete, then marks this state finished.
     void Declare(bool isSuccess);
 

@@ -9,6 +9,10 @@
 
 namespace NumberCubes {
 
+bool IsLevelTeardown(const host::Component& state) {
+    return state.IsBeingDestroyed() || state.GetHost().IsShuttingDown();
+}
+
 void DeclareLevelComplete(bool isSuccess, const char* who) {
     using Lumfield::Ostrel::Common::LevelManagement::LevelServiceLocator;
     auto* progression = LevelServiceLocator::Instance().ActiveProgressionManager();

@@ -13,6 +13,11 @@ namespace NumberCubes {
 // `who` names the caller in the error logged when no manager is registered.
 void DeclareLevelComplete(bool isSuccess, const char* who);
 
+// Whether destructions heard by `state` come from its level's own teardown:
+// the state is being destroyed with its level (or its scene unloaded), or the
+// host is shutting down. A verdict then would record an end nobody played.
+bool IsLevelTeardown(const host::Component& state);
+
 // Adds a new OnDestroyNotifier to `object` whose destroy event calls
 // `(listener.*handler)()` for as long as the returned connection is kept.
 template <class TListener>

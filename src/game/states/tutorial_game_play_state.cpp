@@ -24,12 +24,12 @@ void TutorialGamePlayState::OnCreate() {
 }
 
 void TutorialGamePlayState::OnFirstCubeDestroyed() {
-    if (!IsActiveAndEnabled()) return;
+    if (IsLevelTeardown(*this)) return;
     if (TutorialGamePlayMenu* shown = menu.Get()) shown->HandleFingerAnim();
 }
 
 void TutorialGamePlayState::OnSecondCubeDestroyed() {
-    if (!IsActiveAndEnabled()) return;
+    if (IsLevelTeardown(*this)) return;
     DeclareLevelComplete(true, "TutorialGamePlayState");
 }
 

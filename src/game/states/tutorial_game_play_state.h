@@ -16,8 +16,8 @@ namespace NumberCubes {
 
 // Plays the tutorial: the first listed cube eaten moves the finger hint on,
 // the second listed cube eaten wins, whatever else is left. The tutorial
-// cannot be lost. As in GamePlayState, destructions count only while this
-// is the machine's active state.
+// cannot be lost. As in GamePlayState, destructions count whatever state the
+// machine is in, except during the level's own teardown.
 class TutorialGamePlayState final : public StateWithMatchingMenu<TutorialGamePlayMenu> {
 public:
     // Authored: "menu", "cubes" (at least two; only the first two are used).

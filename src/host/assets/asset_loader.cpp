@@ -1,8 +1,6 @@
 #include "host/assets/asset_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -13,6 +11,7 @@
 #include "host/assets/asset_paths.h"
 #include "host/assets/build_list.h"
 #include "host/assets/codecs.h"
+#include "host/assets/json_text.h"
 #include "host/assets/object_reader.h"
 #include "host/assets/prototype.h"
 #include "host/assets/template.h"
@@ -39,42 +38,21 @@ private:
     AssetLoader& loader_;
 };
 
-// Deeper values would make the readers recurse past the stack; no authored
-// asset comes near.
-constexpr int kMaxJsonDepth = 128;
 // Assets that load the assets they refer to, nested this deep (each level
 // is a file being read while the one that refers to it waits).
 constexpr std::size_t kMaxLoadNesting = 64;
-
-class TooDeep : public std::exception {
-    const char* what() const noexcept override { return "values nest too deep"; }
-};
-
-// The message of a JSON library exception without its "[json.exception.x.n] " tag.
-std::string JsonProblem(const json::exception& e) {
-    std::string detail = e.what();
-    if (auto tag = detail.find("] "); detail.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-        detail = detail.substr(tag + 2);
-    return detail;
-}
+// The largest asset file read, as the preference file is bounded: the
+// shipped assets are a few kilobytes each, and a file far beyond any would
+// only exhaust memory before it failed.
+constexpr std::size_t kMaxAssetFileBytes = std::size_t{16} << 20;
 
 json ParseFile(const std::string& relative, const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) throw AssetError(relative, "", "", "the file cannot be read");
-    const std::string content = text.str();
-    // The parser reports the depth at which each array or object starts.
-    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            throw TooDeep();
-        return true;
-    };
-    try {
-        return json::parse(content, limitDepth);
-    } catch (const TooDeep&) {
+    std::string content, problem;
+    if (!ReadFileAtMost(file, kMaxAssetFileBytes, content, problem)) throw AssetError(relative, "", "", problem);
+    if (JsonNestsDeeperThan(content))
         throw AssetError(relative, "", "", fmt::format("invalid JSON: values nest more than {} deep", kMaxJsonDepth));
+    try {
+        return json::parse(content);
     } catch (const json::parse_error& e) {
         // Position of the character the parser stopped at (e.byte counts from 1).
         const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, content.size());
@@ -86,13 +64,13 @@ json ParseFile(const std::string& relative, const fs::path& file) {
                 lineStart = i + 1;
             }
         // The position is given as the message's own "line:column".
-        std::string detail = JsonProblem(e);
+        std::string detail = JsonLibraryProblem(e.what());
         if (auto colon = detail.find(": "); detail.starts_with("parse error") && colon != std::string::npos)
             detail = detail.substr(colon + 2);
         throw AssetError::AtPosition(relative, line, static_cast<int>(at - lineStart) + 1, "invalid JSON: " + detail);
     } catch (const json::exception& e) {
         // For example a number beyond the range of a double (1e400).
-        throw AssetError(relative, "", "", "invalid JSON: " + JsonProblem(e));
+        throw AssetError(relative, "", "", "invalid JSON: " + JsonLibraryProblem(e.what()));
     }
 }
 

@@ -123,6 +123,9 @@ public:
     // Enabled, on an object active in the hierarchy, and created.
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
+    // True from the moment its destruction begins, before any callback of the
+    // destroyed subtree runs (also while its scene is unloaded).
+    bool IsBeingDestroyed() const { return destroying_; }
 
     // Convenience forwards to the owning object.
     template <class T>

@@ -220,7 +220,21 @@ void SceneTree::DestroyPending() {
 }
 
 void SceneTree::DestroySceneObjects(Scene& scene) {
-    for (SceneObject* root : Snapshot(scene.roots_)) DestroyObjectNow(*root);
+    // The scene goes as one subtree: all of it counts as being destroyed
+    // before the first callback runs, then every OnDisable, then every
+    // OnDestroy, as for one object.
+    std::vector<SceneObject*> roots;
+    for (SceneObject* root : Snapshot(scene.roots_)) {
+        if (!root->IsAlive() || root->destroying_) continue;
+        MarkSubtreeDestroying(*root);
+        roots.push_back(root);
+    }
+    for (SceneObject* root : roots) RunDisableCallbacks(*root);
+    for (SceneObject* root : roots) RunDestroyCallbacks(*root);
+    for (SceneObject* root : roots) {
+        MarkSubtreeDead(*root);
+        destroyed_.push_back(Detach(*root));
+    }
     scene.loaded_ = false;
     scene.MarkDead();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include <SDL.h>
@@ -124,7 +125,12 @@ LoopOutcome RunGameLoop(host::Host& host, Window& window, host::FrameRenderer& r
         // The frame is read back before the swap, while its buffer is defined.
         if (!more && !settings.screenshot.empty()) {
             const host::Vec2 size = window.DrawableSize();
-            gl::SavePng(gl::ReadFrame(static_cast<int>(size.x), static_cast<int>(size.y)), settings.screenshot);
+            try {
+                gl::SavePng(gl::ReadFrame(static_cast<int>(size.x), static_cast<int>(size.y)), settings.screenshot);
+            } catch (const std::runtime_error& e) {
+                // The run itself ends as it would have: its preferences are still flushed.
+                outcome.screenshotProblem = e.what();
+            }
         }
         window.Swap();
         if (!more) break;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace host {
 class FrameRenderer;
@@ -31,6 +32,7 @@ struct LoopSettings {
 struct LoopOutcome {
     int framesRun = 0;
     bool closedByUser = false;  // window closed, Escape or the back key
+    std::string screenshotProblem;  // why the screenshot asked for was not saved; empty when it was
 };
 
 // The desktop (and phone) main loop: each frame it takes the window's

@@ -244,6 +244,21 @@ TEST_F(EventBusTest, AFailingListenerLeavesEmitAndSkipsTheRest) {
     EXPECT_EQ(EmitAndTake(), (Calls{"L3:0", "L2:0", "L1:0"}));
 }
 
+TEST_F(EventBusTest, EmitToEveryListenerCallsThemAllAndThrowsTheFirstFailure) {
+    AddProbes(4);
+    L(3).action = [] { throw std::runtime_error("first"); };
+    L(1).action = [] { throw std::logic_error("second"); };
+    journal.clear();
+    try {
+        Bus::EmitToEveryListener(nullptr, {});
+        ADD_FAILURE() << "no failure came out";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_EQ(journal, (Calls{"L4:0", "L3:0", "L2:0", "L1:0"}));
+    EXPECT_EQ(Bus::ListenerCount(), 4u);
+}
+
 TEST_F(EventBusTest, NeverCallsIntoADestroyedComponent) {
     int calls = 0;
     auto& object = Host().CreateObject("Forgetful");

@@ -11,6 +11,7 @@
 #include "framework/levels/load_first_level_on_init.h"
 #include "framework/levels/scene_level_loader.h"
 #include "framework/utility/component_surrogates.h"
+#include "host/assets/asset_error.h"
 #include "host/assets/template.h"
 #include "levels_fixture.h"
 
@@ -93,6 +94,35 @@ TEST_F(TemplateLoaderTest, AFailedLoadEndsCleanlyAndTheNextOneWorks) {
     EXPECT_EQ(events_.completed.back().CurrentLevelIndexAfterLoad(), 2);
     EXPECT_TRUE(events_.completed.back().IsReload());
     EXPECT_EQ(LiveLevels(), std::vector<std::string>{"Level2"});
+}
+
+// A listener of the completed event that throws: the level is in place, so
+// the failure is the listener's own, and every other listener (the
+// progression manager's reset among them) still hears the completion.
+TEST_F(TemplateLoaderTest, AFailingCompletedListenerIsReportedAsItselfAndTheLoadFinishes) {
+    WriteGame({LevelSpec{}, LevelSpec{}, LevelSpec{}});
+    Boot();
+    LoadFirst();
+    struct Thrower {
+        void OnCompleted(host::Object*, LevelLoadCompletedEvent) { throw std::runtime_error("a listener failed"); }
+    } thrower;
+    using Lumfield::Ostrel::Common::EventBus::EventBus;
+    using Lumfield::Ostrel::Common::EventBus::MakeListener;
+    EventBus<LevelLoadCompletedEvent>::AddListener(MakeListener<&Thrower::OnCompleted>(&thrower));
+    WinAndGoOn();
+    EXPECT_EQ(Errors(), std::vector<std::string>{"PrefabLevelLoader (base): Level 1 is loaded, but a listener of "
+                                                  "LevelLoadCompletedEvent failed: a listener failed"});
+    EXPECT_FALSE(Loader().IsLoading());
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1);
+    EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 1);
+    EXPECT_EQ(LiveLevels(), std::vector<std::string>{"Level1"});
+    EXPECT_EQ(events_.completed.size(), 2u) << "the listeners added before it heard the completion";
+    EXPECT_FALSE(Progression().DidHandleCompleteForCurrentLevel()) << "the progression manager was reset";
+    // So the loaded level's win counts, and the game goes on.
+    WinAndGoOn();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 2);
+    EXPECT_EQ(Host().Preferences().GetInt(kLastKey), 1);
+    EventBus<LevelLoadCompletedEvent>::RemoveListener(MakeListener<&Thrower::OnCompleted>(&thrower));
 }
 
 TEST_F(TemplateLoaderTest, ALoadWhoseRoutineIsStoppedEndsAndTheNextOneWorks) {
@@ -218,6 +248,20 @@ TEST_F(SceneLoaderTest, ASceneThatCannotLoadEndsTheLoadWithAnError) {
     EXPECT_EQ(SceneLoader().CurrentLevelRuntime()->Path(), "Scenes/Level1");
 }
 
+// The load mode is checked when the loader's asset is read, naming the
+// field; a load never meets a mode it cannot carry out.
+TEST_F(SceneLoaderTest, AnUnknownLoadModeIsRefusedWhenTheLoaderIsRead) {
+    for (const char* mode : {"Sideways", "2"}) {
+        SCOPED_TRACE(mode);
+        WriteSceneGame(mode);
+        const std::string message = MessageOf<host::AssetError>([&] { Boot(); });
+        EXPECT_NE(message.find("Modules/SceneLevelLoader.json: field 'LevelSceneLoadMode': expected one of Single, "
+                               "Additive"),
+                  std::string::npos)
+            << message;
+    }
+}
+
 using FirstLevelOnInitTest = LevelsTest;
 
 TEST_F(FirstLevelOnInitTest, StartsTheFirstLevelAtItsMoment) {
@@ -237,7 +281,14 @@ TEST_F(FirstLevelOnInitTest, StartsTheFirstLevelAtItsMoment) {
 
     // Authored at creation: a second first load, with its warning.
     Host().Assets().LoadAsset<host::Template>("Templates/Starter").Instantiate();
-    EXPECT_TRUE(Loader().IsLoading() || events_.started.size() == 2u);
+    // It loads the same level again (as a first load, not a reload): started
+    // at once, finished once the old copy is gone at the end of the frame.
+    ASSERT_EQ(events_.started.size(), 2u);
+    EXPECT_FALSE(events_.started[1].IsReload());
+    EXPECT_TRUE(Loader().IsLoading());
+    Settle();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1);
+    EXPECT_EQ(LiveLevels(), std::vector<std::string>{"Level1"});
     EXPECT_TRUE(Logged(LogLevel::Warning, "PrefabLevelLoader (base): LoadFirstLevel is called, but first level has "
                                           "already loaded. Continuing anyway."));
 }

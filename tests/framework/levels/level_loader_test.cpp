@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/ostrel_exception.h"
+#include "host/assets/asset_error.h"
 #include "levels_fixture.h"
 
 namespace {
@@ -89,11 +90,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"the level after the last success", 6, {4, std::nullopt, 4}, 5, 5},
                       ResumeCase{"wraps after the last level", 5, {4, std::nullopt, 4}, 0, 5},
                       ResumeCase{"a success from a longer database wraps", 3, {7, std::nullopt, 7}, 2, 8},
-                      ResumeCase{"a garbage negative index", 3, {-5, 1, 2}, 2, 3},
+                      ResumeCase{"a negative index is no progress", 3, {-2, std::nullopt, std::nullopt}, 0, 0},
+                      ResumeCase{"a negative index with the database completed is no progress", 3, {-5, 1, 2}, 0, 3},
                       ResumeCase{"a garbage index at the top of the range", 3, {2147483647, 1, 4}, 2, 5},
                       ResumeCase{"a garbage virtual index at the top of the range stays there", 5,
                                  {4, std::nullopt, 2147483647}, 0, 2147483647}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A stored negative index would wrap to the end of the table and send the
+// player ahead; it is read as no progress, and said so.
+TEST_F(LoaderTest, ANegativeStoredIndexIsNoProgressInEveryModeAndIsReported) {
+    for (const char* method : {"Linear", "Randomized"}) {
+        WriteGame(Normal(5), LoaderSpec{method, "Persistent", {4, 3, 2, 1}});
+        StoreProgress({-30, 1, 2});
+        Boot();
+        LoadFirst();
+        EXPECT_EQ(Loader().CurrentLevelIndex(), std::string(method) == "Linear" ? 0 : 2) << method;
+        EXPECT_EQ(CountLogged(LogLevel::Warning, "PrefabLevelLoader (base): The stored LastSuccessfulLevelIndex is "
+                                                 "negative (-30); starting as if no level was won."),
+                  1u)
+            << method;
+        EXPECT_FALSE(Logged(LogLevel::Warning, "PrefabLevelLoader (base): Level index negative. Given: -1. Assuming 0."));
+    }
+}
+
+// Random mode across a restart: the session's first level is not the level
+// won at the end of the last session, even where the table names it next.
+TEST_F(LoaderTest, RandomModeDoesNotReplayTheLevelWonLastAfterARestart) {
+    WriteGame(Normal(4), LoaderSpec{"Randomized", "Persistent", {2, 2, 1, 3}});
+    StoreProgress({1, 1, 0});
+    Boot();
+    LoadFirst();
+    ASSERT_EQ(Loader().CurrentLevelIndex(), 2);
+    Progression().HandleLevelComplete(true);
+    ASSERT_EQ(Stored(kLastKey), 2);
+    ASSERT_EQ(Stored(kVirtualKey), 1);
+    StopHost();
+
+    Boot();
+    LoadFirst();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1) << "table position 1 names the level just won";
+    EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 2);
+    EXPECT_TRUE(Errors().empty());
+}
 
 TEST_F(LoaderTest, TheNextLevelIsCreatedOnlyOnceThePreviousOneIsGoneAndLoadsMeanwhileAreRefused) {
     WriteGame({LevelSpec{"Normal", R"({"kind": "LevelProbe"})"}, LevelSpec{"Normal", R"({"kind": "LevelProbe"})"}});
@@ -308,6 +347,8 @@ TEST_F(LoaderTest, RandomModeFollowsTheTableSkippingTheCurrentLevelAndTutorials)
     }
 }
 
+// One level: the level won last is all there is, so the first load of a
+// session plays it again.
 TEST_F(LoaderTest, RandomModeWithOneLevelUsesTheLinearChoice) {
     WriteGame(Normal(1), LoaderSpec{"Randomized", "Persistent", {0}});
     StoreProgress({0, 1, 4});
@@ -357,14 +398,51 @@ TEST_F(LoaderTest, RandomModeFromAVirtualIndexOfMinusOneStartsAtTheTablesLastEnt
     EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 0);
 }
 
-TEST_F(LoaderTest, RandomModeWithAnEmptyTableFailsWithAClearMessage) {
-    WriteGame(Normal(3), LoaderSpec{"Randomized", "Persistent", {}});
-    StoreProgress({2, 1, 2});
-    Boot();
-    EXPECT_EQ(MessageOf<OstrelCommonException>([&] { Loader().LoadFirstLevel(); }),
-              "PrefabLevelLoader (base): RandomIndexArray is empty! Fill it with the database indices of the levels in "
-              "the order random mode plays them.");
-    EXPECT_FALSE(Loader().IsLoading());
+// The table is checked at start-up against the database: a table random
+// mode could not follow (after a win, NEXT would find no level) is refused
+// before any level is played.
+TEST_F(LoaderTest, ARandomTableThatCannotServeRandomModeIsRefusedAtStartUp) {
+    struct Case {
+        std::vector<LevelSpec> levels;
+        LoaderSpec loader;
+        std::string message;  // empty: boots
+    };
+    const std::string names = "PrefabLevelLoader (base): RandomIndexArray names ";
+    const Case cases[] = {
+        {Normal(3), {"Randomized", "Persistent", {}}, names + "0 levels that are not a tutorial, but random mode needs 2"},
+        {Normal(3), {"Randomized", "Persistent", {0, 0, 0}}, names + "1 level that is not a tutorial, but random mode needs 2"},
+        {{LevelSpec{}, LevelSpec{"Tutorial"}}, {"Randomized", "Persistent", {0, 1, 1}}, names + "1 level that is not"},
+        {Normal(1), {"Randomized", "Persistent", {}}, names + "0 levels that are not a tutorial, but random mode needs 1"},
+        {Normal(3), {"Randomized", "Persistent", {0, 3}}, names + "1 level that is not a tutorial"},  // 3 is level 0
+        // Tables random mode can follow, and a Linear loader that never uses its table.
+        {Normal(3), {"Randomized", "Persistent", {0, 0, 2}}, ""},
+        {Normal(3), {"Randomized", "Persistent", {3, 7}}, ""},  // levels 0 and 1
+        {Normal(1), {"Randomized", "Persistent", {0}}, ""},
+        {Normal(3), {"Linear", "Persistent", {0, 0, 0}}, ""},
+        {Normal(3), {"Linear", "Persistent", {}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.empty() ? LoaderJson(c.loader) : c.message);
+        WriteGame(c.levels, c.loader);
+        if (c.message.empty()) {
+            Boot();
+            LoadFirst();
+            EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
+        } else {
+            const std::string message = MessageOf<OstrelCommonException>([&] { Boot(); });
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+        StopHost();
+    }
+}
+
+TEST_F(LoaderTest, ANegativeRandomTableEntryIsRefusedWhenTheLoaderIsRead) {
+    WriteGame(Normal(3), LoaderSpec{"Randomized", "Persistent", {0, 2, -1}});
+    const std::string message = MessageOf<host::AssetError>([&] { Boot(); });
+    EXPECT_NE(message.find("Modules/PrefabLevelLoader.json: field 'RandomIndexArray': entry 2 is -1: each entry is the "
+                           "index of a level in the level database, from 0"),
+              std::string::npos)
+        << message;
 }
 
 struct VirtualCase {

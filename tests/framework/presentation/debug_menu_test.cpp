@@ -218,6 +218,19 @@ TEST_F(DebugMenuTest, OnlyTapsStrictlyInsideTheRadiusOfTheChosenCornerCount) {
     }
 }
 
+// A count below 1 is an authoring error: it is reported, and no number of
+// taps reaches it.
+TEST_F(DebugMenuTest, AClickCountBelowOneIsReportedAndNeverReached) {
+    Start();
+    host::SceneObject& object = Host().CreateObject("Trigger");
+    auto& trigger = object.AddComponent<DebugMenuSecretTrigger>(DebugMenuSecretTrigger::Pivot::BottomLeft, 50.0f, 0, 5.0f);
+    EXPECT_EQ(Errors(), Texts{"DebugMenuSecretTrigger: clickCount must be at least 1 (it is 0); these taps never open "
+                              "the debug menu"});
+    for (int i = 0; i < 6; ++i) Tap({10.0f, 10.0f});
+    EXPECT_EQ(MenuCount(), 0u);
+    EXPECT_EQ(trigger.ClickTimers().size(), 6u);
+}
+
 TEST_F(DebugMenuTest, TheMenuPausesTheGameAndTapsAreIgnoredWhileItIsOpen) {
     Start();
     Host().GetTime().SetTimeScale(0.5f);

@@ -120,6 +120,53 @@ TEST_F(MenuManagerTest, SwitchingClosesTheOpenMenuFirst) {
     EXPECT_TRUE(journal_.empty());
 }
 
+// Listeners that call back into the manager: each case ends with exactly one
+// open menu, the manager agreeing with the objects, and every event once.
+TEST_F(MenuManagerTest, ListenersMayOpenMenusFromTheManagersOwnEvents) {
+    MakeThree();
+    MenuManager& manager = MakeManager(true, 1);  // Settings open
+
+    // Closing Settings opens Main from its close listener: Main stays open.
+    const auto toMain = settings_->CloseEvent().AddListener([](SettingsMenu*) { MainMenu::Open(); });
+    journal_.clear();
+    SettingsMenu::Close();
+    EXPECT_EQ(journal_, (Journal{"Settings.OnDisable", "Settings.Close", "Main.OnEnable", "Main.Open"}));
+    EXPECT_EQ(Active(), std::vector<std::string>{"Main"});
+    EXPECT_EQ(manager.ActiveMenu(), main_);
+
+    // Opening Credits while Settings' close listener opens Main: the request
+    // being carried out wins, and Main is closed again.
+    SettingsMenu::Open();
+    journal_.clear();
+    CreditsMenu::Open();
+    EXPECT_EQ(journal_, (Journal{"Settings.OnDisable", "Settings.Close", "Main.OnEnable", "Main.Open", "Main.OnDisable",
+                                 "Main.Close", "Credits.OnEnable", "Credits.Open"}));
+    EXPECT_EQ(Active(), std::vector<std::string>{"Credits"});
+    EXPECT_EQ(manager.ActiveMenu(), credits_);
+    settings_->CloseEvent().RemoveListener(toMain);
+
+    // An open listener that opens another menu: the later request wins.
+    main_->OpenEvent().AddListener([](MainMenu*) { SettingsMenu::Open(); });
+    journal_.clear();
+    MainMenu::Open();
+    EXPECT_EQ(journal_, (Journal{"Credits.OnDisable", "Credits.Close", "Main.OnEnable", "Main.Open", "Main.OnDisable",
+                                 "Main.Close", "Settings.OnEnable", "Settings.Open"}));
+    EXPECT_EQ(Active(), std::vector<std::string>{"Settings"});
+    EXPECT_EQ(manager.ActiveMenu(), settings_);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+}
+
+TEST_F(MenuManagerTest, CloseListenersThatKeepReopeningCannotHangTheGame) {
+    MakeThree();
+    MenuManager& manager = MakeManager(true, 0);  // Main open
+    main_->CloseEvent().AddListener([](MainMenu*) { MainMenu::Open(); });
+    SettingsMenu::Open();
+    EXPECT_EQ(manager.ActiveMenu(), main_);
+    EXPECT_EQ(Active(), std::vector<std::string>{"Main"});
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{"MenuManager: close listeners kept opening menus; Main stays open instead of Settings"});
+}
+
 TEST_F(MenuManagerTest, DuplicatesDestroyThemselvesAndTheFirstStaysInCharge) {
     MakeThree();
     MenuManager& first = MakeManager(false, 0);

@@ -146,6 +146,9 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
         {"include": "Templates/LevelShell"}]}})");
     TempDir::WriteFile(assets / "Modules/PrefabLevelDatabase.json", R"({"kind": "PrefabLevelDatabase", "levels": [
         {"prefab": "Levels/Level01"}, {"prefab": "Levels/Level02"}]})");
+    // Random mode needs two levels in its table once there are two.
+    TempDir::WriteFile(assets / "Modules/PrefabLevelLoader.json", R"({"kind": "PrefabLevelLoader",
+        "LevelLoadMethodAfterCompletion": "Randomized", "RandomIndexArray": [1, 0], "VirtualLevelIndexPersistence": "Persistent"})");
 
     Start(assets);
     ASSERT_EQ(Loader().CurrentLevelRuntime()->Name(), "Level01");
@@ -163,11 +166,36 @@ TEST_F(LevelProgressionTest, AfterARestartTheFirstLoadPicksTheNextLevel) {
     Swipe({1, 0});
     ASSERT_TRUE(CompletionPhase().has_value());
     Start(assets);
-    // The whole database completed: random mode, the sample copy's table [0].
+    // The whole database completed: random mode, the table's position 1 (level 0).
     EXPECT_TRUE(Loader().IsInRandomLevelMode());
     EXPECT_EQ(Loader().CurrentLevelIndex(), 0);
     EXPECT_EQ(Loader().VirtualCurrentLevelIndex(), 2);
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+// Boards far from the world's centre, as far as a board may stand, play as
+// their grid says (positions stay exact enough for the slide's ray and stops).
+TEST_F(LevelProgressionTest, ABoardAtTheFarthestOriginPlaysAsItsGridSays) {
+    for (const char* origin : {"[100000, -100000]", "[-99999.5, 99999.25]"}) {
+        SCOPED_TRACE(origin);
+        std::filesystem::create_directories(temp_.Path() / "far");
+        const std::filesystem::path assets = testing_support::ShippedAssetsWithSampleLevel(temp_.Path() / "far");
+        TempDir::WriteFile(assets / "Levels/Level01.json",
+                           std::string(R"({"kind": "Template", "root": {"name": "Far", "children": [
+            {"name": "Board", "id": "board", "board": {"legend": "Board/Legend", "origin": )") + origin + R"(,
+             "rows": ["#  #  #  #  #  #", "#  P1 +1 +2 .  #", "#  #  #  #  #  #"]}},
+            {"include": "Templates/SwipeSurface", "set": {"PlayerPresenter.player": "#board/player"}},
+            {"include": "Templates/LevelShell"}]}})");
+        Start(assets);
+        ASSERT_EQ(Loader().CurrentLevelRuntime()->Name(), "Far");
+        Swipe({1, 0});
+        ASSERT_TRUE(CompletionPhase().has_value()) << "both adders eaten in one slide";
+        EXPECT_EQ(host_->FindAllWithTag("NumberOperator").size(), 0u);
+        EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+        Stop();
+        std::filesystem::remove_all(temp_.Path() / "far");
+        std::filesystem::remove(temp_ / "preferences.json");
+    }
 }
 
 // A reload asked for some frames into a slide (moving, eating, or with the

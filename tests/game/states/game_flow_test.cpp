@@ -112,7 +112,8 @@ protected:
 
     // Boots the copy with the database listing `levels`, then loads the
     // first level as the game scene does.
-    void Start(const std::vector<Level>& levels, std::optional<std::int32_t> storedVirtualIndex = std::nullopt) {
+    void Start(const std::vector<Level>& levels, std::optional<std::int32_t> storedVirtualIndex = std::nullopt,
+               bool completedOnce = false) {
         std::string database = R"({"kind": "PrefabLevelDatabase", "levels": [)";
         for (std::size_t i = 0; i < levels.size(); ++i)
             database += std::string(i ? ", " : "") + R"({"prefab": ")" + levels[i].path + R"(", "levelType": ")" +
@@ -125,12 +126,20 @@ protected:
         host_->Assets().Mount(folder_ / "assets");
         if (storedVirtualIndex)
             host_->Preferences().SetInt("Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex", *storedVirtualIndex);
+        if (completedOnce) host_->Preferences().SetInt("Lumfield.Ostrel.Common__DidCompleteAtLeastOnce", 1);
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         using Lumfield::Ostrel::Common::EventBus::EventBus;
         EventBus<LevelCompletedEvent>::AddListener(
             Lumfield::Ostrel::Common::EventBus::EventListener<LevelCompletedEvent>::Bind<&RecordCompletion>());
         Loader().LoadFirstLevel();
         Frame();
+    }
+
+    // Replaces the shipped loader's settings (before Start).
+    void WriteLoader(const std::string& method, const std::string& table) {
+        TempDir::WriteFile(folder_ / "assets/Modules/PrefabLevelLoader.json",
+                           R"({"kind": "PrefabLevelLoader", "LevelLoadMethodAfterCompletion": ")" + method +
+                               R"(", "RandomIndexArray": [)" + table + "]}");
     }
 
     static ILevelLoader& Loader() { return *LevelServiceLocator::Instance().ActiveLoader(); }
@@ -306,6 +315,8 @@ TEST_F(GameFlowTest, ALostLevelOpensTheFailPanelAndItsButtonRetries) {
 }
 
 TEST_F(GameFlowTest, TheTutorialHintMovesOnWithTheFirstCubeAndTheSecondCubeWins) {
+    // A database with no second level besides its tutorial has none for random mode.
+    WriteLoader("Linear", "0");
     Start({{"Levels/SampleTutorial", "Tutorial"}, {"Levels/Three", "Normal"}});
     TutorialGamePlayMenu& menu = *Find<TutorialGamePlayMenu>();
     ASSERT_TRUE(WaitUntilTouchable(menu));
@@ -332,6 +343,8 @@ TEST_F(GameFlowTest, TheTutorialHintMovesOnWithTheFirstCubeAndTheSecondCubeWins)
 }
 
 TEST_F(GameFlowTest, TheTutorialDoesNotWatchThePlayersCubeNorCountsWhenReplaced) {
+    // A database with no second level besides its tutorial has none for random mode.
+    WriteLoader("Linear", "0");
     Start({{"Levels/SampleTutorial", "Tutorial"}});
     Host().Destroy(*Host().FindWithTag("Player"));
     Frame();
@@ -346,6 +359,29 @@ TEST_F(GameFlowTest, TheTutorialDoesNotWatchThePlayersCubeNorCountsWhenReplaced)
     EXPECT_EQ(Completions().size(), 0u);
     EXPECT_EQ(Machine().CurrentState(), Find<TutorialGamePlayState>());
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// The success panel never leaves the player on it: when the random choice
+// finds no level (the table's search runs out on the current one), the game
+// moves on in database order.
+TEST_F(GameFlowTest, ASuccessPanelWhoseRandomChoiceFailsMovesOnInOrder) {
+    std::string table = "0";
+    for (int i = 1; i < 599; ++i) table += ", 0";
+    WriteLoader("Randomized", table + ", 1");
+    Start({{"Levels/Three", "Normal"}, {"Levels/Lost", "Normal"}}, 0, true);
+    ASSERT_TRUE(Loader().IsInRandomLevelMode());
+    ASSERT_EQ(Loader().CurrentLevelIndex(), 0);
+    Swipe(Vec2(1.0f, 0.0f));
+    ASSERT_EQ(Completions().size(), 1u);
+    SuccessMenu& menu = *Find<SuccessMenu>();
+    ASSERT_TRUE(WaitUntilTouchable(menu));
+    Tap(*menu.successPanelView->GetButton());
+    ASSERT_TRUE(RunUntil([&] { return !Loader().IsLoading(); }));
+    Frame();
+    EXPECT_EQ(Loader().CurrentLevelIndex(), 1);
+    EXPECT_NE(Root("Lost"), nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"SuccessPanelView: LoadNextLevel failed: Possible infinite loop!.\n"
+                                                 "Loading the level that follows in the level database instead."});
 }
 
 TEST_F(GameFlowTest, ThePanelShowsTheVirtualLevelNumber) {
@@ -413,6 +449,47 @@ TEST_F(GameFlowTest, ALevelReplacedBeforeItsVerdictDeclaresNothing) {
     EXPECT_FALSE(LevelServiceLocator::Instance().ActiveProgressionManager()->DidHandleCompleteForCurrentLevel());
     EXPECT_EQ(Machine().CurrentState(), Find<GamePlayState>());
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// Destructions count whatever the machine is doing: a cube or the player's
+// cube going while the machine is switched off is not lost.
+TEST_F(GameFlowTest, CubesDestroyedWhileTheMachineIsOffStillCount) {
+    Start({{"Levels/Three", "Normal"}, {"Levels/Lost", "Normal"}});
+    const std::vector<host::SceneObject*> cubes = Host().FindAllWithTag("NumberOperator");
+    ASSERT_EQ(cubes.size(), 3u);
+    Machine().SetEnabled(false);
+    Host().Destroy(*cubes[0]);
+    Frame();
+    Machine().SetEnabled(true);
+    EXPECT_EQ(Find<GamePlayState>()->CubeCount(), 2);
+    Host().Destroy(*cubes[1]);
+    Host().Destroy(*cubes[2]);
+    Frame();
+    ASSERT_EQ(Completions().size(), 1u);
+    EXPECT_TRUE(Completions()[0].IsSuccess());
+    EXPECT_EQ(Machine().CurrentState(), Find<SuccessState>());
+}
+
+TEST_F(GameFlowTest, ThePlayersCubeDestroyedWhileTheMachineIsOffLoses) {
+    Start({{"Levels/Three", "Normal"}});
+    Machine().SetEnabled(false);
+    Host().Destroy(*Host().FindWithTag("Player"));
+    Frame();
+    ASSERT_EQ(Completions().size(), 1u);
+    EXPECT_FALSE(Completions()[0].IsSuccess());
+}
+
+// The menu manager gone (its level on the way out): leaving a state that
+// shows a menu does nothing, entering one says what is missing.
+TEST_F(GameFlowTest, AStateWithAMenuLeavesQuietlyAndEntersLoudlyWithoutAMenuManager) {
+    Start({{"Levels/Three", "Normal"}});
+    ASSERT_EQ(Machine().CurrentState(), Find<GamePlayState>());
+    Host().DestroyImmediate(*Find<MenuSystem::AnimatedMenuManager>());
+    Machine().SetEnabled(false);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    Machine().SetEnabled(true);
+    EXPECT_EQ(Machine().CurrentState(), Find<GamePlayState>());
+    EXPECT_EQ(Errors(), std::vector<std::string>{"GamePlayState: cannot open its menu: no AnimatedMenuManager is loaded"});
 }
 
 TEST_F(GameFlowTest, EachCubeCarriesOneNotifierAddedByThePlayState) {

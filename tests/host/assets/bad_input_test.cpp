@@ -207,6 +207,12 @@ const BadAsset kCases[] = {
      {{"Bad.json", Template(R"({"name": "Root", "components": [{"kind": "NumberCube", "number": 1e400}]})")}},
      "Bad",
      {"Bad.json: invalid JSON: number overflow parsing '1e400'"}},
+    // A sparse file of 20 GB: refused from its size, before anything is read.
+    {"FileBeyondTheSizeLimit",
+     {{"Huge.json", Template(R"({"name": "Root"})")}},
+     "Huge",
+     {"Huge.json: the file is larger than 16 MiB, more than any such file holds"},
+     [](const fs::path& folder) { fs::resize_file(folder / "Huge.json", std::uintmax_t{20} << 30); }},
     // 21 files of under 200 bytes used to expand to 2 million objects.
     {"IncludesExpandingBeyondTheObjectBound",
      IncludesDoubling(21),
