@@ -8,12 +8,11 @@ set(NC_RELEASE_DATE_RFC2822 "Sun, 03 Jan 2027 00:00:00 +0000")
 set(NC_PACKAGE_MAINTAINER "Number Cubes developers <maintainers@numbercubes.invalid>"
     CACHE STRING "The package's maintainer, as Debian writes it: Name <address>")
 
-# The game goes where Debian puts games (set NC_INSTALL_GAMESDIR=bin for a
-# prefix whose games folder is not on PATH, such as ~/.local); the level
-# checker is a tool. Both find the assets at <their folder>/../share/numbercubes/assets.
-set(NC_INSTALL_GAMESDIR games CACHE STRING "Folder under the prefix for the game's program")
-install(TARGETS numbercubes RUNTIME DESTINATION ${NC_INSTALL_GAMESDIR})
-install(TARGETS numbercubes-levels RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The programs go where Debian puts a game's programs (set
+# NC_INSTALL_GAMESDIR=bin for a prefix whose games folder is not on PATH,
+# such as ~/.local). They find the assets at <their folder>/../share/numbercubes/assets.
+set(NC_INSTALL_GAMESDIR games CACHE STRING "Folder under the prefix for the game's programs")
+install(TARGETS numbercubes numbercubes-levels RUNTIME DESTINATION ${NC_INSTALL_GAMESDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION ${CMAKE_INSTALL_DATADIR}/numbercubes/assets)
 
 set(nc_packaging "${PROJECT_SOURCE_DIR}/packaging")
@@ -92,10 +91,11 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle game: swipe your cube, eat the smaller numbers")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "puzzle game: swipe your cube, eat the smaller numbers
- A board of cubes lies on a grid: swipe, and your cube slides until a wall
- stops it. Every number cube in its path is eaten by yours when its number is
- not greater than yours, or eats yours when it is. Eat every number cube to
- win the level. A tutorial and 24 levels teach adders, multipliers and
- dividers; the level checker numbercubes-levels proves levels winnable.")
+# The synopsis is the summary; CPack indents these lines as Debian's
+# extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A board of cubes lies on a grid: swipe, and your cube slides until a wall
+stops it. Every number cube in its path is eaten by yours when its number is
+not greater than yours, or eats yours when it is. Eat every number cube to
+win the level. A tutorial and 24 levels teach adders, multipliers and
+dividers; the level checker numbercubes-levels proves levels winnable.")
 include(CPack)

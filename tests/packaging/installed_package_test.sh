@@ -24,7 +24,7 @@ case "$depends" in *fonts-dejavu-core*) ;; *) fail "the package does not depend 
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for file in usr/games/numbercubes usr/bin/numbercubes-levels usr/share/numbercubes/assets/Modules \
+for file in usr/games/numbercubes usr/games/numbercubes-levels usr/share/numbercubes/assets/Modules \
             usr/share/applications/numbercubes.desktop usr/share/metainfo/numbercubes.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/numbercubes.svg usr/share/icons/hicolor/64x64/apps/numbercubes.png \
             usr/share/man/man6/numbercubes.6.gz usr/share/man/man1/numbercubes-levels.1.gz \
@@ -34,7 +34,7 @@ done
 zcat "$root/usr/share/man/man6/numbercubes.6.gz" | grep -qF "Swipe these directions" || fail "the man page does not describe --moves"
 
 [ "$("$root/usr/games/numbercubes" --version)" = "numbercubes $version" ] || fail "numbercubes --version"
-[ "$("$root/usr/bin/numbercubes-levels" --version)" = "numbercubes-levels $version" ] || fail "numbercubes-levels --version"
+[ "$("$root/usr/games/numbercubes-levels" --version)" = "numbercubes-levels $version" ] || fail "numbercubes-levels --version"
 
 # No data folder on the list: the assets must come from beside the program.
 export XDG_DATA_DIRS="$work/nothing"
@@ -44,7 +44,7 @@ echo "$output" | grep -qF "AssetDatabase: asset folder $root/usr/share/numbercub
   { echo "$output" >&2; fail "the installed game did not read the installed assets"; }
 [ "$(echo "$output" | tail -n 1)" = "won 3 (level 1, 1 level won)" ] ||
   { echo "$output" >&2; fail "the installed game's outcome line is not the win"; }
-"$root/usr/bin/numbercubes-levels" Levels/Level01 >/dev/null || fail "the installed level checker failed"
+"$root/usr/games/numbercubes-levels" Levels/Level01 >/dev/null || fail "the installed level checker failed"
 
 # Moved away from its data folder, it finds the assets through XDG_DATA_DIRS.
 mkdir -p "$work/moved"
