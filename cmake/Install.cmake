@@ -22,20 +22,6 @@ install(FILES "${nc_packaging}/numbercubes.svg" DESTINATION ${CMAKE_INSTALL_DATA
 configure_file("${nc_packaging}/numbercubes.metainfo.xml.in" "${nc_generated}/numbercubes.metainfo.xml" @ONLY)
 install(FILES "${nc_generated}/numbercubes.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-find_program(NC_GZIP gzip REQUIRED)
-find_program(NC_RSVG_CONVERT rsvg-convert)
-if(NOT NC_RSVG_CONVERT)
-  message(FATAL_ERROR
-    "rsvg-convert was not found: install the Debian package librsvg2-bin "
-    "(scripts/deps.sh installs every package the build needs).")
-endif()
-find_program(NC_HELP2MAN help2man)
-if(NOT NC_HELP2MAN)
-  message(FATAL_ERROR
-    "help2man was not found: install the Debian package help2man "
-    "(scripts/deps.sh installs every package the build needs).")
-endif()
-
 # The icon's bitmap sizes, drawn from the SVG.
 set(nc_packaging_outputs "")
 foreach(size IN ITEMS 48 64 128 256)
