@@ -155,3 +155,22 @@ if(NC_BUILD_BENCHMARKS)
   nc_require_header(NC_BOOST_SIGNALS2_HEADER boost/signals2.hpp libboost-dev)
   add_library(nc_boost_signals2 INTERFACE)  # headers only, in the default include path
 endif()
+
+# Installing: the icon's PNG sizes (rsvg-convert), the man pages (help2man),
+# compressed as Debian wants them; the packaging test's .deb needs
+# dpkg-shlibdeps for its dependencies.
+find_program(NC_GZIP gzip REQUIRED)
+foreach(tool IN ITEMS "RSVG_CONVERT;rsvg-convert;librsvg2-bin" "HELP2MAN;help2man;help2man" "DPKG_SHLIBDEPS;dpkg-shlibdeps;dpkg-dev")
+  list(GET tool 0 variable)
+  list(GET tool 1 program)
+  list(GET tool 2 debian_package)
+  if(variable STREQUAL "DPKG_SHLIBDEPS" AND NOT NC_BUILD_TESTS)
+    continue()
+  endif()
+  find_program(NC_${variable} ${program})
+  if(NOT NC_${variable})
+    message(FATAL_ERROR
+      "${program} was not found: install the Debian package ${debian_package} "
+      "(scripts/deps.sh installs every package the build needs).")
+  endif()
+endforeach()

@@ -12,6 +12,8 @@ NC_PACKAGES=(
   # JavaScript optimizer), and Chromium driven over the DevTools protocol by
   # Debian's python3 with python3-websocket.
   emscripten node-acorn chromium python3 python3-websocket
+  # Installing: the package's computed dependencies, man pages, icons.
+  dpkg-dev help2man librsvg2-bin
 )
 
 nc_install_packages() {

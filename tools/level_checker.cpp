@@ -167,7 +167,7 @@ bool LevelReport::Passes() const {
 
 std::vector<LevelReport> CheckLevels(const CheckerOptions& options, const fs::path& programFolder) {
     const auto folder = host::FindAssetFolder(options.assets, programFolder);
-    if (!folder) throw std::runtime_error("no asset folder next to the program or in its data folder; use --assets DIR");
+    if (!folder) throw std::runtime_error("no asset folder next to the program, in its data folder or in $XDG_DATA_DIRS; use --assets DIR");
     host::Host host(CheckerHostOptions());
     host.Assets().Mount(*folder);
 
@@ -202,18 +202,23 @@ int RunLevelChecker(const std::vector<std::string>& arguments, const fs::path& p
                     "numbercubes-levels");
     parser.add_option("files", options.files, "Level files (default: every level of the shipped level database)")
         ->type_name("FILE");
-    parser.add_option("--assets", options.assets, "Asset folder (default: next to the program)")->type_name("DIR");
+    parser.add_option("--assets", options.assets, "Asset folder (default: beside the program, installed, or in $XDG_DATA_DIRS)")
+        ->type_name("DIR");
     parser.add_option("--max-states", options.limits.maxStates, "Positions a search may hold before it gives up")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     parser.add_flag("--table", options.table, "Print a Markdown table of the levels instead of one line each");
     parser.add_flag("--rising", options.rising,
                     "Also fail when a level has fewer operators or a shorter solution than the one before");
+    parser.set_version_flag("--version", std::string("numbercubes-levels ") + NC_VERSION, "Print the version and exit");
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         parser.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << parser.help();
+        return kAllWinnable;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
         return kAllWinnable;
     } catch (const CLI::ParseError& e) {
         err << "numbercubes-levels: " << e.what() << "\n\n" << parser.help();

@@ -51,7 +51,7 @@ void Describe(CLI::App& parser, AppOptions& options) {
     parser.add_option("--frames", options.frames, "Run this many frames, then exit")->check(kNonNegative);
     parser.add_option("--frame-duration", options.frameDuration, "Seconds per frame when headless (default 1/60)")
         ->check(kPositive);
-    parser.add_option("--assets", options.assets, "Asset folder (default: next to the program)");
+    parser.add_option("--assets", options.assets, "Asset folder (default: beside the program, installed, or in $XDG_DATA_DIRS)");
     parser.add_option("--prefs", options.preferences, "Preference file (default: the user's data folder)");
     parser.add_option("--seed", options.seed, "Seed of the random generator");
     parser.add_flag(
@@ -114,11 +114,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     AppOptions options;
     CLI::App parser("Number Cubes: swipe your cube, eat the smaller numbers.", "numbercubes");
     Describe(parser, options);
+    parser.set_version_flag("--version", std::string("numbercubes ") + NC_VERSION, "Print the version and exit");
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         parser.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, parser.help()};
+    } catch (const CLI::CallForVersion& e) {
+        return {std::nullopt, 0, std::string(e.what()) + "\n"};
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, kUsageExitCode, std::string(e.what()) + "\n\n" + parser.help()};
     }

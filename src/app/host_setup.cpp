@@ -26,7 +26,7 @@ void MountAssets(host::Host& host, const AppOptions& options, const std::filesys
         host.Assets().Mount(*folder);
         host.GetLog().Info("AssetDatabase: asset folder " + folder->string());
     } else {
-        host.GetLog().Warning("AssetDatabase: no asset folder next to the program or in its data folder; use --assets DIR");
+        host.GetLog().Warning("AssetDatabase: no asset folder next to the program, in its data folder or in $XDG_DATA_DIRS; use --assets DIR");
     }
 }
 

@@ -68,6 +68,18 @@ TEST(CommandLine, AnUnknownOptionPrintsTheUsageAndExitsTwo) {
     EXPECT_NE(result.output.find("Usage: numbercubes"), std::string::npos) << result.output;
 }
 
+// --version prints the program's name and the project's version, and the
+// program does not start.
+TEST(CommandLine, VersionPrintsTheVersionAndExitsZero) {
+    testing_support::TempDir dir;
+    const RunResult result = RunGame("--version --prefs " + (dir / "p.json").string());
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, std::string("numbercubes ") + NC_PROJECT_VERSION + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.json"));
+    EXPECT_EQ(app::ParseCommandLine({"--headless", "--version"}).exitCode, 0);
+    EXPECT_FALSE(app::ParseCommandLine({"--version"}).options);
+}
+
 TEST(CommandLine, OptionsParse) {
     const auto parsed = app::ParseCommandLine(
         {"--headless", "--frames", "5", "--frame-duration", "0.02", "--seed", "9", "--release"});

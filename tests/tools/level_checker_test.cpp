@@ -169,4 +169,11 @@ TEST_F(LevelCheckerTest, ABrokenDatabaseOrCommandLineIsReported) {
     EXPECT_EQ(Check({"--max-states", "0"}).status, NumberCubes::Tools::kBadCommandLine);
 }
 
+TEST_F(LevelCheckerTest, VersionPrintsTheVersionAndChecksNothing) {
+    const CheckerRun run = Check({"--version", "Levels/Missing.json"});
+    EXPECT_EQ(run.status, NumberCubes::Tools::kAllWinnable) << run.err;
+    EXPECT_EQ(run.out, std::string("numbercubes-levels ") + NC_PROJECT_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 
 // Level boards written as text grids: the grammar and its parser, shared by
 // the board importer (board_source.h) and the level checker. The grammar
-// (also in the README):
+// (also in docs/assets.md):
 //
 //   rows    one string per row, top row first; every row has the same number
 //           of cells, separated by spaces

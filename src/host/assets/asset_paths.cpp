@@ -1,5 +1,8 @@
 #include "host/assets/asset_paths.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <fmt/format.h>
 
 #include "host/assets/asset_error.h"
@@ -103,7 +106,27 @@ std::optional<std::filesystem::path> FindAssetFolder(const std::filesystem::path
     }
     for (const fs::path& candidate : {programFolder / "assets", programFolder / ".." / "share" / "numbercubes" / "assets"})
         if (fs::is_directory(candidate, error)) return candidate.lexically_normal();
+    for (const fs::path& dataFolder : DataFolders()) {
+        const fs::path candidate = dataFolder / "numbercubes" / "assets";
+        if (fs::is_directory(candidate, error)) return candidate.lexically_normal();
+    }
     return std::nullopt;
+}
+
+std::vector<std::filesystem::path> DataFolders() {
+    // The base directory rules: unset or empty means these two, and relative
+    // entries are ignored.
+    const char* variable = std::getenv("XDG_DATA_DIRS");
+    const std::string_view list = variable && *variable ? variable : "/usr/local/share:/usr/share";
+    std::vector<std::filesystem::path> folders;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t colon = std::min(list.find(':', start), list.size());
+        const std::filesystem::path entry(list.substr(start, colon - start));
+        if (entry.is_absolute()) folders.push_back(entry);
+        start = colon + 1;
+    }
+    return folders;
 }
 
 }  // namespace host

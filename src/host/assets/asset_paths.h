@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -19,9 +20,15 @@ std::filesystem::path ResolveInsideFolder(const std::filesystem::path& folder, c
                                           std::string& problem);
 
 // The asset folder: `requested` when given (it must exist), else `assets`
-// next to the program, else the installed data folder
-// (<program folder>/../share/numbercubes/assets). Empty when none exists.
+// next to the program (a build folder), else the installed data folder beside
+// the program (<program folder>/../share/numbercubes/assets, so a staged or
+// moved install works), else numbercubes/assets in the first of DataFolders()
+// that has it. Empty when none exists.
 std::optional<std::filesystem::path> FindAssetFolder(const std::filesystem::path& requested,
                                                      const std::filesystem::path& programFolder);
+
+// The absolute folders of $XDG_DATA_DIRS in order (/usr/local/share and
+// /usr/share when it is unset or empty).
+std::vector<std::filesystem::path> DataFolders();
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // path and the field; nothing half-loads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "support/asset_fixtures.h"
@@ -359,6 +360,32 @@ TEST_F(AssetFolder, IsFoundWhereGivenNextToTheProgramOrInTheDataFolder) {
     EXPECT_EQ(host::FindAssetFolder(folder.parent_path(), program), folder.parent_path());
     EXPECT_THROW(host::FindAssetFolder(dir / "missing", program), host::AssetError);
     EXPECT_THROW(h.Assets().Mount(dir / "missing"), host::AssetError);
+}
+
+// A program moved away from its data folder finds the assets through
+// $XDG_DATA_DIRS: the first listed folder that holds numbercubes/assets, with
+// relative entries ignored; the program's own surroundings come first.
+TEST_F(AssetFolder, IsFoundThroughXdgDataDirsWhenNotBesideTheProgram) {
+    const fs::path program = dir / "elsewhere" / "bin";
+    fs::create_directories(program);
+    const fs::path first = dir / "first" / "share", second = dir / "second" / "share";
+    fs::create_directories(second / "numbercubes" / "assets");
+    fs::create_directories(dir / "relative" / "numbercubes" / "assets");
+    const std::string list = "relative:" + first.string() + ":" + second.string() + ":";
+    ASSERT_EQ(setenv("XDG_DATA_DIRS", list.c_str(), 1), 0);
+    EXPECT_EQ(host::DataFolders(), (std::vector<fs::path>{first, second}));
+    EXPECT_EQ(host::FindAssetFolder({}, program), second / "numbercubes" / "assets");
+    fs::create_directories(first / "numbercubes" / "assets");
+    EXPECT_EQ(host::FindAssetFolder({}, program), first / "numbercubes" / "assets") << "the list's order counts";
+    fs::create_directories(program / ".." / "share" / "numbercubes" / "assets");
+    EXPECT_EQ(host::FindAssetFolder({}, program), (dir / "elsewhere" / "share" / "numbercubes" / "assets"))
+        << "the data folder beside the program comes before the list";
+
+    for (const char* unset : std::initializer_list<const char*>{"", nullptr}) {
+        if (unset) ASSERT_EQ(setenv("XDG_DATA_DIRS", unset, 1), 0);
+        else ASSERT_EQ(unsetenv("XDG_DATA_DIRS"), 0);
+        EXPECT_EQ(host::DataFolders(), (std::vector<fs::path>{"/usr/local/share", "/usr/share"}));
+    }
 }
 
 }  // namespace
