@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include "host/math.h"
 #include "host/render/color.h"
