@@ -1,7 +1,11 @@
 # Installing and packaging: `cmake --install` lays the game out as a Linux
 # game (programs in bin, assets in share/numbercubes, the desktop entry, icons,
 # AppStream metadata and man pages), and CPack turns that layout into a .deb.
-include(GNUInstallDirs)
+# The folders under the prefix are GNUInstallDirs' defaults; the module itself
+# is not included, since it also caches absolute system folders (/usr/include)
+# that the build never reads.
+set(NC_INSTALL_DATADIR share)
+set(NC_INSTALL_MANDIR share/man)
 
 set(NC_RELEASE_DATE "2027-01-03")
 set(NC_RELEASE_DATE_RFC2822 "Sun, 03 Jan 2027 00:00:00 +0000")
@@ -13,14 +17,14 @@ set(NC_PACKAGE_MAINTAINER "Number Cubes developers <maintainers@numbercubes.inva
 # such as ~/.local). They find the assets at <their folder>/../share/numbercubes/assets.
 set(NC_INSTALL_GAMESDIR games CACHE STRING "Folder under the prefix for the game's programs")
 install(TARGETS numbercubes numbercubes-levels RUNTIME DESTINATION ${NC_INSTALL_GAMESDIR})
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION ${CMAKE_INSTALL_DATADIR}/numbercubes/assets)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION ${NC_INSTALL_DATADIR}/numbercubes/assets)
 
 set(nc_packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(nc_generated "${CMAKE_BINARY_DIR}/packaging")
-install(FILES "${nc_packaging}/numbercubes.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES "${nc_packaging}/numbercubes.svg" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES "${nc_packaging}/numbercubes.desktop" DESTINATION ${NC_INSTALL_DATADIR}/applications)
+install(FILES "${nc_packaging}/numbercubes.svg" DESTINATION ${NC_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 configure_file("${nc_packaging}/numbercubes.metainfo.xml.in" "${nc_generated}/numbercubes.metainfo.xml" @ONLY)
-install(FILES "${nc_generated}/numbercubes.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES "${nc_generated}/numbercubes.metainfo.xml" DESTINATION ${NC_INSTALL_DATADIR}/metainfo)
 
 # The icon's bitmap sizes, drawn from the SVG.
 set(nc_packaging_outputs "")
@@ -31,7 +35,7 @@ foreach(size IN ITEMS 48 64 128 256)
     COMMAND "${NC_RSVG_CONVERT}" -w ${size} -h ${size} -o "${png}" "${nc_packaging}/numbercubes.svg"
     DEPENDS "${nc_packaging}/numbercubes.svg" VERBATIM)
   list(APPEND nc_packaging_outputs "${png}")
-  install(FILES "${png}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  install(FILES "${png}" DESTINATION ${NC_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
 # Man pages from each program's own --help and --version, so they say what
@@ -45,7 +49,7 @@ function(nc_add_man_page target section name_line)
     COMMAND "${NC_GZIP}" -9nf "${page}"
     DEPENDS ${target} VERBATIM)
   set(nc_packaging_outputs ${nc_packaging_outputs} "${page}.gz" PARENT_SCOPE)
-  install(FILES "${page}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES "${page}.gz" DESTINATION ${NC_INSTALL_MANDIR}/man${section})
 endfunction()
 nc_add_man_page(numbercubes 6 "swipe your cube, eat the smaller numbers")
 nc_add_man_page(numbercubes-levels 1 "prove Number Cubes levels winnable")
@@ -57,7 +61,7 @@ add_custom_command(OUTPUT "${nc_generated}/changelog.gz"
   DEPENDS "${nc_generated}/changelog" VERBATIM)
 list(APPEND nc_packaging_outputs "${nc_generated}/changelog.gz")
 install(FILES "${nc_generated}/changelog.gz" "${nc_packaging}/copyright"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/numbercubes)
+        DESTINATION ${NC_INSTALL_DATADIR}/doc/numbercubes)
 
 add_custom_target(nc_packaging_files ALL DEPENDS ${nc_packaging_outputs})
 
