@@ -43,7 +43,7 @@ void Populate(host::Host& host, int idle, int acting) {
 // frame takes one fixed physics step, so OnPhysicsStep is measured too.
 void BM_FrameWithIdleObjects(benchmark::State& state) {
     host::Host host(testing_support::QuietOptions());
-    host.GetTime().SetFixedDeltaTime(kFrame);
+    host.Time().SetFixedDeltaTime(kFrame);
     const int idle = static_cast<int>(state.range(0));
     const int acting = static_cast<int>(state.range(1));
     Populate(host, idle, acting);
@@ -57,7 +57,7 @@ BENCHMARK(BM_FrameWithIdleObjects)->Args({0, 100})->Args({1000, 100})->Args({100
 // host's bookkeeping of what acts must stay cheap under such changes.
 void BM_FrameWithIdleObjectsAndToggling(benchmark::State& state) {
     host::Host host(testing_support::QuietOptions());
-    host.GetTime().SetFixedDeltaTime(kFrame);
+    host.Time().SetFixedDeltaTime(kFrame);
     Populate(host, static_cast<int>(state.range(0)), 100);
     host::SceneObject& toggled = host.CreateObject("toggled");
     toggled.AddComponent<Counter>();

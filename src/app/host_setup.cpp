@@ -24,9 +24,9 @@ host::HostOptions MakeHostOptions(const AppOptions& options) {
 void MountAssets(host::Host& host, const AppOptions& options, const std::filesystem::path& programFolder) {
     if (auto folder = host::FindAssetFolder(options.assets, programFolder)) {
         host.Assets().Mount(*folder);
-        host.GetLog().Info("AssetDatabase: asset folder " + folder->string());
+        host.Log().Info("AssetDatabase: asset folder " + folder->string());
     } else {
-        host.GetLog().Warning("AssetDatabase: no asset folder next to the program, in its data folder or in $XDG_DATA_DIRS; use --assets DIR");
+        host.Log().Warning("AssetDatabase: no asset folder next to the program, in its data folder or in $XDG_DATA_DIRS; use --assets DIR");
     }
 }
 

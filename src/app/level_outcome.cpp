@@ -23,14 +23,14 @@ void LevelOutcomeWatcher::OnLevelCompleted(host::Object* /*sender*/, LevelComple
     if (e.IsSuccess()) host_.Preferences().Flush();
     if (outcome_ != LevelOutcome::Playing) return;
     outcome_ = e.IsSuccess() ? LevelOutcome::Won : LevelOutcome::Lost;
-    endedAt_ = host_.GetTime().UnscaledTime();
+    endedAt_ = host_.Time().UnscaledTime();
     const char* line = e.IsSuccess() ? "numbercubes: level won" : "numbercubes: level lost";
-    host_.GetLog().Info(line);
+    host_.Log().Info(line);
     if (echo_) std::cout << line << std::endl;
 }
 
 float LevelOutcomeWatcher::SecondsSinceEnd() const {
-    return outcome_ == LevelOutcome::Playing ? 0.0f : host_.GetTime().UnscaledTime() - endedAt_;
+    return outcome_ == LevelOutcome::Playing ? 0.0f : host_.Time().UnscaledTime() - endedAt_;
 }
 
 }  // namespace app

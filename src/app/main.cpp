@@ -81,13 +81,13 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& 
         platform::sdl::LoopOutcome outcome;
         if (session.BetweenFrames()) outcome = platform::sdl::RunGameLoop(host, window, renderer, settings);
         if (!outcome.screenshotProblem.empty()) {
-            host.GetLog().Error("numbercubes: " + outcome.screenshotProblem);
+            host.Log().Error("numbercubes: " + outcome.screenshotProblem);
             std::cerr << "numbercubes: " << outcome.screenshotProblem << "\n";
             session.Finish();
             return 1;
         }
         if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))
-            host.GetLog().Info("numbercubes: saved the screenshot " + options.screenshot.string());
+            host.Log().Info("numbercubes: saved the screenshot " + options.screenshot.string());
         return session.Finish();
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";

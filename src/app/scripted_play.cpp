@@ -30,7 +30,7 @@ host::Vec2 ScreenDirection(SlideDirection direction) {
 // --- ScriptedPlay --------------------------------------------------------------------
 
 ScriptedPlay::ScriptedPlay(host::Host& host, const LevelWatch& watch)
-    : host_(host), watch_(watch), finger_(host.Input()), waitingSince_(host.GetTime().RealTimeSinceStartup()) {}
+    : host_(host), watch_(watch), finger_(host.Input()), waitingSince_(host.Time().RealTimeSinceStartup()) {}
 
 void ScriptedPlay::Step() {
     if (finished_) return;
@@ -42,12 +42,12 @@ void ScriptedPlay::Step() {
     if (finger_.Busy()) {
         Progressed();
         finger_.Step();
-    } else if (!finished_ && host_.GetTime().RealTimeSinceStartup() - waitingSince_ > kPatienceSeconds) {
+    } else if (!finished_ && host_.Time().RealTimeSinceStartup() - waitingSince_ > kPatienceSeconds) {
         Fail(fmt::format("the game did not get ready for the next step within {} seconds", kPatienceSeconds));
     }
 }
 
-void ScriptedPlay::Progressed() { waitingSince_ = host_.GetTime().RealTimeSinceStartup(); }
+void ScriptedPlay::Progressed() { waitingSince_ = host_.Time().RealTimeSinceStartup(); }
 
 void ScriptedPlay::Fail(std::string why) {
     failure_ = std::move(why);
@@ -92,14 +92,14 @@ void MoveScript::Decide() {
     }
     if (!PlaySwipes()) return;
     if (watch_.Verdict() == LevelVerdict::Playing) {
-        host_.GetLog().Info("MoveScript: every move is played; the level goes on");
+        host_.Log().Info("MoveScript: every move is played; the level goes on");
         Finish();
         return;
     }
     if (!watch_.ShownEndPanelButton()) return;
     if (SwipesLeft() > 0)
-        host_.GetLog().Info(fmt::format("MoveScript: the level was decided with {} moves left", SwipesLeft()));
-    host_.GetLog().Info(watch_.Verdict() == LevelVerdict::Won ? "MoveScript: the success panel is shown"
+        host_.Log().Info(fmt::format("MoveScript: the level was decided with {} moves left", SwipesLeft()));
+    host_.Log().Info(watch_.Verdict() == LevelVerdict::Won ? "MoveScript: the success panel is shown"
                                                               : "MoveScript: the fail panel is shown");
     Finish();
 }
@@ -129,7 +129,7 @@ std::optional<std::vector<SlideDirection>> Autoplay::SolveCurrentLevel() {
         Fail(fmt::format("level {} ({}): {}", index, prefab->AssetPath(), solved.Describe()));
         return std::nullopt;
     }
-    host_.GetLog().Info(fmt::format("Autoplay: level {} ({}): {}", index, prefab->AssetPath(), solved.Describe()));
+    host_.Log().Info(fmt::format("Autoplay: level {} ({}): {}", index, prefab->AssetPath(), solved.Describe()));
     return solutions_[index] = solved.swipes;
 }
 

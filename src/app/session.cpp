@@ -55,7 +55,7 @@ RecordingHeader Session::HeaderFor(host::Host& host, const AppOptions& options, 
     header.seed = seed;
     header.frameDuration = options.frameDuration;
     header.level = options.level;
-    header.development = host.GetPlatform().IsDevelopmentBuild();
+    header.development = host.Platform().IsDevelopmentBuild();
     header.screen = CurrentScreen(host);
     header.progress = ReadStoredProgress(host);
     return header;
@@ -74,17 +74,17 @@ bool Session::Start() {
         const RecordingHeader& header = replay_->header;
         ApplyScreen(host_, header.screen);
         if (ReadStoredProgress(host_) != header.progress)
-            host_.GetLog().Warning(
+            host_.Log().Warning(
                 "numbercubes: the preference file's progress is not the recorded run's; the replay may take another "
                 "course");
-        if (replay_->cutLastLine) host_.GetLog().Warning("numbercubes: " + *replay_->cutLastLine);
+        if (replay_->cutLastLine) host_.Log().Warning("numbercubes: " + *replay_->cutLastLine);
         if (replay_->endFrame) {
             replayEnd_ = *replay_->endFrame;
         } else {
             // Recorded frames stay far below the top of the range: the sum cannot overflow.
             static_assert(kLastRecordableFrame < std::numeric_limits<std::int64_t>::max() - kFramesAfterAnUnendedRecording);
             replayEnd_ = (replay_->events.empty() ? 0 : replay_->events.back().frame) + kFramesAfterAnUnendedRecording;
-            host_.GetLog().Warning(fmt::format(
+            host_.Log().Warning(fmt::format(
                 "numbercubes: the recording has no end (its run did not exit cleanly); replaying to frame {}",
                 replayEnd_));
         }
@@ -97,7 +97,7 @@ bool Session::Start() {
         RecordingWriter* recorder = recorder_.get();
         host::Host* host = &host_;
         host_.Input().SetRoutingObserver([recorder, host](const host::PointerEvent& event) {
-            recorder->Event({host->GetTime().FrameCount(), event});
+            recorder->Event({host->Time().FrameCount(), event});
         });
     }
     if (!startUp_.Begin()) return false;
@@ -118,7 +118,7 @@ bool Session::BetweenFrames() {
     if (options_.exitOnLevelEnd && outcome_->Outcome() != LevelOutcome::Playing &&
         outcome_->SecondsSinceEnd() >= kSecondsShownAfterLevelEnd)
         return false;
-    const std::int64_t frame = host_.GetTime().FrameCount();
+    const std::int64_t frame = host_.Time().FrameCount();
     if (replay_) {
         if (frame >= replayEnd_) return false;
         const auto& events = replay_->events;
@@ -138,7 +138,7 @@ bool Session::BetweenFrames() {
 }
 
 float Session::NextFrameDuration(float measured) {
-    const std::int64_t next = host_.GetTime().FrameCount() + 1;
+    const std::int64_t next = host_.Time().FrameCount() + 1;
     if (replay_) {
         // The window, if any, has just taken its own size: routing follows the recorded screen.
         ApplyScreen(host_, ScreenAt(*replay_, next));
@@ -167,12 +167,12 @@ int Session::Finish() {
     if (watch_) watch_->Update();
     if (recorder_) {
         host_.Input().SetRoutingObserver({});
-        recorder_->End(host_.GetTime().FrameCount());
+        recorder_->End(host_.Time().FrameCount());
     }
     const std::string line = OutcomeLine();
     std::cout << line << std::endl;
     if (failure_) {
-        host_.GetLog().Error("numbercubes: " + *failure_);
+        host_.Log().Error("numbercubes: " + *failure_);
         std::cerr << "numbercubes: " << *failure_ << "\n";
         return 1;
     }

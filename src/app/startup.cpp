@@ -19,7 +19,7 @@ namespace LM = Lumfield::Ostrel::Common::LevelManagement;
 namespace {
 
 void Refuse(host::Host& host, const std::string& why) {
-    host.GetLog().Error("numbercubes: " + why);
+    host.Log().Error("numbercubes: " + why);
     std::cerr << "numbercubes: " << why << "\n";
 }
 
@@ -28,7 +28,7 @@ void CreateDebugMenuTrigger(host::Host& host) {
     try {
         Lumfield::Ostrel::Common::DebugMenuSecretTrigger::CreateAtStartup(host);
     } catch (const std::exception& e) {
-        host.GetLog().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
+        host.Log().Error(std::string("DebugMenuSecretTrigger: the trigger could not be created: ") + e.what());
     }
 }
 
@@ -38,7 +38,7 @@ bool StartUp::Begin() {
     try {
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
     } catch (const std::exception& e) {
-        host_.GetLog().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
+        host_.Log().Error(std::string("Bootstrapper: start-up failed: ") + e.what());
         std::cerr << "numbercubes: start-up failed: " << e.what() << "\n";
         return false;
     }
@@ -56,7 +56,7 @@ bool StartUp::Begin() {
         Refuse(host_, "the asset folder's BuildList.json lists no scene at build position 0");
         return false;
     }
-    host_.GetLog().Info("numbercubes: loading the first scene, " + firstScene);
+    host_.Log().Info("numbercubes: loading the first scene, " + firstScene);
     host::Host* host = &host_;
     host_.Scenes().LoadSceneAsync(0)->OnCompleted([host](host::SceneOperation& operation) {
         if (operation.Succeeded()) CreateDebugMenuTrigger(*host);
@@ -71,7 +71,7 @@ void StartUp::BetweenFrames() {
         starter->SetEnabled(false);
         LM::Loaders::ILevelLoader* loader = LM::LevelServiceLocator::Instance().ActiveLoader();
         if (!loader) return;
-        host_.GetLog().Info(fmt::format("numbercubes: --level {}: the game starts at that level", *firstLevel_));
+        host_.Log().Info(fmt::format("numbercubes: --level {}: the game starts at that level", *firstLevel_));
         loader->LoadFirstLevelWithIndex(*firstLevel_);
         firstLevel_.reset();
         return;

@@ -59,7 +59,7 @@ int main() {
         app::MountAssets(host, options, "/");
         run->canvas = std::make_unique<platform::web::WebCanvas>("#canvas");
         run->renderer = std::make_unique<platform::gl::SceneRenderer>(platform::gl::GlslDialect::Es300, NC_DEFAULT_FONT);
-        run->storage = std::make_unique<platform::web::BrowserStorage>(host.GetLog(), options.preferences);
+        run->storage = std::make_unique<platform::web::BrowserStorage>(host.Log(), options.preferences);
         run->session = std::make_unique<app::Session>(host, options, std::nullopt);
         app::Session& session = *run->session;
         if (!session.Start()) return Fail("the game's assets do not load (see the console)");

@@ -66,7 +66,7 @@ bool Host::HasCurrent() { return g_current != nullptr; }
 
 RunState& RunningHostState() { return Host::Current().PerRun(); }
 
-Log& RunningHostLog() { return Host::Current().GetLog(); }
+Log& RunningHostLog() { return Host::Current().Log(); }
 
 bool HasRunningHost() { return Host::HasCurrent(); }
 

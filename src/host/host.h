@@ -89,11 +89,11 @@ public:
     static Host& Current();
     static bool HasCurrent();
 
-    Time& GetTime() { return time_; }
-    Log& GetLog() { return log_; }
+    host::Time& Time() { return time_; }
+    host::Log& Log() { return log_; }
     PreferenceStore& Preferences() { return preferences_; }
-    Platform& GetPlatform() { return platform_; }
-    Random& GetRandom() { return random_; }
+    host::Platform& Platform() { return platform_; }
+    host::Random& Random() { return random_; }
     SceneManager& Scenes() { return scenes_; }
     PhysicsWorld& Physics() { return physics_; }
     InputSystem& Input() { return input_; }
@@ -196,10 +196,10 @@ private:
 
     // Declared in the order the parts need each other.
     HostOptions options_;
-    Log log_;
-    Platform platform_;
-    Random random_;
-    Time time_;
+    host::Log log_;
+    host::Platform platform_;
+    host::Random random_;
+    host::Time time_;
     PreferenceStore preferences_;
     FramePhase phase_ = FramePhase::Idle;
     CallbackGuard callbacks_;

@@ -37,7 +37,7 @@ protected:
         host::HostOptions options = testing_support::QuietOptions(temp_ / "p.json");
         options.developmentBuild = development;
         host_.emplace(options);
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Assets().Mount(testing_support::ShippedAssets());
         startUp_.emplace(*host_, level);
         ASSERT_TRUE(startUp_->Begin());

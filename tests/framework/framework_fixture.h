@@ -23,7 +23,7 @@ class FrameworkTest : public ::testing::Test {
 protected:
     explicit FrameworkTest(host::HostOptions options = QuietOptions()) {
         host_ = std::make_unique<host::Host>(std::move(options));
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
     }
     ~FrameworkTest() override { host_.reset(); }
 

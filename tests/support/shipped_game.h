@@ -35,7 +35,7 @@ public:
     // The default window of the front end, 540 x 960 at its fallback density.
     explicit ShippedGame(host::Vec2 screen = host::Vec2(540.0f, 960.0f), float dpi = 160.0f) {
         host_.emplace(QuietOptions(temp_.Path() / "preferences.json"));
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Input().GetScreen().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         host_->Input().GetScreen().SetDpi(dpi);
         host_->Assets().Mount(ShippedAssets());

@@ -4,10 +4,10 @@
 
 namespace Lumfield::Ostrel::Common::Core {
 
-void DebugLogger::WriteInfo(std::string_view text) { host::Host::Current().GetLog().Info(text); }
+void DebugLogger::WriteInfo(std::string_view text) { host::Host::Current().Log().Info(text); }
 
-void DebugLogger::Warning(std::string_view text) { host::Host::Current().GetLog().Warning(text); }
+void DebugLogger::Warning(std::string_view text) { host::Host::Current().Log().Warning(text); }
 
-void DebugLogger::Error(std::string_view text) { host::Host::Current().GetLog().Error(text); }
+void DebugLogger::Error(std::string_view text) { host::Host::Current().Log().Error(text); }
 
 }  // namespace Lumfield::Ostrel::Common::Core

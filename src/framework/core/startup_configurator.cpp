@@ -12,16 +12,16 @@ void StartupConfigurator::Init() { ApplyPreset(ChoosePreset()); }
 
 host::Ref<StartupConfigurationPreset> StartupConfigurator::ChoosePreset() const {
     host::Host& host = GetHost();
-    const host::PlatformId platform = host.GetPlatform().Id();
+    const host::PlatformId platform = host.Platform().Id();
     if (const auto it = platformPresets.find(platform); it != platformPresets.end()) {
-        host.GetLog().Info(fmt::format("{}: using platform preset for {}", TypeName, host::PlatformName(platform)));
+        host.Log().Info(fmt::format("{}: using platform preset for {}", TypeName, host::PlatformName(platform)));
         return it->second;
     }
-    if (host.GetPlatform().IsAuthoringTool() && editorPreset) {
-        host.GetLog().Info(fmt::format("{}: using editorPreset", TypeName));
+    if (host.Platform().IsAuthoringTool() && editorPreset) {
+        host.Log().Info(fmt::format("{}: using editorPreset", TypeName));
         return editorPreset;
     }
-    host.GetLog().Warning(fmt::format("{}: using fallbackPreset", TypeName));
+    host.Log().Warning(fmt::format("{}: using fallbackPreset", TypeName));
     return fallbackPreset;
 }
 
@@ -31,7 +31,7 @@ void StartupConfigurator::ApplyPreset(const host::Ref<StartupConfigurationPreset
             "{}: the chosen preset is missing! Assign a StartupConfigurationPreset to fallbackPreset and to every "
             "entry of platformPresets.",
             TypeName));
-    GetHost().GetPlatform().SetTargetFrameRate(config->TargetFrameRate());
+    GetHost().Platform().SetTargetFrameRate(config->TargetFrameRate());
 }
 
 const host::TypeDescription& StartupConfigurator::Describe() {

@@ -50,7 +50,7 @@ float SinglePointerInputHandler::ScreenDensity() {
     bool& warned = GetHost().PerRun().Get<DensityWarning>().given;
     if (usable != reported && !warned) {
         warned = true;
-        GetHost().GetLog().Warning(fmt::format("{}: the screen reports no usable density ({} dpi); assuming {} dpi",
+        GetHost().Log().Warning(fmt::format("{}: the screen reports no usable density ({} dpi); assuming {} dpi",
                                                Utility::Extensions::GetFormattedName(typeid(*this)), reported,
                                                kFallbackScreenDensity));
     }

@@ -49,7 +49,7 @@ protected:
         ModuleManagement::SingletonModule<TDatabase>::Init();
         const std::int32_t count = LevelCount();
         if (count <= 0)
-            this->GetHost().GetLog().Error(fmt::format(
+            this->GetHost().Log().Error(fmt::format(
                 "{0}: Level count is {1}. Did you forget to register your levels on the level database?",
                 FormattedBaseLogPrefix(), count));
     }

@@ -133,9 +133,9 @@ protected:
     void InitSecondPass() override;
 
     // To the log of the host that holds this loader.
-    void LogInfo(std::string_view text) const { this->GetHost().GetLog().Info(text); }
-    void LogWarning(std::string_view text) const { this->GetHost().GetLog().Warning(text); }
-    void LogError(std::string_view text) const { this->GetHost().GetLog().Error(text); }
+    void LogInfo(std::string_view text) const { this->GetHost().Log().Info(text); }
+    void LogWarning(std::string_view text) const { this->GetHost().Log().Warning(text); }
+    void LogError(std::string_view text) const { this->GetHost().Log().Error(text); }
 
 private:
     using Self = LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime>;
@@ -538,7 +538,7 @@ host::Task<void> LevelLoader<TLoader, TDatabase, TLevelInDatabase, TLevelRuntime
     host::Ref<Self> self, TLevelRuntime previousLevelRuntime) {
     // A destruction asked for during a frame happens at that frame's end; one
     // asked for between frames at the end of the next.
-    const host::Time& time = self->GetHost().GetTime();
+    const host::Time& time = self->GetHost().Time();
     const std::int64_t lastFrame = time.FrameCount() + kUnloadWaitFrames;
     auto goneOrTooLate = [self, previousLevelRuntime, lastFrame, &time] {
         return !self || !self->IsRuntimeLevelValid(previousLevelRuntime) || time.FrameCount() >= lastFrame;

@@ -70,12 +70,12 @@ ProgressionManager& LevelServiceLocator::RequireActiveProgressionManager(std::st
 // registered keeps its slot even once its asset is gone (it is then reported
 // as absent by ActiveLoader/ActiveDatabase, never handed out).
 void LevelServiceLocator::RegisterActiveLoader(Loaders::ILevelLoader& levelLoader) {
-    Register(GetHost().GetLog(), "level loader", "level loaders", activeLoader_.service == &levelLoader, activeLoader_.service != nullptr,
+    Register(GetHost().Log(), "level loader", "level loaders", activeLoader_.service == &levelLoader, activeLoader_.service != nullptr,
              levelLoader, [&] { activeLoader_ = {&levelLoader, ModuleOf(levelLoader)}; });
 }
 
 void LevelServiceLocator::RegisterActiveDatabase(Databases::ILevelDatabase& levelDatabase) {
-    Register(GetHost().GetLog(), "level database", "level databases", activeDatabase_.service == &levelDatabase,
+    Register(GetHost().Log(), "level database", "level databases", activeDatabase_.service == &levelDatabase,
              activeDatabase_.service != nullptr, levelDatabase,
              [&] { activeDatabase_ = {&levelDatabase, ModuleOf(levelDatabase)}; });
 }
@@ -84,7 +84,7 @@ void LevelServiceLocator::RegisterActiveDatabase(Databases::ILevelDatabase& leve
 // destroyed counts as absent, so a new one may register.
 void LevelServiceLocator::RegisterActiveProgressionManager(ProgressionManager& progressionManager) {
     const bool isSame = activeProgressionManager_.Get() == &progressionManager;
-    Register(GetHost().GetLog(), "progression manager", "progression managers", isSame, activeProgressionManager_.IsAlive(),
+    Register(GetHost().Log(), "progression manager", "progression managers", isSame, activeProgressionManager_.IsAlive(),
              progressionManager, [&] { activeProgressionManager_ = host::Ref<ProgressionManager>(&progressionManager); });
 }
 

@@ -52,14 +52,14 @@ void ProgressionManager::HandleLevelComplete(bool isSuccess, std::int32_t score,
     // The locator's slots are filled at start-up; an empty one is an
     // authoring error of the module registry.
     Loaders::ILevelLoader& loader = LevelServiceLocator::Instance().RequireActiveLoader(TypeName);
-    const bool safetyChecks = canPerformSafetyChecks.value_or(!host.GetPlatform().IsAuthoringTool());
+    const bool safetyChecks = canPerformSafetyChecks.value_or(!host.Platform().IsAuthoringTool());
     if (safetyChecks) {
         if (!loader.HasFirstLevelOfTheSessionLoaded()) {
-            host.GetLog().Error("ProgressionManager: Cannot handle level complete, no levels are loaded yet!");
+            host.Log().Error("ProgressionManager: Cannot handle level complete, no levels are loaded yet!");
             return;
         }
         if (didHandleCompleteForCurrentLevel_) {
-            host.GetLog().Warning(fmt::format("{0}: Complete of level {1} already handled! Ignoring.", TypeName,
+            host.Log().Warning(fmt::format("{0}: Complete of level {1} already handled! Ignoring.", TypeName,
                                               loader.CurrentLevelIndex()));
             return;
         }

@@ -42,7 +42,7 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
 LevelManagement::Loaders::ILevelLoader* ActiveLoader(host::Host& host, std::string_view operation) {
     LevelManagement::Loaders::ILevelLoader* loader = LevelManagement::LevelServiceLocator::Instance().ActiveLoader();
     if (!loader)
-        host.GetLog().Warning(fmt::format("{}: {}: no level loader is registered; nothing is loaded", kTypeName, operation));
+        host.Log().Warning(fmt::format("{}: {}: no level loader is registered; nothing is loaded", kTypeName, operation));
     return loader;
 }
 
@@ -74,7 +74,7 @@ bool DebugMenu::UIEnabled() { return !host::Host::HasCurrent() || host::Host::Cu
 void DebugMenu::OnCreate() {
     canvas = GetComponent<host::Canvas>();
     if (pauseGame) {
-        host::Time& time = GetHost().GetTime();
+        host::Time& time = GetHost().Time();
         oldTimeScale = time.TimeScale();
         time.SetTimeScale(0.0f);
     }
@@ -83,13 +83,13 @@ void DebugMenu::OnCreate() {
 
 void DebugMenu::OnStart() {
     if (!levelDropdown) {
-        GetHost().GetLog().Warning(fmt::format("{}: no levelDropdown is assigned; the levels are not listed", kTypeName));
+        GetHost().Log().Warning(fmt::format("{}: no levelDropdown is assigned; the levels are not listed", kTypeName));
         return;
     }
     const LevelManagement::Databases::ILevelDatabase* database =
         LevelManagement::LevelServiceLocator::Instance().ActiveDatabase();
     if (!database) {
-        GetHost().GetLog().Warning(
+        GetHost().Log().Warning(
             fmt::format("{}: no level database is registered; the level list stays empty", kTypeName));
         levelDropdown->ClearOptions();
         return;
@@ -104,7 +104,7 @@ void DebugMenu::OnStart() {
 }
 
 void DebugMenu::OnDestroy() {
-    if (pauseGame) GetHost().GetTime().SetTimeScale(oldTimeScale);
+    if (pauseGame) GetHost().Time().SetTimeScale(oldTimeScale);
     EventBus::EventBus<DebugMenuClosedEvent>::Emit(this, DebugMenuClosedEvent(this));
 }
 
@@ -124,7 +124,7 @@ void DebugMenu::LoadLevelWithIndex() {
     const std::string& text = options.at(static_cast<std::size_t>(levelDropdown->Value()));
     const std::optional<std::int32_t> number = ParseDecimal(text);
     if (!number) {
-        GetHost().GetLog().Warning(
+        GetHost().Log().Warning(
             fmt::format("{}: the selected level option '{}' is not a decimal whole number; no level is loaded",
                         kTypeName, text));
         return;

@@ -28,11 +28,11 @@ const host::TypeDescription& DebugMenuSecretTrigger::Describe() {
 }
 
 host::SceneObject* DebugMenuSecretTrigger::CreateAtStartup(host::Host& host) {
-    const host::Platform& platform = host.GetPlatform();
+    const host::Platform& platform = host.Platform();
     if (!platform.IsAuthoringTool() && !platform.IsDevelopmentBuild()) return nullptr;
     const host::Template* trigger = host.Assets().Load<host::Template>(kTriggerResource);
     if (!trigger) {
-        host.GetLog().Warning(fmt::format("{}: no \"{}\" resource was found; the debug menu cannot be opened", kTypeName,
+        host.Log().Warning(fmt::format("{}: no \"{}\" resource was found; the debug menu cannot be opened", kTypeName,
                                           kTriggerResource));
         return nullptr;
     }
@@ -43,12 +43,12 @@ void DebugMenuSecretTrigger::OnCreate() {
     // A count below 1 is never reached (a tap makes the queue hold one), so
     // such a trigger never opens the menu; the author hears why.
     if (clickCount < 1) {
-        GetHost().GetLog().Error(fmt::format(
+        GetHost().Log().Error(fmt::format(
             "{}: clickCount must be at least 1 (it is {}); these taps never open the debug menu", kTypeName, clickCount));
     }
     host::SceneObject& object = GetSceneObject();
     if (object.Parent()) {
-        GetHost().GetLog().Warning(fmt::format(
+        GetHost().Log().Warning(fmt::format(
             "{}: '{}' is not a root object, so it does not survive scene loads", kTypeName, object.Name()));
     } else {
         GetHost().Scenes().MarkPersistent(object);
@@ -83,7 +83,7 @@ host::Vec2 DebugMenuSecretTrigger::CornerPoint() const {
 
 void DebugMenuSecretTrigger::OnUpdate() {
     host::Host& host = GetHost();
-    const float now = host.GetTime().UnscaledTime();
+    const float now = host.Time().UnscaledTime();
     const host::InputSystem& input = host.Input();
     if (input.PrimaryPointerWentDown() && glm::distance(input.PrimaryPointerPosition(), CornerPoint()) < radius) {
         _clickTimers.push_back(now);
@@ -100,7 +100,7 @@ void DebugMenuSecretTrigger::OpenDebugMenu() {
     const host::Template* menu = assets.Load<host::Template>(kOverrideMenuResource);
     if (!menu) menu = assets.Load<host::Template>(kDefaultMenuResource);
     if (!menu) {
-        GetHost().GetLog().Error(
+        GetHost().Log().Error(
             fmt::format("{}: no \"{}\" resource was found; the debug menu cannot open", kTypeName, kDefaultMenuResource));
         return;
     }

@@ -58,7 +58,7 @@ void MenuManager::OnCreate() {
 
 void MenuManager::OpenMenu(Menu<>* menu) {
     if (!menu || !menu->IsAlive()) {
-        GetHost().GetLog().Warning("MenuManager: OpenMenu was given no menu; nothing changes");
+        GetHost().Log().Warning("MenuManager: OpenMenu was given no menu; nothing changes");
         return;
     }
     if (_activeMenu.Get() == menu) return;
@@ -67,7 +67,7 @@ void MenuManager::OpenMenu(Menu<>* menu) {
     // game.
     for (int round = 0; _activeMenu && _activeMenu.Get() != menu; ++round) {
         if (round == kMaxCloseRounds) {
-            GetHost().GetLog().Warning("MenuManager: close listeners kept opening menus; " +
+            GetHost().Log().Warning("MenuManager: close listeners kept opening menus; " +
                                        _activeMenu->ObjectName() + " stays open instead of " + menu->ObjectName());
             return;
         }

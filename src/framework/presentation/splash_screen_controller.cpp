@@ -31,7 +31,7 @@ void SplashScreenController::HandleLifetimeStage(SplashScreenLifetimeStage lifet
     EventBus::EventBus<Events::SplashScreenLifetimeEvent>::Emit(this, Events::SplashScreenLifetimeEvent(lifetimeStage));
     for (const host::Ref<host::Template>& prefab : Config().GetPrefabsToInstantiate(lifetimeStage)) {
         if (!prefab) {
-            GetHost().GetLog().Warning(fmt::format("{}: an entry of the {} templates is empty; skipped", kTypeName,
+            GetHost().Log().Warning(fmt::format("{}: an entry of the {} templates is empty; skipped", kTypeName,
                                                    Utility::SummaryText(lifetimeStage)));
             continue;
         }
@@ -39,7 +39,7 @@ void SplashScreenController::HandleLifetimeStage(SplashScreenLifetimeStage lifet
     }
 }
 
-float SplashScreenController::RealTime() const { return GetHost().GetTime().RealTimeSinceStartup(); }
+float SplashScreenController::RealTime() const { return GetHost().Time().RealTimeSinceStartup(); }
 
 host::TweenHandle SplashScreenController::FadeLogo(float to, float duration, host::Ease ease) {
     const host::Ref<host::CanvasGroup> group = logo;
@@ -54,7 +54,7 @@ host::TweenHandle SplashScreenController::FadeLogo(float to, float duration, hos
 
 host::Task<void> SplashScreenController::RunSplash() {
     if (!logo)
-        GetHost().GetLog().Warning(fmt::format("{}: no logo is assigned; the splash runs without one", kTypeName));
+        GetHost().Log().Warning(fmt::format("{}: no logo is assigned; the splash runs without one", kTypeName));
 
     HandleLifetimeStage(SplashScreenLifetimeStage::BeforeFadeIn);
     if (logo) logo->SetAlpha(0.0f);
@@ -80,7 +80,7 @@ void SplashScreenController::LoadNextScene() {
     std::string path;
     switch (behaviour) {
         case SplashSceneLoadBehaviour::Disabled:
-            host.GetLog().Info(fmt::format("{0}: {1} is {2}. Will not perform any scene load operations.", kTypeName,
+            host.Log().Info(fmt::format("{0}: {1} is {2}. Will not perform any scene load operations.", kTypeName,
                                            "SceneLoadBehaviour", "Disabled"));
             return;
         case SplashSceneLoadBehaviour::CustomScene: path = Config().SceneToLoad().ScenePath(); break;
@@ -90,14 +90,14 @@ void SplashScreenController::LoadNextScene() {
                                                                       static_cast<std::int32_t>(behaviour));
     }
     if (path.empty()) {
-        host.GetLog().Error(fmt::format("{}: {} is {}, but {}; no scene is loaded.", kTypeName, "SceneLoadBehaviour",
+        host.Log().Error(fmt::format("{}: {} is {}, but {}; no scene is loaded.", kTypeName, "SceneLoadBehaviour",
                                         Utility::SummaryText(behaviour),
                                         behaviour == SplashSceneLoadBehaviour::CustomScene
                                             ? "SceneToLoad is not set"
                                             : "the build list has no scene at position 1"));
         return;
     }
-    host.GetLog().Info(fmt::format("{0}: {1} is {2}. Will load scene at {3}.", kTypeName, "SceneLoadBehaviour",
+    host.Log().Info(fmt::format("{0}: {1} is {2}. Will load scene at {3}.", kTypeName, "SceneLoadBehaviour",
                                    Utility::SummaryText(behaviour), path));
     host.Scenes().LoadSceneAsync(path);
 }

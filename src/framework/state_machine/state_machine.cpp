@@ -48,12 +48,12 @@ void StateMachine::TransitionToNextState() {
 }
 
 void StateMachine::OnCreate() {
-    if (states.empty()) GetHost().GetLog().Error("StateMachine: " + ObjectName() + " has no states");
+    if (states.empty()) GetHost().Log().Error("StateMachine: " + ObjectName() + " has no states");
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (State* state = states[i].Get()) {
             state->Setup(*this);
         } else {
-            GetHost().GetLog().Error("StateMachine: state " + std::to_string(i) + " of " + ObjectName() +
+            GetHost().Log().Error("StateMachine: state " + std::to_string(i) + " of " + ObjectName() +
                                      " is missing");
         }
     }

@@ -56,7 +56,7 @@ Tween& BaseTweenSettings::Apply(Tween& tween) const {
         tween.SetEase(ToEaseCurve(host::AnimationCurve(curve)));
     } else {
         if (customCurve)
-            host::Host::Current().GetLog().Warning(
+            host::Host::Current().Log().Warning(
                 "BaseTweenSettings: customCurve is set but the curve has no keys; using the ease instead");
         tween.SetEase(ease);
     }

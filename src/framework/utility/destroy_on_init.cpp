@@ -10,10 +10,10 @@ void DestroyOnInit::PerformAction() {
     host::Host& host = GetHost();
     const std::string& name = object.Name();
     if (immediate) {
-        host.GetLog().Warning("DestroyOnInit: calling DestroyImmediate on " + name + " gameObject.");
+        host.Log().Warning("DestroyOnInit: calling DestroyImmediate on " + name + " gameObject.");
         host.DestroyImmediate(object);
     } else {
-        host.GetLog().Warning("DestroyOnInit: calling Destroy on " + name + " gameObject.");
+        host.Log().Warning("DestroyOnInit: calling Destroy on " + name + " gameObject.");
         host.Destroy(object);
     }
 }

@@ -11,7 +11,7 @@ namespace Lumfield::Ostrel::Common::Utility::Utils {
 
 namespace {
 
-host::Random& Random() { return host::Host::Current().GetRandom(); }
+host::Random& Random() { return host::Host::Current().Random(); }
 
 bool Contains(std::span<const std::int32_t> values, std::int32_t value) {
     return std::find(values.begin(), values.end(), value) != values.end();

@@ -10,7 +10,7 @@ namespace {
 host::RoutineHandle StartOnSurrogate(host::Component* surrogate, host::Task<void> routine, const char* name) {
     if (!surrogate) {
         if (host::Host::HasCurrent())
-            host::Host::Current().GetLog().Warning(std::string(name) +
+            host::Host::Current().Log().Warning(std::string(name) +
                                                    ": the host is shutting down; the routine was not started.");
         return {};
     }

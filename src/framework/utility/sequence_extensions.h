@@ -132,7 +132,7 @@ template <IndexedList L>
 std::int32_t GetRandomIndex(const L& list) {
     const std::int32_t count = detail::CountOf(list);
     if (count == 0) throw Core::InvalidOperationError(Core::kSequenceContainsNoElements);
-    return host::Host::Current().GetRandom().Range(0, count);
+    return host::Host::Current().Random().Range(0, count);
 }
 
 template <IndexedList L>

@@ -33,7 +33,7 @@ namespace Vector3Utility {
 host::Vec3 Divide(host::Vec3 a, host::Vec3 b) { return a / b; }
 
 host::Vec3 GetRandomXZUnit() {
-    const host::Vec2 point = host::Host::Current().GetRandom().InsideUnitCircle();
+    const host::Vec2 point = host::Host::Current().Random().InsideUnitCircle();
     return {point.x, 0.0f, point.y};
 }
 

@@ -14,7 +14,7 @@ host::Task<void> MoveCommand::ExecuteAsync() {
     if (!_player) co_return;
     host::Vec3 pos = _player->GetTransform().Position();
     while (glm::distance(pos, _targetPos) > kArrived) {
-        const float step = _player->Speed() * _player->GetHost().GetTime().DeltaTime();
+        const float step = _player->Speed() * _player->GetHost().Time().DeltaTime();
         const host::Vec3 toTarget = _targetPos - pos;
         const float remaining = glm::length(toTarget);
         pos = remaining <= step ? _targetPos : pos + toTarget * (step / remaining);

@@ -29,7 +29,7 @@ void NumberHolder::UpdateNumberLabel() {
         label->SetText(fmt::format(fmt::runtime(format), number));
     } catch (const fmt::format_error& e) {
         // Authored content: show the number rather than nothing.
-        GetHost().GetLog().Warning("NumberHolder: the format \"" + format + "\" of " + ObjectName() +
+        GetHost().Log().Warning("NumberHolder: the format \"" + format + "\" of " + ObjectName() +
                                    " is not usable (" + e.what() + "); showing the plain number");
         label->SetText(fmt::format("{}", number));
     }

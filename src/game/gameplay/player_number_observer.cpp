@@ -39,7 +39,7 @@ void PlayerNumberObserver::OnPLayerNumberChanged(host::Object* /*sender*/, Playe
 void PlayerNumberObserver::ReportBadContentOnce(const std::string& problem) {
     if (_reportedBadContent) return;
     _reportedBadContent = true;
-    GetHost().GetLog().Error("PlayerNumberObserver: " + ObjectName() + " " + problem);
+    GetHost().Log().Error("PlayerNumberObserver: " + ObjectName() + " " + problem);
 }
 
 const host::TypeDescription& PlayerNumberObserver::Describe() {

@@ -59,7 +59,7 @@ void PlayerPresenter::OnSwipe(host::Vec2 swipeDirection) {
 
 void PlayerPresenter::OnUpdate() {
     if (!(_slideMemoryTimer > 0.0f)) return;
-    _slideMemoryTimer -= GetHost().GetTime().DeltaTime();
+    _slideMemoryTimer -= GetHost().Time().DeltaTime();
     if (_invoker.Executing()) return;
     _slideMemoryTimer = std::numeric_limits<float>::lowest();
     PerformSlide(_swipeMemory);
@@ -69,7 +69,7 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     Player& slider = *player;
     NumberCubes::NumberHolder* playerHolder = slider.NumberHolder();
     if (!playerHolder) {
-        GetHost().GetLog().Error("PlayerPresenter: the player " + slider.ObjectName() + " has no NumberHolder");
+        GetHost().Log().Error("PlayerPresenter: the player " + slider.ObjectName() + " has no NumberHolder");
         return;
     }
     const GameConfig& config = GameConfig::Instance();
@@ -109,7 +109,7 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
 
         NumberOperator* op = hit.collider->GetSceneObject().GetComponent<NumberOperator>();
         if (!op) {
-            GetHost().GetLog().Error("PlayerPresenter: " + hit.collider->ObjectName() +
+            GetHost().Log().Error("PlayerPresenter: " + hit.collider->ObjectName() +
                                      " is tagged as a number operator but has no NumberOperator; passed over");
             continue;
         }

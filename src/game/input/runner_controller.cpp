@@ -18,7 +18,7 @@ void RunnerController::OnDestroy() { _handlerConnection.Disconnect(); }
 void RunnerController::OnUpdate() {
     host::Transform& transform = GetTransform();
     host::Vec3 position = transform.Position();
-    const float t = std::clamp(lerpSpeed * GetHost().GetTime().DeltaTime(), 0.0f, 1.0f);
+    const float t = std::clamp(lerpSpeed * GetHost().Time().DeltaTime(), 0.0f, 1.0f);
     position.x += (_targetPosX - position.x) * t;
     transform.SetPosition(position);
 }

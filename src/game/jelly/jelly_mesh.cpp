@@ -11,7 +11,7 @@ void JellyMesh::OnCreate() {
     auto* holder = GetComponent<host::MeshHolder>();
     auto* renderer = GetComponent<host::MeshRenderer>();
     if (!holder || !renderer) {
-        GetHost().GetLog().Error("JellyMesh: needs a MeshHolder and a MeshRenderer on " + ObjectName());
+        GetHost().Log().Error("JellyMesh: needs a MeshHolder and a MeshRenderer on " + ObjectName());
         return;
     }
     host::Mesh& mesh = holder->GetMesh();
@@ -36,7 +36,7 @@ void JellyMesh::OnPhysicsStep() {
         // The particles were sized once; a mesh that changed its vertex
         // count can no longer be followed.
         if (!_reportedVertexCountChange)
-            GetHost().GetLog().Error("JellyMesh: the mesh of " + ObjectName() +
+            GetHost().Log().Error("JellyMesh: the mesh of " + ObjectName() +
                                      " changed its vertex count; it no longer wobbles");
         _reportedVertexCountChange = true;
         SetPhysicsStepsPaused(true);

@@ -16,7 +16,7 @@ bool OldJellyMesh::EnsureSetUp() {
     auto* meshRenderer = GetComponent<host::MeshRenderer>();
     host::Mesh* original = holder ? holder->SharedMesh() : nullptr;
     if (!original || !meshRenderer) {
-        GetHost().GetLog().Error("OldJellyMesh: needs a MeshHolder with a mesh and a MeshRenderer on " +
+        GetHost().Log().Error("OldJellyMesh: needs a MeshHolder with a mesh and a MeshRenderer on " +
                                  ObjectName());
         return false;
     }

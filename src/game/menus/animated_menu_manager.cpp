@@ -40,7 +40,7 @@ void AnimatedMenuManager::OnCreate() {
     // A manager whose level is being replaced (destroyed at the end of this
     // frame) gives way to the one the new level brings.
     if (registered && registered != this && !IsOnItsWayOut(registered->GetSceneObject())) {
-        GetHost().GetLog().Warning("AnimatedMenuManager: " + ObjectName() + " is a second manager (the first is on " +
+        GetHost().Log().Warning("AnimatedMenuManager: " + ObjectName() + " is a second manager (the first is on " +
                                    registered->ObjectName() + "); it destroys itself");
         GetHost().Destroy(*this);
         return;

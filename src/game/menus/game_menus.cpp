@@ -10,7 +10,7 @@ void TutorialGamePlayMenu::HandleFingerAnim() {
         hint->HandleFingerAnim();
         return;
     }
-    GetHost().GetLog().Error("TutorialGamePlayMenu: " + ObjectName() + " has no panel");
+    GetHost().Log().Error("TutorialGamePlayMenu: " + ObjectName() + " has no panel");
 }
 
 const host::TypeDescription& GamePlayMenu::Describe() {

@@ -28,7 +28,7 @@ std::int32_t EndGamePanelView::CurrentVirtualLevelIndex() {
 void EndGamePanelView::HandleLevelText() {
     host::TextLabel* label = levelLabel.Get();
     if (!label) {
-        GetHost().GetLog().Error("EndGamePanelView: " + ObjectName() + " has no level label");
+        GetHost().Log().Error("EndGamePanelView: " + ObjectName() + " has no level label");
         return;
     }
     if (!ActiveLoader("EndGamePanelView")) return;
@@ -39,7 +39,7 @@ void EndGamePanelView::HandleLevelText() {
 void EndGamePanelView::AddClickAction(void (*action)()) {
     host::Button* target = button.Get();
     if (!target) {
-        GetHost().GetLog().Error("EndGamePanelView: " + ObjectName() + " has no button");
+        GetHost().Log().Error("EndGamePanelView: " + ObjectName() + " has no button");
         return;
     }
     target->OnClick().AddListener(action);

@@ -14,7 +14,7 @@ const LevelRule* LevelRuleLabel::FindRule() const {
 void LevelRuleLabel::OnCreate() {
     host::TextLabel* shown = label.Get();
     if (!shown) {
-        GetHost().GetLog().Error("LevelRuleLabel: " + ObjectName() + " has no label to show the level's rule in");
+        GetHost().Log().Error("LevelRuleLabel: " + ObjectName() + " has no label to show the level's rule in");
         return;
     }
     if (const LevelRule* rule = FindRule(); rule && !rule->Text().empty()) shown->SetText(rule->Text());

@@ -8,7 +8,7 @@ namespace NumberCubes {
 void TutorialGamePlayPanel::HandleFingerAnim() {
     host::Animator* animator = fingerAnimator.Get();
     if (!animator) {
-        GetHost().GetLog().Error("TutorialGamePlayPanel: " + ObjectName() + " has no finger animator");
+        GetHost().Log().Error("TutorialGamePlayPanel: " + ObjectName() + " has no finger animator");
         return;
     }
     animator->SetTrigger(_firstCubeDestroyed);

@@ -115,11 +115,11 @@ void PlayHud::Restart() {
     _restartPending = false;
     LM::Loaders::ILevelLoader* loader = LM::LevelServiceLocator::Instance().ActiveLoader();
     if (!loader) {
-        GetHost().GetLog().Error("PlayHud: no level loader is registered; add one to the module registry");
+        GetHost().Log().Error("PlayHud: no level loader is registered; add one to the module registry");
         return;
     }
     if (loader->IsLoading()) return;
-    GetHost().GetLog().Info("PlayHud: restart");
+    GetHost().Log().Info("PlayHud: restart");
     loader->ReloadCurrentLevel();
 }
 
@@ -128,7 +128,7 @@ void PlayHud::ShowHint() {
 }
 
 void PlayHud::OnUpdate() {
-    _time += GetHost().GetTime().UnscaledDeltaTime();
+    _time += GetHost().Time().UnscaledDeltaTime();
     const bool playing = Playing();
     if (playing && GetHost().Input().KeyWentDown(host::Key::R)) Restart();
     if (_restartPending) {
@@ -223,7 +223,7 @@ void PlayHud::UpdateHint() {
                 _hintSearch = known->SearchesStarted();
                 _hintTime = 0.0f;
                 _hintPending = false;
-                if (_hint) GetHost().GetLog().Info(fmt::format("PlayHud: hint: swipe {}", DirectionLetter(*_hint)));
+                if (_hint) GetHost().Log().Info(fmt::format("PlayHud: hint: swipe {}", DirectionLetter(*_hint)));
                 break;
             case BoardAdvisor::Verdict::Stuck:  // the stuck words say it
             case BoardAdvisor::Verdict::Undecided: _hintPending = false; break;
@@ -238,7 +238,7 @@ void PlayHud::UpdateHint() {
     const bool shown = _hintShown && camera && player;
     Show(&finger->GetSceneObject(), shown);
     if (!shown) return;
-    _hintTime += GetHost().GetTime().UnscaledDeltaTime();
+    _hintTime += GetHost().Time().UnscaledDeltaTime();
     const host::Canvas* canvas = GetComponent<host::Canvas>();
     const float scale = canvas ? std::max(canvas->ScaleFactor(), 1e-4f) : 1.0f;
     const host::Vec3 at = player->GetTransform().Position();
@@ -264,7 +264,7 @@ void PlayHud::UpdateHint() {
 
 void PlayHud::UpdateEnding() {
     host::SceneObject* panel = ending.Get();
-    if (_endingLeft > 0.0f) _endingLeft -= GetHost().GetTime().UnscaledDeltaTime();
+    if (_endingLeft > 0.0f) _endingLeft -= GetHost().Time().UnscaledDeltaTime();
     const bool shown = _endingLeft > 0.0f;
     Show(panel, shown);
     if (!shown || !panel) return;

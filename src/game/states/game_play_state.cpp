@@ -16,7 +16,7 @@ void GamePlayState::OnCreate() {
     if (host::SceneObject* player = _player.Get()) {
         _destroyNotices.push_back(ListenToDestruction(*player, *this, &GamePlayState::OnPLayerDestroyed));
     } else {
-        host.GetLog().Error("GamePlayState: no object is tagged '" + config.PlayerTag +
+        host.Log().Error("GamePlayState: no object is tagged '" + config.PlayerTag +
                             "'; the level cannot be lost");
     }
     for (const host::Ref<host::SceneObject>& cube : _cubes)

@@ -21,7 +21,7 @@ void GameRunner::OnLevelCompleted(host::Object* /*sender*/, LevelCompletedEvent 
     const Lumfield::Ostrel::StateMachine::State* target =
         e.IsSuccess() ? static_cast<const Lumfield::Ostrel::StateMachine::State*>(successState.Get()) : failState.Get();
     if (!machine || !target) {
-        GetHost().GetLog().Error("GameRunner: " + ObjectName() + " lacks its " +
+        GetHost().Log().Error("GameRunner: " + ObjectName() + " lacks its " +
                                  (!machine ? "state machine" : e.IsSuccess() ? "success state" : "fail state"));
         return;
     }

@@ -27,7 +27,7 @@ protected:
         TMenu* shown = menu.Get();
         if (!manager || !shown) {
             // An authoring fault; the state is active all the same.
-            GetHost().GetLog().Error(host::SimpleTypeName(typeid(*this)) + ": cannot open its menu: " +
+            GetHost().Log().Error(host::SimpleTypeName(typeid(*this)) + ": cannot open its menu: " +
                                      (shown ? "no AnimatedMenuManager is loaded" : "no menu is set"));
             return;
         }

@@ -14,7 +14,7 @@ void TutorialGamePlayState::OnCreate() {
     host::SceneObject* first = cubes.size() > 0 ? cubes[0].Get() : nullptr;
     host::SceneObject* second = cubes.size() > 1 ? cubes[1].Get() : nullptr;
     if (!first || !second) {
-        GetHost().GetLog().Error("TutorialGamePlayState: " + ObjectName() + " needs two cubes, has " +
+        GetHost().Log().Error("TutorialGamePlayState: " + ObjectName() + " needs two cubes, has " +
                                  std::to_string((first ? 1 : 0) + (second ? 1 : 0)));
     }
     if (first)

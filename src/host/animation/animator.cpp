@@ -54,7 +54,7 @@ void Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
     const AnimatorLayer* l = Layer(layer);
     const int index = l ? l->StateIndex(stateHash) : -1;
     if (index < 0) {
-        GetHost().GetLog().Warning(
+        GetHost().Log().Warning(
             fmt::format("Animator on '{}': no state {} on layer {}", ObjectName(), stateHash, layer));
         return;
     }
@@ -80,7 +80,7 @@ AnimatorStateInfo Animator::CurrentStateInfo(int layer) const {
 void Animator::SetTrigger(std::int32_t triggerHash) {
     const AnimatorController* controller = controller_.Get();
     if (!controller || !controller->HasTrigger(triggerHash)) {
-        GetHost().GetLog().Warning(fmt::format("Animator on '{}': no trigger {}", ObjectName(), triggerHash));
+        GetHost().Log().Warning(fmt::format("Animator on '{}': no trigger {}", ObjectName(), triggerHash));
         return;
     }
     if (!IsTriggerSet(triggerHash)) triggers_.push_back(triggerHash);
@@ -93,7 +93,7 @@ bool Animator::IsTriggerSet(std::int32_t triggerHash) const {
 }
 
 void Animator::OnUpdate() {
-    const Time& time = GetHost().GetTime();
+    const Time& time = GetHost().Time();
     Update(updateMode_ == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
 }
 

@@ -67,8 +67,8 @@ void SceneManager::RegisterContent(std::string path, SceneContentBuilder builder
 
 std::shared_ptr<SceneOperation> SceneManager::Refused(const std::string& error) {
     auto operation = std::make_shared<SceneOperation>();
-    host_.GetLog().Error(error);
-    operation->Complete(false, host_.GetLog());
+    host_.Log().Error(error);
+    operation->Complete(false, host_.Log());
     return operation;
 }
 
@@ -120,7 +120,7 @@ Scene& SceneManager::PersistentScene() {
 void SceneManager::MarkPersistent(SceneObject& object) {
     if (!object.IsAlive()) return;
     if (object.Parent()) {
-        host_.GetLog().Warning("SceneManager: only root objects can survive scene loads; '" + object.Name() +
+        host_.Log().Warning("SceneManager: only root objects can survive scene loads; '" + object.Name() +
                                "' has a parent");
         return;
     }
@@ -136,7 +136,7 @@ void SceneManager::CompletePendingOperations() {
 }
 
 void SceneManager::CarryOut(Request& request) {
-    Log& log = host_.GetLog();
+    Log& log = host_.Log();
     if (request.kind == Request::Kind::Unload) {
         Scene* scene = request.target.Get();
         const bool lastOne = scenes_.size() <= 1;

@@ -82,7 +82,7 @@ std::string DescribeError(const std::exception_ptr& error) {
 void PromiseBase::ReportFailure() const noexcept {
     if (scheduler_) scheduler_->ReportFailure(*this);
     else if (Host::HasCurrent())
-        Host::Current().GetLog().Error("TaskScheduler: a task failed after its host shut down: " + DescribeError(error_));
+        Host::Current().Log().Error("TaskScheduler: a task failed after its host shut down: " + DescribeError(error_));
 }
 
 bool PromiseBase::FinishAndShouldSelfDestroy() noexcept {

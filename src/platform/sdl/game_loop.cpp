@@ -68,7 +68,7 @@ public:
 
     // Follows the host's target frame rate, which the game may change.
     void ConfigurePacing() {
-        const int target = host_.GetPlatform().TargetFrameRate();
+        const int target = host_.Platform().TargetFrameRate();
         if (target == configuredTarget_) return;
         configuredTarget_ = target;
         const int refresh = window_.DisplayRefreshRate();

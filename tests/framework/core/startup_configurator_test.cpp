@@ -50,7 +50,7 @@ TEST_P(StartupConfiguratorTest, ChoosesThePresetAndAppliesItsFrameRate) {
         "Modules/StartupConfigurator", c.withEditorPreset ? host::Ref<StartupConfigurationPreset>(&editor) : nullptr,
         &fallback, platforms);
     Boot({&configurator});
-    EXPECT_EQ(Host().GetPlatform().TargetFrameRate(), c.frameRate) << c.what;
+    EXPECT_EQ(Host().Platform().TargetFrameRate(), c.frameRate) << c.what;
     EXPECT_EQ(Log().Lines(), std::vector<host::LogLine>{c.line}) << c.what;
 }
 
@@ -77,7 +77,7 @@ TEST_F(StartupConfiguratorErrorTest, AMissingChosenPresetIsAnAuthoringError) {
     EXPECT_EQ(MessageOf<OstrelCommonException>([&] { Boot({&configurator}); }),
               "StartupConfigurator: the chosen preset is missing! Assign a StartupConfigurationPreset to "
               "fallbackPreset and to every entry of platformPresets.");
-    EXPECT_EQ(Host().GetPlatform().TargetFrameRate(), -1);
+    EXPECT_EQ(Host().Platform().TargetFrameRate(), -1);
 }
 
 TEST(StartupConfiguratorConstants, NamesForTheAuthoringMenu) {

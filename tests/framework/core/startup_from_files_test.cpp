@@ -53,7 +53,7 @@ TEST_F(StartupFromFilesTest, BootsTheAuthoredRegistryAndItsModules) {
 
     ModuleManagement::Bootstrapper::Bootstrap();
 
-    EXPECT_EQ(Host().GetPlatform().TargetFrameRate(), 60);
+    EXPECT_EQ(Host().Platform().TargetFrameRate(), 60);
     const EventBus::EventBusConfigModule& config = EventBus::EventBusConfigModule::Instance();
     EXPECT_FALSE(config.LogEmit());
     EXPECT_TRUE(config.LogAddListener());

@@ -148,7 +148,7 @@ TEST_F(TemplateLoaderTest, NoLevelIsBuiltWhileTheHostShutsDown) {
     Boot();
     LoadFirst();
     LevelProbe::OnDestroyAction() = [] { PrefabLevelLoader::Instance().LoadNextLevel(); };
-    const std::shared_ptr<host::LogCapture> log = Host().GetLog().StartCapture();
+    const std::shared_ptr<host::LogCapture> log = Host().Log().StartCapture();
     StopHost();
     EXPECT_TRUE(log->Contains(LogLevel::Warning,
                               "PrefabLevelLoader (base): The host is shutting down. Ignoring load request."));

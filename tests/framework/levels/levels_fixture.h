@@ -166,7 +166,7 @@ protected:
         options.preferencesFile = PreferenceFile();
         options.registerTypes.push_back(RegisterLevelProbe);
         host_ = std::make_unique<host::Host>(std::move(options));
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Assets().Mount(AssetFolder());
         return *host_;
     }

@@ -78,7 +78,7 @@ protected:
         options.developmentBuild = developmentBuild;
         options.authoringTool = authoringTool;
         host_ = std::make_unique<host::Host>(std::move(options));
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Assets().Mount(folder_);
         ModuleManagement::Bootstrapper::Bootstrap();
         EventBus::EventBus<DebugMenuOpenedEvent>::AddListener(EventBus::MakeListener<&OnOpened>());
@@ -228,10 +228,10 @@ TEST_F(DebugMenuTest, AClickCountBelowOneIsReportedAndNeverReached) {
 
 TEST_F(DebugMenuTest, TheMenuPausesTheGameAndTapsAreIgnoredWhileItIsOpen) {
     Start();
-    Host().GetTime().SetTimeScale(0.5f);
+    Host().Time().SetTimeScale(0.5f);
     OpenMenu();
     EXPECT_EQ(menuEvents_, Texts{"opened"});
-    EXPECT_EQ(Host().GetTime().TimeScale(), 0.0f);
+    EXPECT_EQ(Host().Time().TimeScale(), 0.0f);
     EXPECT_FALSE(Trigger().Enabled());
 
     // The corner does nothing now, even ten times over.
@@ -242,7 +242,7 @@ TEST_F(DebugMenuTest, TheMenuPausesTheGameAndTapsAreIgnoredWhileItIsOpen) {
     Click("Close");
     EXPECT_EQ(MenuCount(), 0u);
     EXPECT_EQ(menuEvents_, (Texts{"opened", "closed"}));
-    EXPECT_EQ(Host().GetTime().TimeScale(), 0.5f);
+    EXPECT_EQ(Host().Time().TimeScale(), 0.5f);
     EXPECT_TRUE(Trigger().Enabled());
     OpenMenu();
     EXPECT_EQ(MenuCount(), 1u);
@@ -256,7 +256,7 @@ TEST_F(DebugMenuTest, ASceneLoadTakesTheMenuButNotTheTrigger) {
     (void)Host().Scenes().LoadSceneAsync(0);
     Frames(1);
     EXPECT_EQ(MenuCount(), 0u);
-    EXPECT_EQ(Host().GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(Host().Time().TimeScale(), 1.0f);
     ASSERT_TRUE(host::Ref<host::SceneObject>(triggerObject_));
     EXPECT_TRUE(Trigger().Enabled());
 }
@@ -385,7 +385,7 @@ TEST_F(DebugMenuTest, AnOverrideMenuTakesThePlaceOfTheDefaultOne) {
     OpenMenu();
     ASSERT_EQ(MenuCount(), 1u);
     EXPECT_EQ(Menu()->ObjectName(), "ProjectMenu");
-    EXPECT_EQ(Host().GetTime().TimeScale(), 1.0f);  // this one does not pause
+    EXPECT_EQ(Host().Time().TimeScale(), 1.0f);  // this one does not pause
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ protected:
 
     static void Record(host::Object* sender, SplashScreenLifetimeEvent e) {
         host::Host& host = dynamic_cast<host::Component&>(*sender).GetHost();  // the controller's
-        Announcement a{Lumfield::Ostrel::Common::Utility::SummaryText(e.LifetimeStage()), host.GetTime().RealTimeSinceStartup(), {}, -1.0f};
+        Announcement a{Lumfield::Ostrel::Common::Utility::SummaryText(e.LifetimeStage()), host.Time().RealTimeSinceStartup(), {}, -1.0f};
         host.Scenes().ForEachScene([&](const host::Scene& scene) {
             for (std::size_t i = 0; i < scene.RootCount(); ++i)
                 if (scene.RootAt(i).Name().find("Fade") != std::string::npos) a.templatesPresent.push_back(scene.RootAt(i).Name());
@@ -138,15 +138,15 @@ TEST_F(SplashScreenTest, AnnouncesEachStageBeforeItsTemplatesAndLoadsTheNextScen
 
 TEST_F(SplashScreenTest, FadesStallAtTimeScaleZeroButTheWaitDoesNot) {
     Start();
-    Host().GetTime().SetTimeScale(0.0f);
+    Host().Time().SetTimeScale(0.0f);
     Frames(40);  // 5 s of real time
     EXPECT_EQ(Stages(), Names{"BeforeFadeIn"});
     EXPECT_EQ(logo_->Alpha(), 0.0f);  // set to 0 from its authored 0.6, then stalled
 
-    Host().GetTime().SetTimeScale(1.0f);
+    Host().Time().SetTimeScale(1.0f);
     RunUntil(2);
     EXPECT_EQ(logo_->Alpha(), 1.0f);
-    Host().GetTime().SetTimeScale(0.0f);
+    Host().Time().SetTimeScale(0.0f);
     RunUntil(3);  // the wait runs on real time
     ASSERT_EQ(Stages(), (Names{"BeforeFadeIn", "AfterFadeIn", "BeforeFadeOut"}));
     const float wait = announcements_[2].realTime - announcements_[1].realTime;
@@ -157,7 +157,7 @@ TEST_F(SplashScreenTest, FadesStallAtTimeScaleZeroButTheWaitDoesNot) {
     Frames(40);
     EXPECT_EQ(Stages().size(), 3u);
     EXPECT_EQ(logo_->Alpha(), 1.0f);
-    Host().GetTime().SetTimeScale(1.0f);
+    Host().Time().SetTimeScale(1.0f);
     RunUntil(4);
     Frames(1);
     EXPECT_TRUE(SceneLoaded("Scenes/Game"));

@@ -76,7 +76,7 @@ TEST_F(RandomPicksTest, RandomXZPointsLieInTheUnitDisc) {
 
 TEST_F(RandomPicksTest, TheSameSeedGivesTheSameDraws) {
     const std::string first = Utils::GetRandomUppercaseString(12);
-    Host().GetRandom().Seed(1234u);
+    Host().Random().Seed(1234u);
     EXPECT_EQ(Utils::GetRandomUppercaseString(12), first);
 }
 

@@ -93,7 +93,7 @@ public:
 TEST(InvokerTest, FailedCommandIsLoggedAndTheQueueGoesOn) {
     GameBoard board;
     NumberCubes::Player& player = board.AddPlayer(0, 1);
-    auto capture = board.Host().GetLog().StartCapture();
+    auto capture = board.Host().Log().StartCapture();
     Invoker invoker;
     invoker.AddCommand(std::make_unique<FailingCommand>());
     invoker.AddCommand(Move(player, Vec3(0, 1, 0)));

@@ -62,7 +62,7 @@ TEST_F(PlayerNumberObserverTest, ListensOnlyWhileEnabled) {
     player->NumberHolder()->SetNumber(9);
     EXPECT_EQ(renderer->SharedMaterial(), notAbove);
     const std::size_t listening = EventBus<NumberCubes::PlayerNumberChangedEvent>::ListenerCount();
-    auto capture = board.Host().GetLog().StartCapture();
+    auto capture = board.Host().Log().StartCapture();
     board.Host().DestroyImmediate(adder->GetSceneObject());
     EXPECT_EQ(EventBus<NumberCubes::PlayerNumberChangedEvent>::ListenerCount(), listening - 1);
     player->NumberHolder()->SetNumber(1);  // a destroyed cube's observer hears nothing
@@ -74,7 +74,7 @@ TEST_F(PlayerNumberObserverTest, AnObserverWithoutAHolderIsReportedOnceAndDistur
     stray.AddComponent<host::MeshRenderer>(authored);
     stray.AddComponent<NumberCubes::PlayerNumberObserver>(std::vector<host::Ref<host::Material>>{above, notAbove},
                                                           nullptr);  // added last: told first
-    auto capture = board.Host().GetLog().StartCapture();
+    auto capture = board.Host().Log().StartCapture();
     player->NumberHolder()->SetNumber(4);
     EXPECT_EQ(renderer->SharedMaterial(), above);
     player->NumberHolder()->SetNumber(6);
@@ -91,7 +91,7 @@ TEST(PlayerNumberObserverContentTest, TooFewMaterialsIsReportedOnce) {
     adder.GetSceneObject().AddComponent<host::MeshRenderer>();
     adder.GetSceneObject().AddComponent<NumberCubes::PlayerNumberObserver>(std::vector<host::Ref<host::Material>>{},
                                                                            adder.NumberHolder());
-    auto capture = board.Host().GetLog().StartCapture();
+    auto capture = board.Host().Log().StartCapture();
     player.NumberHolder()->SetNumber(2);
     player.NumberHolder()->SetNumber(3);
     EXPECT_EQ(capture->Texts(host::LogLevel::Error),

@@ -95,7 +95,7 @@ TEST(NumbersTest, LabelShowsTheNumberThroughItsFormat) {
     auto& plain = h.CreateObject("plain").AddComponent<host::TextLabel>();
     auto& prefixed = h.CreateObject("prefixed").AddComponent<host::TextLabel>();
     auto& broken = h.CreateObject("broken").AddComponent<host::TextLabel>();
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
 
     auto& a = h.CreateObject("a").AddComponent<NumberCubes::NumberHolder>(3u, &plain);
     auto& b = h.CreateObject("b").AddComponent<NumberCubes::NumberHolder>(3u, &prefixed, "x{0}");

@@ -141,7 +141,7 @@ TEST(SwipeDensityTest, UnknownDensityFallsBackWithOneWarning) {
     std::vector<Heard> heard;
     RecordingListener listener(heard, "A");
     handler.AddListener(&listener);
-    auto capture = board.Host().GetLog().StartCapture();
+    auto capture = board.Host().Log().StartCapture();
 
     const Vec2 centre = board.ScreenCentre();
     board.Press(centre);

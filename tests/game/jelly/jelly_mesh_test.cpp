@@ -24,7 +24,7 @@ class JellyMeshTest : public ::testing::Test {
 protected:
     JellyMeshTest() : h(testing_support::QuietOptions()) {
         cube = &h.Assets().Add("Cube", host::MakeUnitCubeMesh());
-        step = h.GetTime().FixedDeltaTime();
+        step = h.Time().FixedDeltaTime();
     }
 
     // A unit cube showing the shared cube mesh, with a jelly component.
@@ -207,7 +207,7 @@ TEST_F(JellyMeshTest, FlatMeshAndFlattenedObjectStayFinite) {
 }
 
 TEST_F(JellyMeshTest, MissingRendererIsReportedNotFatal) {
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
     host::SceneObject& o = h.CreateObject("bare");
     o.AddComponent<JellyMesh>();
     o.AddComponent<OldJellyMesh>();

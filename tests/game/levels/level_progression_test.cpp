@@ -60,7 +60,7 @@ protected:
     void Start(const std::filesystem::path& assets) {
         Stop();
         host_ = std::make_unique<host::Host>(testing_support::QuietOptions(temp_ / "preferences.json"));
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Assets().Mount(assets);
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         host_->CreateObject("Game").AddComponent<LM::LoadFirstLevelOnInit>();

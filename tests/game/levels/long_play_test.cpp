@@ -125,7 +125,7 @@ class LongPlayTest : public ::testing::Test {
 protected:
     LongPlayTest() {
         host_.emplace(testing_support::QuietOptions(temp_ / "preferences.json"));
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Input().GetScreen().SetDpi(kDotsPerInch);
         host_->Assets().Mount(ShippedAssets());
         // From the level after the tutorial: the tutorial follows rules of its

@@ -47,7 +47,7 @@ class ShippedLevelTest : public ::testing::Test {
 protected:
     ShippedLevelTest() {
         host_.emplace(testing_support::QuietOptions());
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Assets().Mount(testing_support::ShippedAssetsWithSampleLevel(temp_.Path()));
         Lumfield::Ostrel::Common::ModuleManagement::Bootstrapper::Bootstrap();
         level_ = &host_->Assets().LoadAsset<host::Template>("Levels/Level01");
@@ -93,7 +93,7 @@ TEST_F(ShippedLevelTest, StartUpBootsTheRegistrysModules) {
     EXPECT_EQ(config.WallTag, "Wall");
     EXPECT_EQ(config.NumberOperatorTag, "NumberOperator");
     EXPECT_GT(config.SwipeThresholdInInch, 0.0f);
-    EXPECT_EQ(host_->GetPlatform().TargetFrameRate(), 60);  // the desktop preset
+    EXPECT_EQ(host_->Platform().TargetFrameRate(), 60);  // the desktop preset
 }
 
 TEST_F(ShippedLevelTest, TheBoardImporterPutsEachSymbolAtItsCellWithItsComponents) {

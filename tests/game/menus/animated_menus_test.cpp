@@ -65,7 +65,7 @@ class AnimatedMenusTest : public ::testing::Test {
 protected:
     AnimatedMenusTest() {
         host_.emplace(testing_support::QuietOptions());
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         full_ = &AddController("Menus/Full", true);
         noEntry_ = &AddController("Menus/NoEntry", false);
     }
@@ -228,14 +228,14 @@ TEST_F(AnimatedMenusTest, AtTimeScaleZeroTheRunningCommandStallsAndLaterOnesStay
     ProbeMenu& b = AddMenu("B", {.delay = 0.5f});
     manager.OpenMenu(a);
     Frames(1);
-    Host().GetTime().SetTimeScale(0.0f);
+    Host().Time().SetTimeScale(0.0f);
     manager.OpenMenu(b);
     Frames(40);
     EXPECT_FALSE(manager.IsIdle());
     EXPECT_EQ(manager.PendingCommandCount(), 2u) << "close A and open B wait behind A's entry";
     EXPECT_EQ(TakeJournal(), (Journal{"0:A.shown"}));
 
-    Host().GetTime().SetTimeScale(1.0f);
+    Host().Time().SetTimeScale(1.0f);
     RunUntilIdle(manager);
     // 3 more frames of entry, 2 of outro, 4 of delay, 4 of entry.
     EXPECT_EQ(TakeJournal(), (Journal{"46:A.hidden", "50:B.shown"}));

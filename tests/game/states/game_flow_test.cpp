@@ -119,7 +119,7 @@ protected:
         TempDir::WriteFile(folder_ / "assets/Modules/PrefabLevelDatabase.json", database + "]}");
 
         host_.emplace(testing_support::QuietOptions(folder_ / "preferences.json"));
-        log_ = host_->GetLog().StartCapture();
+        log_ = host_->Log().StartCapture();
         host_->Assets().Mount(folder_ / "assets");
         if (storedVirtualIndex)
             host_->Preferences().SetInt("Lumfield.Ostrel.Common__LastSuccessfulVirtualLevelIndex", *storedVirtualIndex);

@@ -100,7 +100,7 @@ TEST_F(AnimatorTest, FramesAdvanceThePoseAndTransitionsFollowExitTimesAndTrigger
 }
 
 TEST_F(AnimatorTest, UnknownStatesLayersAndTriggersWarnAndChangeNothing) {
-    auto capture = host_.GetLog().StartCapture();
+    auto capture = host_.Log().StartCapture();
     EXPECT_FALSE(animator_->HasState(0, Hash("Missing")));
     EXPECT_FALSE(animator_->HasState(3, Hash("Entry")));
     animator_->Play(Hash("Missing"), 0);

@@ -320,7 +320,7 @@ TEST_F(AssetFolder, ABrokenSceneFailsItsLoadWithTheErrorLogged) {
     Write("Scenes/Broken.json", R"({"kind": "Scene", "objects": [{"name": "Fine", "components": [{"kind": "Label"}]},
         {"name": "Bad", "components": [{"kind": "Label", "text": 5}]}]})");
     h.Assets().Mount(folder);
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
     auto load = h.Scenes().LoadSceneAsync(0);
     h.RunFrame(0.016f);
     EXPECT_TRUE(load->IsDone());

@@ -166,7 +166,7 @@ TEST_F(PointerRoutingTest, TheRoutingObserverSeesEachEventInTheFrameThatRoutesIt
     a.AddComponent<Requeue>();
     Journal seen;
     Input().SetRoutingObserver([&](const host::PointerEvent& e) {
-        seen.push_back(std::to_string(host_.GetTime().FrameCount()) + ":" + std::to_string(static_cast<int>(e.type)) +
+        seen.push_back(std::to_string(host_.Time().FrameCount()) + ":" + std::to_string(static_cast<int>(e.type)) +
                        "#" + std::to_string(e.pointerId) + " before " + std::to_string(journal_.size()));
     });
     Input().PressPointer(1, ScreenOf({0, 0, 0}));

@@ -100,7 +100,7 @@ TEST_F(CommitLimits, CommitNumbersStartAgainBeforeTheyPassWhatTheFileHolds) {
         {
             host::Host h(testing_support::QuietOptions(File()));
             PreferenceStore& prefs = h.Preferences();
-            auto capture = h.GetLog().StartCapture();
+            auto capture = h.Log().StartCapture();
             prefs.SetCommitHookForTesting([&, replaced = 0](Stage now) mutable {
                 if (now == Stage::FileReplaced && ++replaced == c.failAtReplace) throw std::runtime_error("power lost");
             });
@@ -153,7 +153,7 @@ TEST_F(CommitLimits, AStateTooLargeForAFileIsRefusedOnce) {
     }
 
     host::Host h(testing_support::QuietOptions(File()));
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
     h.Preferences().SetString("huge", std::string(std::size_t{3} << 20, '\x01'));
     for (int frame = 1; frame <= 30; ++frame) {
         h.Preferences().SetInt("level", frame);

@@ -54,7 +54,7 @@ TEST_F(FullDisk, ANearlyFullDiskSavesEveryCommitThatFits) {
     Leave(2048);
     {
         host::Host h(testing_support::QuietOptions(File()));
-        auto capture = h.GetLog().StartCapture();
+        auto capture = h.Log().StartCapture();
         for (int level = 1; level <= 5; ++level) {
             Win(h, level);
             EXPECT_TRUE(h.Preferences().Flush()) << "level " << level;
@@ -92,7 +92,7 @@ TEST_F(FullDisk, AFullDiskKeepsTheLastDurableStateAndReportsItsLossOnce) {
         Leave(c.freeBytes);
         host::Host h(testing_support::QuietOptions(File()));
         h.Preferences().SetJournalLimitForTesting(c.journalLimit);
-        auto capture = h.GetLog().StartCapture();
+        auto capture = h.Log().StartCapture();
         for (int level = 3; level <= 6; ++level) {
             Win(h, level);
             for (int frame = 0; frame < 20; ++frame) h.RunFrame(1.0f / 60.0f);

@@ -50,7 +50,7 @@ TEST_F(HostilePreferenceFile, BadEntriesAreDroppedAndReportedAndTheOthersKept) {
     TempDir::WriteFile(File(), original);
     {
         host::Host h(testing_support::QuietOptions(File()));
-        auto log = h.GetLog().StartCapture();  // after the start: the store has spoken
+        auto log = h.Log().StartCapture();  // after the start: the store has spoken
         const PreferenceStore& prefs = h.Preferences();
         EXPECT_EQ(prefs.GetInt("level"), 7);
         EXPECT_EQ(prefs.GetFloat("volume"), 0.5f);
@@ -306,7 +306,7 @@ TEST_F(HostilePreferenceFile, TheTemporaryFileIsNeverFollowedAndLeftoversAreRemo
             host::Host h(testing_support::QuietOptions(File()));
             if (c.beforeStart) EXPECT_FALSE(fs::exists(fs::symlink_status(Sibling(".tmp")))) << "removed at start";
             else plant();
-            auto log = h.GetLog().StartCapture();
+            auto log = h.Log().StartCapture();
             h.Preferences().SetInt("level", 3);
             h.RunFrame(0.016f);
             EXPECT_EQ(log->Count(LogLevel::Error), 0u);
@@ -323,7 +323,7 @@ TEST_F(HostilePreferenceFile, TheTemporaryFileIsNeverFollowedAndLeftoversAreRemo
 TEST_F(HostilePreferenceFile, OddValuesNeverStopLaterSaves) {
     {
         host::Host h(testing_support::QuietOptions(File()));
-        auto log = h.GetLog().StartCapture();
+        auto log = h.Log().StartCapture();
         h.Preferences().SetString("name", "broken \xff text");
         h.Preferences().SetInt("level", 5);
         h.RunFrame(0.016f);

@@ -70,7 +70,7 @@ TEST_F(PreferenceFile, NonFiniteFloatsSurviveARestartWithTheOtherValues) {
         h.RunFrame(0.016f);
     }
     host::Host h(testing_support::QuietOptions(File()));
-    auto log = h.GetLog().StartCapture();
+    auto log = h.Log().StartCapture();
     const auto& prefs = h.Preferences();
     EXPECT_TRUE(std::isnan(prefs.GetFloat("nan")));
     EXPECT_EQ(prefs.GetFloat("up"), std::numeric_limits<float>::infinity());
@@ -103,7 +103,7 @@ TEST_F(PreferenceFile, AnInterruptedWriteLeavesTheOldStateIntact) {
         SCOPED_TRACE(c.name);
         const std::string before = TempDir::ReadFile(File());
         host::Host h(options);
-        auto capture = h.GetLog().StartCapture();
+        auto capture = h.Log().StartCapture();
         h.Preferences().SetJournalLimitForTesting(c.journalLimit);
         h.Preferences().SetCommitHookForTesting([stage = c.stage](Stage now) {
             if (now == stage) throw std::runtime_error("power lost");
@@ -162,7 +162,7 @@ TEST_F(PreferenceFile, ALinkIsWrittenThroughToItsTarget) {
         }
         for (int level = 2; level <= 3; ++level) {
             host::Host h(testing_support::QuietOptions(File()));
-            auto capture = h.GetLog().StartCapture();
+            auto capture = h.Log().StartCapture();
             EXPECT_EQ(h.Preferences().GetInt("level", 1), level - 1);
             h.Preferences().SetInt("level", level);
             h.RunFrame(0.016f);

@@ -101,7 +101,7 @@ void ExpectListsMatchTheScenes(const Host& host, const std::string& context) {
 
 TEST(FrameLists, OnlyTypesThatOverrideACallbackAreOnItsList) {
     Host h(testing_support::QuietOptions());
-    h.GetTime().SetFixedDeltaTime(kFrame);
+    h.Time().SetFixedDeltaTime(kFrame);
     SceneObject& o = h.CreateObject("o");
     o.AddComponent<Idle>();
     auto& updater = o.AddComponent<Updater>();
@@ -131,7 +131,7 @@ TEST(FrameLists, OnlyTypesThatOverrideACallbackAreOnItsList) {
 // its place in order again when it resumes.
 TEST(FrameLists, PausedPhysicsStepsLeaveTheListUntilResumed) {
     Host h(testing_support::QuietOptions());
-    h.GetTime().SetFixedDeltaTime(kFrame);
+    h.Time().SetFixedDeltaTime(kFrame);
     SceneObject& o = h.CreateObject("o");
     auto& first = o.AddComponent<Stepper>();
     auto& second = o.AddComponent<Stepper>();
@@ -223,7 +223,7 @@ TEST(FrameLists, AgreeWithAWalkOfTheScenesAfterAnySequenceOfChanges) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const int checkEvery = seed % 2 ? 1 : 17;
         Host h(testing_support::QuietOptions());
-        h.GetTime().SetFixedDeltaTime(kFrame);
+        h.Time().SetFixedDeltaTime(kFrame);
         h.Scenes().SetBuildList({{0, "Scenes/Extra.json"}});
         h.Scenes().RegisterContent("Scenes/Extra.json", [](Host& host, host::Scene&) {
             host.CreateObject("extra root").AddComponent<Updater>();

@@ -207,7 +207,7 @@ const LifecycleCase kCases[] = {
 
     {"PhysicsStepsRunBeforeUpdateOnceStarted",
      [](Host& h, Journal& j) {
-         h.GetTime().SetFixedDeltaTime(0.02f);
+         h.Time().SetFixedDeltaTime(0.02f);
          Add(h.CreateObject("o"), j, "A");
          h.RunFrame(0.04f);  // two fixed steps of 0.02 s, before A has started
          Mark(j, "frame 2");
@@ -239,7 +239,7 @@ TEST_P(LifecycleOrder, CallbacksArriveInThisOrder) {
     Journal journal;  // outlives the host, whose shutdown still records
     Host h(testing_support::QuietOptions());
     // No physics steps unless a case asks for them.
-    h.GetTime().SetFixedDeltaTime(1000.0f);
+    h.Time().SetFixedDeltaTime(1000.0f);
     GetParam().run(h, journal);
     EXPECT_EQ(journal, GetParam().expected);
 }
@@ -261,7 +261,7 @@ TEST(Lifecycle, HostShutdownDisablesAndDestroysEverything) {
 TEST(Lifecycle, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     Journal journal;
     Host h(testing_support::QuietOptions());
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
     SceneObject& o = h.CreateObject("thrower");
     Add(o, journal, "A").Inside("OnUpdate", [](RecordingComponent&) { throw std::runtime_error("boom"); });
     Add(o, journal, "B");

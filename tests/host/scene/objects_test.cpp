@@ -72,7 +72,7 @@ TEST(Transform, AParentInTheMiddleOfItsDestructionTakesNoNewChildren) {
     AdoptsOnDestroy& adopter = dying.AddComponent<AdoptsOnDestroy>();
     adopter.orphan = &orphan;
     host::Ref<SceneObject> orphanRef(orphan);
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
     h.DestroyImmediate(dying);
     EXPECT_TRUE(orphanRef) << "the orphan stays out of the dying subtree";
     EXPECT_EQ(orphan.Parent(), nullptr);

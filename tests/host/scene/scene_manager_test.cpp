@@ -15,7 +15,7 @@ using testing_support::RecordingComponent;
 class SceneLoads : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.GetTime().SetFixedDeltaTime(1000.0f);
+        h.Time().SetFixedDeltaTime(1000.0f);
         h.Scenes().SetBuildList({{0, "Scenes/Splash.json"}, {1, "Scenes/Game.json"}, {2, "Scenes/Level.json"}});
         for (const char* path : {"Scenes/Splash.json", "Scenes/Game.json", "Scenes/Level.json"}) {
             h.Scenes().RegisterContent(path, [this, path](host::Host& host, host::Scene&) {
@@ -102,7 +102,7 @@ TEST_F(SceneLoads, PersistentObjectsSurviveSingleLoads) {
 }
 
 TEST_F(SceneLoads, BadRequestsFailWithAnErrorAndNothingLoads) {
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
     h.Scenes().RegisterContent("Scenes/Broken.json", [](host::Host& host, host::Scene&) {
         host.CreateObject("half");
         throw std::runtime_error("the file is damaged");
@@ -127,7 +127,7 @@ TEST_F(SceneLoads, BadRequestsFailWithAnErrorAndNothingLoads) {
 // Neither a builder nor a completion callback may end the frame by throwing
 // something that is not a std::exception.
 TEST_F(SceneLoads, AnyThrownValueFromContentOrCallbacksIsLoggedAndTheFrameGoesOn) {
-    auto capture = h.GetLog().StartCapture();
+    auto capture = h.Log().StartCapture();
     h.Scenes().RegisterContent("Scenes/Odd.json", [](host::Host&, host::Scene&) { throw 42; });
     h.Scenes().SetBuildList({{0, "Scenes/Odd.json"}, {1, "Scenes/Game.json"}});
     auto odd = h.Scenes().LoadSceneAsync("Scenes/Odd.json", LoadSceneMode::Additive);

@@ -47,7 +47,7 @@ TEST_F(TaskTest, AwaitingFinishedTasksGoesOnWithoutAFrame) {
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_EQ(task.Result(), 6);
     EXPECT_THAT(trace->events, ElementsAre("sum 6"));
-    EXPECT_EQ(host_.GetTime().FrameCount(), 0);
+    EXPECT_EQ(host_.Time().FrameCount(), 0);
 }
 
 host::Task<std::string> SlowText(std::string text, int frames) {
@@ -57,7 +57,7 @@ host::Task<std::string> SlowText(std::string text, int frames) {
 
 host::Task<> AwaitsSlowTask(TracePtr trace, std::shared_ptr<std::int64_t> resumedAt, host::Host* hostPtr) {
     std::string text = co_await SlowText("done", 3);
-    *resumedAt = hostPtr->GetTime().FrameCount();
+    *resumedAt = hostPtr->Time().FrameCount();
     trace->Add(text);
 }
 
@@ -226,7 +226,7 @@ TEST(TaskAfterHost, AFailureOutlivingItsHostIsLoggedWhenForgottenOrDropped) {
             failed = Throws(0);
         }
         host::Host second(testing_support::QuietOptions());
-        auto log = second.GetLog().StartCapture();
+        auto log = second.Log().StartCapture();
         if (forget) failed.Forget();
         else failed.Reset();
         EXPECT_THAT(log->Texts(host::LogLevel::Error),

@@ -23,8 +23,8 @@ host::Task<> Seconds(host::SecondsWait wait, StampPtr stamp, host::Host* host) {
     try {
         co_await wait;
         stamp->done = true;
-        stamp->frame = host->GetTime().FrameCount();
-        stamp->gameTime = host->GetTime().GameTime();
+        stamp->frame = host->Time().FrameCount();
+        stamp->gameTime = host->Time().GameTime();
     } catch (const host::TaskCancelled&) {
         stamp->cancelled = true;
     }
@@ -41,7 +41,7 @@ TEST_F(WaitsTest, GameSecondsCompleteNoEarlierThanTheirGameTime) {
 
     // Frames that do not divide the wait: the first frame at or past it.
     auto odd = std::make_shared<Stamp>();
-    const float start = host_.GetTime().GameTime();
+    const float start = host_.Time().GameTime();
     host::Task<> second = Seconds(host::WaitForSeconds(0.5f), odd, &host_);
     for (int i = 0; i < 100 && !odd->done; ++i) host_.RunFrame(1.0f / 60.0f);
     ASSERT_TRUE(odd->done);
@@ -56,12 +56,12 @@ TEST_F(WaitsTest, GameSecondsStallWhileTheTimeScaleIsZero) {
     host::Task<> a = Seconds(host::WaitForSeconds(0.5f), game, &host_);
     host::Task<> b = Seconds(host::WaitForUnscaledSeconds(0.5f), unscaled, &host_);
     host::Task<> c = Seconds(host::WaitForRealSeconds(0.5f), real, &host_);
-    host_.GetTime().SetTimeScale(0.0f);
+    host_.Time().SetTimeScale(0.0f);
     Frames(40);
     EXPECT_FALSE(game->done);
     EXPECT_EQ(unscaled->frame, 4);
     EXPECT_EQ(real->frame, 4);
-    host_.GetTime().SetTimeScale(2.0f);
+    host_.Time().SetTimeScale(2.0f);
     Frames(2);  // 0.25 s of frames, 0.5 s of game time
     EXPECT_EQ(game->frame, 42);
 }
@@ -88,7 +88,7 @@ TEST_F(WaitsTest, ZeroSecondsCompleteInsideTheCall) {
 host::Task<> NextFrames(int count, std::shared_ptr<std::vector<std::int64_t>> frames, host::Host* host) {
     for (int i = 0; i < count; ++i) {
         co_await host::NextFrame();
-        frames->push_back(host->GetTime().FrameCount());
+        frames->push_back(host->Time().FrameCount());
     }
 }
 
@@ -100,7 +100,7 @@ public:
 
 protected:
     void OnUpdate() override {
-        if (GetHost().GetTime().FrameCount() == 2) task = NextFrames(2, frames, &GetHost());
+        if (GetHost().Time().FrameCount() == 2) task = NextFrames(2, frames, &GetHost());
     }
 };
 
@@ -122,7 +122,7 @@ public:
 
 protected:
     void OnUpdate() override {
-        if (GetHost().GetTime().FrameCount() != 3) return;
+        if (GetHost().Time().FrameCount() != 3) return;
         *inUpdate = true;
         auto flag = inTweenPhase;
         GetHost().Tweens().TweenFloat([] { return 0.0f; }, [](float) {}, 1.0f, 0.0f).OnComplete([flag] {
@@ -135,7 +135,7 @@ host::Task<> Until(std::shared_ptr<bool> flag, StampPtr stamp, host::Host* host)
     auto isSet = [flag] { return *flag; };
     co_await host::WaitUntil(isSet);
     stamp->done = true;
-    stamp->frame = host->GetTime().FrameCount();
+    stamp->frame = host->Time().FrameCount();
 }
 
 TEST_F(WaitsTest, AConditionResumesInTheFirstFrameWhoseUpdatePhaseSeesItTrue) {
@@ -211,10 +211,10 @@ host::Task<> AwaitsTween(host::TweenHandle tween, StampPtr stamp, host::Host* ho
     try {
         co_await tween;
         stamp->done = true;
-        stamp->frame = host->GetTime().FrameCount();
+        stamp->frame = host->Time().FrameCount();
     } catch (const host::TaskCancelled&) {
         stamp->cancelled = true;
-        stamp->frame = host->GetTime().FrameCount();
+        stamp->frame = host->Time().FrameCount();
     }
 }
 
@@ -251,7 +251,7 @@ host::Task<> AwaitsScene(std::shared_ptr<host::SceneOperation> operation, StampP
     const bool ok = co_await operation;
     stamp->done = ok;
     stamp->cancelled = !ok;
-    stamp->frame = host->GetTime().FrameCount();
+    stamp->frame = host->Time().FrameCount();
 }
 
 TEST_F(WaitsTest, ASceneWaitEndsWhenTheLoadCompletes) {

@@ -7,7 +7,7 @@ namespace {
 
 TEST(Time, ScaledUnscaledAndRealTimeAdvanceSideBySide) {
     host::Host h(testing_support::QuietOptions());
-    host::Time& t = h.GetTime();
+    host::Time& t = h.Time();
     h.RunFrame(0.1f);
     t.SetTimeScale(0.5f);
     h.RunFrame(0.1f);
@@ -31,7 +31,7 @@ public:
 protected:
     void OnPhysicsStep() override {
         ++steps;
-        stepDelta = GetHost().GetTime().DeltaTime();
+        stepDelta = GetHost().Time().DeltaTime();
     }
 };
 
@@ -42,7 +42,7 @@ TEST(Time, FixedStepsPayForAccumulatedGameTime) {
     h.RunFrames(10, 0.01f);
     EXPECT_EQ(counter.steps, 5) << "0.1 s at 50 steps per second";
     EXPECT_FLOAT_EQ(counter.stepDelta, 0.02f);
-    h.GetTime().SetTimeScale(0.0f);
+    h.Time().SetTimeScale(0.0f);
     h.RunFrames(10, 0.01f);
     EXPECT_EQ(counter.steps, 5) << "no steps while time stands still";
 }
@@ -67,9 +67,9 @@ TEST(Platform, FactsAreSettableAndNamed) {
     options.authoringTool = true;
     options.developmentBuild = false;
     host::Host h(options);
-    EXPECT_EQ(host::PlatformName(h.GetPlatform().Id()), "Android");
-    EXPECT_TRUE(h.GetPlatform().IsAuthoringTool());
-    EXPECT_FALSE(h.GetPlatform().IsDevelopmentBuild());
+    EXPECT_EQ(host::PlatformName(h.Platform().Id()), "Android");
+    EXPECT_TRUE(h.Platform().IsAuthoringTool());
+    EXPECT_FALSE(h.Platform().IsDevelopmentBuild());
     EXPECT_EQ(&host::Host::Current(), &h);
 }
 

@@ -82,10 +82,10 @@ TEST_F(TweenTest, TimeRunsFromCreationInGameTime) {
     Frames(1);
     EXPECT_FLOAT_EQ(t.LocalPosition().x, 0.5f);
     EXPECT_FLOAT_EQ(starter.GetTransform().LocalPosition().x, 0.0f);
-    host_.GetTime().SetTimeScale(0.0f);
+    host_.Time().SetTimeScale(0.0f);
     Frames(5);
     EXPECT_FLOAT_EQ(t.LocalPosition().x, 0.5f);
-    host_.GetTime().SetTimeScale(1.0f);
+    host_.Time().SetTimeScale(1.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(t.LocalPosition().x, 1.0f);
     EXPECT_FLOAT_EQ(starter.GetTransform().LocalPosition().x, 0.5f);
