@@ -72,6 +72,8 @@ bool HasRunningHost() { return Host::HasCurrent(); }
 
 RunState* FindRunningHostState() { return g_current ? &g_current->PerRun() : nullptr; }
 
+Host* FindRunningHost() { return g_current; }
+
 // --- objects --------------------------------------------------------------
 
 SceneObject& Host::CreateObject(std::string name, SceneObject* parent) {

@@ -2,6 +2,7 @@
 
 namespace host {
 
+class Host;
 class Log;
 class RunState;
 
@@ -14,5 +15,8 @@ Log& RunningHostLog();
 bool HasRunningHost();
 // The running host's state, or nullptr when no host runs.
 RunState* FindRunningHostState();
+// The running host, or nullptr (for the singletons' Instance(),
+// singleton_slot.h).
+Host* FindRunningHost();
 
 }  // namespace host

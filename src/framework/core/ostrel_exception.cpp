@@ -23,6 +23,8 @@ OstrelCommonException OstrelCommonException::FromArgumentOutOfRangeText(std::str
     return OstrelCommonException(std::move(message), std::move(inner));
 }
 
+void RaiseCommonException(const std::string& message) { throw OstrelCommonException(message); }
+
 OstrelCommonException OstrelCommonException::FromNotSupported(std::string_view message) {
     std::string text(message);
     auto inner = std::make_shared<NotSupportedError>(text);

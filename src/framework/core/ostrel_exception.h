@@ -56,6 +56,10 @@ private:
                                                             std::optional<std::string_view> details);
 };
 
+// Throws OstrelCommonException with the message: how the framework's
+// singleton slots raise their failures (host::SingletonPolicy::raise).
+[[noreturn]] void RaiseCommonException(const std::string& message);
+
 }  // namespace Lumfield::Ostrel::Common::Core
 
 namespace Lumfield::Ostrel::Common::Submodules::LumfieldFramework::Scripts::Core {

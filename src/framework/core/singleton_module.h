@@ -5,9 +5,7 @@
 #include "framework/core/module.h"
 #include "framework/core/ostrel_exception.h"
 #include "framework/utility/formatted_name.h"
-#include "host/core/ref.h"
-#include "host/core/run_state.h"
-#include "host/run_binding.h"
+#include "host/singleton_slot.h"
 
 namespace Lumfield::Ostrel::Common::ModuleManagement {
 
@@ -22,18 +20,10 @@ class SingletonModule : public Module {
 public:
     // The registered asset. Never loads, searches or creates anything: one
     // slot read and one liveness test, no allocation.
-    static T& Instance() {
-        if (host::RunState* run = host::FindRunningHostState())
-            if (T* instance = run->Get<Registration>().instance.Get()) return *instance;
-        throw Core::OstrelCommonException(NoInstanceExceptionMessage());
-    }
+    static T& Instance() { return *Slot::Instance(); }
 
     // Whether an asset of T is registered (Instance() would return it).
-    static bool HasInstance() {
-        const host::RunState* run = host::FindRunningHostState();
-        const Registration* registration = run ? run->Find<Registration>() : nullptr;
-        return registration && registration->instance.IsAlive();
-    }
+    static bool HasInstance() { return Slot::Registered() != nullptr; }
 
     static const std::string& FormattedTypeName() { return Texts().formattedTypeName; }
     static const std::string& NoInstanceExceptionMessage() { return Texts().noInstance; }
@@ -56,15 +46,20 @@ private:
         return texts;
     }
 
-    struct Registration {
-        host::Ref<T> instance;
+    // Only registration fills the slot; a lookup without one, and a second
+    // registration while one is live (the same asset listed twice too),
+    // fail with the kind's texts.
+    static constexpr host::SingletonPolicy kSingleton{
+        .missing = host::SingletonMissing::Fails,
+        .missingText = &NoInstanceExceptionMessage,
+        .duplicate = host::SingletonDuplicate::Refused,
+        .refusedText = &MultipleInstanceExceptionMessage,
+        .raise = &Core::RaiseCommonException,
     };
-    static host::Ref<T>& Registered() { return host::RunningHostState().Get<Registration>().instance; }
+    using Slot = host::SingletonSlot<T, kSingleton>;
 
     void Bootstrap() final {
-        host::Ref<T>& registered = Registered();
-        if (registered.IsAlive()) throw Core::OstrelCommonException(MultipleInstanceExceptionMessage());
-        registered = host::Ref<T>(static_cast<T*>(this));
+        Slot::Register(static_cast<T&>(*this));
         Init();
     }
 };

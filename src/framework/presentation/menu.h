@@ -9,6 +9,7 @@
 #include "host/assets/describe.h"
 #include "host/core/ref.h"
 #include "host/host.h"
+#include "host/singleton_slot.h"
 #include "host/ui/host_event.h"
 
 namespace Lumfield::Ostrel::Common::MenuManagement {
@@ -38,14 +39,7 @@ public:
     // The registered menu of this type; when it is not alive, the first T
     // among the loaded objects (inactive ones included), which is then
     // registered. nullptr when there is none.
-    static T* Instance() {
-        if (!host::Host::HasCurrent()) return nullptr;
-        host::Host& host = host::Host::Current();
-        host::Ref<T>& registered = Registered(host);
-        if (T* menu = registered.Get()) return menu;
-        registered = host::Ref<T>(host.FindComponent<T>(true));
-        return registered.Get();
-    }
+    static T* Instance() { return Slot::Instance(); }
 
     // Opens this type's menu through the manager. Throws
     // OstrelCommonException when no manager or no menu of this type is loaded.
@@ -72,14 +66,7 @@ protected:
     Menu() = default;
 
     // A derived menu that overrides these calls them.
-    void OnCreate() override {
-        host::Ref<T>& registered = Registered(GetHost());
-        if (registered && registered.Get() != this) {
-            GetHost().Destroy(*this);
-            return;
-        }
-        registered = host::Ref<T>(static_cast<T*>(this));
-    }
+    void OnCreate() override { Slot::Register(static_cast<T&>(*this)); }
     // Drops the listeners added by code (authored ones stay with the asset);
     // the registration stays, but a destroyed menu no longer counts as live.
     void OnDestroy() override {
@@ -89,11 +76,13 @@ protected:
 
 private:
     static std::string Name() { return Utility::Utils::GetFormattedName<Menu<T>>(); }
-    // The registered menu of this type, kept by the host for its run.
-    struct Registration {
-        host::Ref<T> instance;
+    // Found among all loaded objects when not registered; a second menu of
+    // the type destroys itself.
+    static constexpr host::SingletonPolicy kSingleton{
+        .search = host::SingletonSearch::AllObjects,
+        .duplicate = host::SingletonDuplicate::Destroyed,
     };
-    static host::Ref<T>& Registered(host::Host& host) { return host.PerRun().Get<Registration>().instance; }
+    using Slot = host::SingletonSlot<T, kSingleton>;
 
     host::HostEvent<T*> openEvent_;
     host::HostEvent<T*> closeEvent_;

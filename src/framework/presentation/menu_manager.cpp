@@ -2,15 +2,18 @@
 
 #include "host/assets/describe.h"
 #include "host/host.h"
+#include "host/singleton_slot.h"
 
 namespace Lumfield::Ostrel::Common::MenuManagement {
 
 namespace {
-// The registered manager, kept by the host for its run.
-struct Registration {
-    host::Ref<MenuManager> instance;
+// Found among all loaded objects when not registered; a second manager
+// destroys itself.
+constexpr host::SingletonPolicy kSingleton{
+    .search = host::SingletonSearch::AllObjects,
+    .duplicate = host::SingletonDuplicate::Destroyed,
 };
-host::Ref<MenuManager>& Registered(host::Host& host) { return host.PerRun().Get<Registration>().instance; }
+using Slot = host::SingletonSlot<MenuManager, kSingleton>;
 
 // How many menus, opened one by another's close listener, one OpenMenu call
 // closes before it gives up.
@@ -29,22 +32,10 @@ const host::TypeDescription& MenuManager::Describe() {
 MenuManager::MenuManager(std::vector<host::Ref<Menu<>>> menus, bool hasInitialMenu, std::int32_t initialMenuIndex)
     : menus(std::move(menus)), hasInitialMenu(hasInitialMenu), initialMenuIndex(initialMenuIndex) {}
 
-MenuManager* MenuManager::Instance() {
-    if (!host::Host::HasCurrent()) return nullptr;
-    host::Host& host = host::Host::Current();
-    host::Ref<MenuManager>& registered = Registered(host);
-    if (MenuManager* manager = registered.Get()) return manager;
-    registered = host.FindComponent<MenuManager>(true);
-    return registered.Get();
-}
+MenuManager* MenuManager::Instance() { return Slot::Instance(); }
 
 void MenuManager::OnCreate() {
-    host::Ref<MenuManager>& registered = Registered(GetHost());
-    if (registered && registered.Get() != this) {
-        GetHost().Destroy(*this);
-        return;
-    }
-    registered = this;
+    if (!Slot::Register(*this)) return;
 
     for (std::size_t i = 0; i < menus.size(); ++i) {
         Menu<>* menu = menus[i].Get();

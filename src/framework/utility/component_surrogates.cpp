@@ -1,63 +1,38 @@
 #include "framework/utility/component_surrogates.h"
 
-#include <string>
-
 #include "host/assets/describe.h"
 #include "host/host.h"
+#include "host/singleton_slot.h"
 
 namespace Lumfield::Ostrel::Common::Utility {
 
 namespace {
 
-// The surrogate of kind T among the scene's objects, or nullptr.
-template <class T>
-T* FindIn(const host::Scene& scene) {
-    for (std::size_t i = 0; i < scene.RootCount(); ++i)
-        if (T* found = scene.RootAt(i).GetComponentInChildren<T>(true)) return found;
-    return nullptr;
-}
-
-template <class T>
-T& CreateIn(host::Host& host, bool persistent) {
-    host::SceneObject& object = host.CreateObject(std::string(persistent ? "[GlobalComponentSurrogate]"
-                                                                         : "[SceneComponentSurrogate]"));
-    if (persistent) host.Scenes().MarkPersistent(object);
-    return object.AddComponent<T>();
-}
-
-// The surrogates handed out so far, kept by the host for its run.
-struct Surrogates {
-    host::Ref<GlobalComponentSurrogate> global;
-    host::Ref<SceneComponentSurrogate> scene;
+// Made on first request and kept across scene loads; none while the host
+// shuts down. A second one is left alone.
+constexpr host::SingletonPolicy kGlobal{
+    .search = host::SingletonSearch::PersistentScene,
+    .missing = host::SingletonMissing::Made,
+    .createdObjectName = "[GlobalComponentSurrogate]",
+    .noneWhileShuttingDown = true,
+};
+// The same for the scene new objects go to: after a scene change the next
+// request finds or makes the new scene's own.
+constexpr host::SingletonPolicy kScene{
+    .search = host::SingletonSearch::SceneForNewObjects,
+    .missing = host::SingletonMissing::Made,
+    .createdObjectName = "[SceneComponentSurrogate]",
+    .noneWhileShuttingDown = true,
 };
 
 }  // namespace
 
 GlobalComponentSurrogate* GlobalComponentSurrogate::Instance() {
-    if (!host::Host::HasCurrent()) return nullptr;
-    host::Host& host = host::Host::Current();
-    if (host.IsShuttingDown()) return nullptr;
-    host::Ref<GlobalComponentSurrogate>& cache = host.PerRun().Get<Surrogates>().global;
-    if (GlobalComponentSurrogate* cached = cache.Get()) return cached;
-    GlobalComponentSurrogate* found =
-        host.Scenes().HasPersistentScene() ? FindIn<GlobalComponentSurrogate>(host.Scenes().PersistentScene()) : nullptr;
-    if (!found) found = &CreateIn<GlobalComponentSurrogate>(host, true);
-    cache = found;
-    return found;
+    return host::SingletonSlot<GlobalComponentSurrogate, kGlobal>::Instance();
 }
 
 SceneComponentSurrogate* SceneComponentSurrogate::Instance() {
-    if (!host::Host::HasCurrent()) return nullptr;
-    host::Host& host = host::Host::Current();
-    if (host.IsShuttingDown()) return nullptr;
-    host::Scene& scene = host.Scenes().SceneForNewObjects();
-    host::Ref<SceneComponentSurrogate>& cache = host.PerRun().Get<Surrogates>().scene;
-    if (SceneComponentSurrogate* cached = cache.Get(); cached && &cached->GetSceneObject().GetScene() == &scene)
-        return cached;
-    SceneComponentSurrogate* found = FindIn<SceneComponentSurrogate>(scene);
-    if (!found) found = &CreateIn<SceneComponentSurrogate>(host, false);
-    cache = found;
-    return found;
+    return host::SingletonSlot<SceneComponentSurrogate, kScene>::Instance();
 }
 
 const host::TypeDescription& GlobalComponentSurrogate::Describe() {

@@ -2,56 +2,38 @@
 
 #include "host/assets/describe.h"
 #include "host/host.h"
+#include "host/singleton_slot.h"
 
 namespace MenuSystem {
 
 namespace {
 
-// Whether the object, or one of its ancestors, is to be destroyed at the end
-// of this frame.
-bool IsOnItsWayOut(const host::SceneObject& object) {
-    for (const host::SceneObject* o = &object; o; o = o->Parent())
-        if (o->IsPendingDestroy()) return true;
-    return false;
+std::string SecondManagerWarning(const host::Component& second, const host::Component& first) {
+    return "AnimatedMenuManager: " + second.ObjectName() + " is a second manager (the first is on " +
+           first.ObjectName() + "); it destroys itself";
 }
 
-}  // namespace
-
-namespace {
-// The registered manager, kept by the host for its run.
-struct Registration {
-    host::Ref<AnimatedMenuManager> instance;
+// Found among active objects when not registered. A second manager warns
+// and destroys itself, unless the first one's level is being replaced
+// (destroyed at the end of this frame): then it gives way to the one the new
+// level brings.
+constexpr host::SingletonPolicy kSingleton{
+    .search = host::SingletonSearch::ActiveObjects,
+    .duplicate = host::SingletonDuplicate::DestroyedWithWarning,
+    .duplicateWarning = &SecondManagerWarning,
+    .leavingInstanceGivesWay = true,
 };
-host::Ref<AnimatedMenuManager>& Registered(host::Host& host) { return host.PerRun().Get<Registration>().instance; }
+using Slot = host::SingletonSlot<AnimatedMenuManager, kSingleton>;
+
 }  // namespace
 
-AnimatedMenuManager* AnimatedMenuManager::Instance() {
-    if (!host::Host::HasCurrent()) return nullptr;
-    host::Host& host = host::Host::Current();
-    host::Ref<AnimatedMenuManager>& instance = Registered(host);
-    if (AnimatedMenuManager* registered = instance.Get()) return registered;
-    instance = host.FindComponent<AnimatedMenuManager>();
-    return instance.Get();
-}
+AnimatedMenuManager* AnimatedMenuManager::Instance() { return Slot::Instance(); }
 
-void AnimatedMenuManager::OnCreate() {
-    host::Ref<AnimatedMenuManager>& instance = Registered(GetHost());
-    const AnimatedMenuManager* registered = instance.Get();
-    // A manager whose level is being replaced (destroyed at the end of this
-    // frame) gives way to the one the new level brings.
-    if (registered && registered != this && !IsOnItsWayOut(registered->GetSceneObject())) {
-        GetHost().Log().Warning("AnimatedMenuManager: " + ObjectName() + " is a second manager (the first is on " +
-                                   registered->ObjectName() + "); it destroys itself");
-        GetHost().Destroy(*this);
-        return;
-    }
-    instance = host::Ref<AnimatedMenuManager>(this);
-}
+void AnimatedMenuManager::OnCreate() { Slot::Register(*this); }
 
 void AnimatedMenuManager::OnDestroy() {
     if (_cts) _cts->Cancel();
-    host::Ref<AnimatedMenuManager>& instance = Registered(GetHost());
-    if (instance == host::Ref<AnimatedMenuManager>(this)) instance.Reset();
+    Slot::Release(*this);
 }
 
 void AnimatedMenuManager::OpenMenu(AnimatedMenu& animatedMenu) {
