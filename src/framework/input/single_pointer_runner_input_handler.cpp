@@ -5,17 +5,25 @@ namespace Lumfield::Ostrel::Common::Input {
 
 void SinglePointerRunnerInputHandler::AddListener(ISinglePointerRunnerInputListener* listener) {
     if (Input() && listener) listener->OnInputStart();
-    _listeners.Add(listener);
+    _listeners.Add(host::ObjectListener(listener));
 }
 
 void SinglePointerRunnerInputHandler::RemoveListener(ISinglePointerRunnerInputListener* listener) {
     if (Input() && listener) listener->OnInputEnd();
-    _listeners.Remove(listener);
+    _listeners.RemoveFirst(host::ObjectListener(listener));
 }
 
 host::Connection SinglePointerRunnerInputHandler::Connect(ISinglePointerRunnerInputListener* listener) {
     if (Input() && listener) listener->OnInputStart();
-    return _listeners.Connect(listener);
+    return _listeners.Connect(host::ObjectListener(listener));
+}
+
+template <class Tell>
+void SinglePointerRunnerInputHandler::TellListeners(Tell&& tell) {
+    _listeners.ForEach<host::CallOrder::LastToFirst>(
+        [&](const host::ObjectListener<ISinglePointerRunnerInputListener>& entry) {
+            if (ISinglePointerRunnerInputListener* listener = entry.Get()) tell(*listener);
+        });
 }
 
 host::Vec2 SinglePointerRunnerInputHandler::CalculateCumulativeDrag(const host::PointerEventData& eventData) {
@@ -24,19 +32,19 @@ host::Vec2 SinglePointerRunnerInputHandler::CalculateCumulativeDrag(const host::
 
 void SinglePointerRunnerInputHandler::OnSinglePointerDown(const host::PointerEventData& /*eventData*/) {
     _lastDrag = host::Vec2(0.0f);
-    _listeners.ForEachLastToFirst([](ISinglePointerRunnerInputListener& l) { l.OnInputStart(); });
+    TellListeners([](ISinglePointerRunnerInputListener& l) { l.OnInputStart(); });
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerDrag(const host::PointerEventData& eventData) {
     const host::Vec2 drag = CalculateCumulativeDrag(eventData);
     _lastDrag = drag;
-    _listeners.ForEachLastToFirst([drag](ISinglePointerRunnerInputListener& l) { l.OnDrag(drag); });
+    TellListeners([drag](ISinglePointerRunnerInputListener& l) { l.OnDrag(drag); });
 }
 
 void SinglePointerRunnerInputHandler::OnSinglePointerUp(const host::PointerEventData& eventData) {
     // The release made when the handler is disabled has no position.
     const host::Vec2 drag = ReleasedByDisable() ? _lastDrag : CalculateCumulativeDrag(eventData);
-    _listeners.ForEachLastToFirst([drag](ISinglePointerRunnerInputListener& l) {
+    TellListeners([drag](ISinglePointerRunnerInputListener& l) {
         l.OnDrag(drag);
         l.OnInputEnd();
     });

@@ -6,11 +6,13 @@
 
 namespace NumberCubes {
 
-void SwipeInputHandler::AddListener(ISwipeInputListener* listener) { _listeners.Add(listener); }
+void SwipeInputHandler::AddListener(ISwipeInputListener* listener) { _listeners.Add(host::ObjectListener(listener)); }
 
-void SwipeInputHandler::RemoveListener(ISwipeInputListener* listener) { _listeners.Remove(listener); }
+void SwipeInputHandler::RemoveListener(ISwipeInputListener* listener) { _listeners.RemoveFirst(host::ObjectListener(listener)); }
 
-host::Connection SwipeInputHandler::Connect(ISwipeInputListener* listener) { return _listeners.Connect(listener); }
+host::Connection SwipeInputHandler::Connect(ISwipeInputListener* listener) {
+    return _listeners.Connect(host::ObjectListener(listener));
+}
 
 float SwipeInputHandler::minSwipeInInch() const { return GameConfig::Instance().SwipeThresholdInInch; }
 
@@ -24,7 +26,9 @@ void SwipeInputHandler::OnSinglePointerDrag(const host::PointerEventData& eventD
         DetectSwipe(_pivot, eventData.position, ScreenDensity(), minSwipeInInch());
     if (!direction) return;
     _isSameDrag = true;
-    _listeners.ForEachLastToFirst([&](ISwipeInputListener& listener) { listener.OnSwipe(*direction); });
+    _listeners.ForEach<host::CallOrder::LastToFirst>([&](const host::ObjectListener<ISwipeInputListener>& entry) {
+        if (ISwipeInputListener* listener = entry.Get()) listener->OnSwipe(*direction);
+    });
 }
 
 void SwipeInputHandler::OnSinglePointerUp(const host::PointerEventData& /*eventData*/) { _isSameDrag = false; }

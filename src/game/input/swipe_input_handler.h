@@ -1,8 +1,9 @@
 #pragma once
 
-#include "framework/input/listener_list.h"
 #include "framework/input/single_pointer_input_handler.h"
 #include "game/input/i_swipe_input_listener.h"
+#include "host/core/listener_list.h"
+#include "host/core/object_listener.h"
 
 namespace host {
 class TypeDescription;
@@ -13,7 +14,7 @@ namespace NumberCubes {
 // Turns a drag into at most one swipe per touch: a unit step along the
 // screen's horizontal or vertical axis, as soon as the drag from the press
 // point passes GameConfig's SwipeThresholdInInch. Listeners hear it from the
-// last added to the first (see ListenerList); a destroyed listener is never
+// last added to the first (host::ListenerList); a destroyed listener is never
 // called.
 class SwipeInputHandler : public Lumfield::Ostrel::Common::Input::SinglePointerInputHandler {
 public:
@@ -34,7 +35,7 @@ protected:
 private:
     float minSwipeInInch() const;
 
-    Lumfield::Ostrel::Common::Input::ListenerList<ISwipeInputListener> _listeners;
+    host::ListenerList<host::ObjectListener<ISwipeInputListener>> _listeners;
     host::Vec2 _pivot{0.0f};
     bool _isSameDrag = false;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "host/core/connection.h"
+#include "host/core/listener_list.h"
 #include "host/core/ref.h"
 
 namespace host {
@@ -23,13 +22,16 @@ namespace host {
 //   RemoveListener or RemoveAllListeners; Connect keeps one for as long as
 //   the returned connection lives (host/core/connection.h).
 // Invoke calls the authored listeners, then the run-time ones, each list in
-// the order the listeners were added. The lists are taken as they stand
-// when Invoke starts: a listener added meanwhile waits for the next Invoke,
-// one removed meanwhile is not called. An exception from a listener leaves
+// the order the listeners were added. Listeners may change the lists, or
+// destroy the event with its owner, while they run, under the rule of
+// host::ListenerList (host/core/listener_list.h): both lists are fixed when
+// Invoke starts, so one added meanwhile waits for the next Invoke, one
+// removed meanwhile (also with the event) is not called, every other is
+// called once. Invoke allocates nothing. An exception from a listener leaves
 // Invoke (the host logs it when Invoke runs inside a component callback).
 // RemoveAllListeners drops the run-time listeners only.
 template <class... Args>
-class HostEvent : private ConnectionSource {
+class HostEvent {
 public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = Connection::EntryId;
@@ -38,87 +40,52 @@ public:
     HostEvent(const HostEvent&) = delete;
     HostEvent& operator=(const HostEvent&) = delete;
     // Connections follow the listeners to the new event.
-    HostEvent(HostEvent&& other) noexcept
-        : authored_(std::move(other.authored_)),
-          runtime_(std::move(other.runtime_)),
-          lastId_(other.lastId_),
-          connections_(std::move(other.connections_), *this) {}
-    HostEvent& operator=(HostEvent&& other) noexcept {
-        if (this == &other) return *this;
-        connections_.TakeOver(std::move(other.connections_));
-        authored_ = std::move(other.authored_);
-        runtime_ = std::move(other.runtime_);
-        lastId_ = other.lastId_;
-        return *this;
-    }
+    HostEvent(HostEvent&& other) noexcept = default;
+    HostEvent& operator=(HostEvent&& other) noexcept = default;
 
     // For the asset loader. An empty target means the listener has none.
     void AddAuthoredListener(Listener listener, Ref<Object> target = {}) {
-        authored_.push_back(std::make_shared<Entry>(Entry{std::move(listener), std::move(target), 0, false}));
+        authored_.Add(MakeEntry(std::move(listener), std::move(target)));
     }
 
     // Returns an identity for RemoveListener.
-    ListenerId AddListener(Listener listener) {
-        const ListenerId id = ++lastId_;
-        runtime_.push_back(std::make_shared<Entry>(Entry{std::move(listener), {}, id, false}));
-        return id;
-    }
+    ListenerId AddListener(Listener listener) { return runtime_.Add(MakeEntry(std::move(listener))); }
     // A run-time listener that stays while the connection does.
-    Connection Connect(Listener listener) { return connections_.Connect(AddListener(std::move(listener))); }
+    Connection Connect(Listener listener) { return runtime_.Connect(MakeEntry(std::move(listener))); }
     // False when no run-time listener has that identity.
-    bool RemoveListener(ListenerId id) {
-        for (auto it = runtime_.begin(); it != runtime_.end(); ++it) {
-            if ((*it)->id != id) continue;
-            // Released after the list is whole again: a listener's captures
-            // may disconnect from this event as they go.
-            const std::shared_ptr<Entry> removed = std::move(*it);
-            removed->removed = true;
-            runtime_.erase(it);
-            return true;
-        }
-        return false;
-    }
-    void RemoveAllListeners() {
-        const std::vector<std::shared_ptr<Entry>> removed = std::move(runtime_);
-        runtime_.clear();
-        for (const auto& entry : removed) entry->removed = true;
-    }
+    bool RemoveListener(ListenerId id) { return runtime_.Remove(id); }
+    void RemoveAllListeners() { runtime_.Clear(); }
 
-    std::size_t AuthoredListenerCount() const { return authored_.size(); }
-    std::size_t RuntimeListenerCount() const { return runtime_.size(); }
+    std::size_t AuthoredListenerCount() const { return authored_.Count(); }
+    std::size_t RuntimeListenerCount() const { return runtime_.Count(); }
 
     void Invoke(Args... args) {
-        // Copies, so listeners may change the lists (or destroy this event's
-        // owner) while they run.
-        std::vector<std::shared_ptr<Entry>> calls;
-        calls.reserve(authored_.size() + runtime_.size());
-        calls.insert(calls.end(), authored_.begin(), authored_.end());
-        calls.insert(calls.end(), runtime_.begin(), runtime_.end());
-        for (const auto& entry : calls) {
-            if (entry->removed) continue;
-            if (!entry->target.IsNull() && !entry->target.IsAlive()) continue;
-            entry->call(args...);
+        typename Entries::template Pass<CallOrder::FirstToLast> authored(authored_);
+        typename Entries::template Pass<CallOrder::FirstToLast> runtime(runtime_);
+        for (auto* pass : {&authored, &runtime}) {
+            while (const std::shared_ptr<const Entry>* entry = pass->Next()) {
+                // Held for the call: the listener may remove itself as it runs.
+                const std::shared_ptr<const Entry> held = *entry;
+                if (!held->target.IsNull() && !held->target.IsAlive()) continue;
+                held->call(args...);
+            }
         }
     }
 
 private:
-    void DisconnectEntry(ListenerId id) noexcept override { RemoveListener(id); }
-    bool HoldsEntry(ListenerId id) const noexcept override {
-        for (const auto& entry : runtime_)
-            if (entry->id == id) return true;
-        return false;
-    }
-
     struct Entry {
         Listener call;
         Ref<Object> target;
-        ListenerId id;
-        bool removed = false;
     };
-    std::vector<std::shared_ptr<Entry>> authored_;
-    std::vector<std::shared_ptr<Entry>> runtime_;
-    ListenerId lastId_ = 0;
-    ConnectionPoint connections_{*this};  // last: cut before the lists go
+    using Entries = ListenerList<std::shared_ptr<const Entry>>;
+
+    // Shared, so that Invoke can hold the one it calls.
+    static std::shared_ptr<const Entry> MakeEntry(Listener listener, Ref<Object> target = {}) {
+        return std::make_shared<const Entry>(Entry{std::move(listener), std::move(target)});
+    }
+
+    Entries authored_;
+    Entries runtime_;
 };
 
 }  // namespace host

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,46 @@ TEST(HostEventTest, ListenersChangedDuringInvokeTakeEffectSafely) {
     event.AddListener([&] { calls.push_back("dropped"); });
     event.Invoke();
     EXPECT_EQ(calls, std::vector<std::string>{"clears"});
+}
+
+TEST(HostEventTest, BothListsAreFixedWhenInvokeStarts) {
+    host::HostEvent<> event;
+    std::vector<std::string> calls;
+    event.AddAuthoredListener([&] {
+        calls.push_back("authored");
+        event.AddListener([&] { calls.push_back("late"); });  // waits for the next Invoke
+    });
+    event.AddListener([&] { calls.push_back("runtime"); });
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored", "runtime"}));
+}
+
+TEST(HostEventTest, AListenerMayRemoveItselfAndGoOnRunning) {
+    host::HostEvent<> event;
+    std::vector<std::string> calls;
+    host::HostEvent<>::ListenerId self = 0;
+    const std::string name = "self";
+    self = event.AddListener([&event, &self, &calls, name] {
+        event.RemoveListener(self);
+        calls.push_back(name);  // its captures live until it returns
+    });
+    event.AddListener([&] { calls.push_back("next"); });
+    event.Invoke();
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "next", "next"}));
+}
+
+TEST(HostEventTest, AListenerDestroyingTheEventEndsInvoke) {
+    auto event = std::make_unique<host::HostEvent<int>>();
+    std::vector<int> calls;
+    event->AddAuthoredListener([&](int v) { calls.push_back(v); });
+    event->AddListener([&](int v) {
+        calls.push_back(v + 1);
+        event.reset();  // the event's owner went away
+    });
+    event->AddListener([&](int v) { calls.push_back(v + 2); });
+    event->Invoke(10);
+    EXPECT_EQ(calls, (std::vector<int>{10, 11}));
 }
 
 }  // namespace
