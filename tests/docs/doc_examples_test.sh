@@ -5,7 +5,8 @@
 # blank line, the block's end or the next "$ " line, are what it prints: each
 # must appear, in that order, among the lines the command writes (standard
 # output and error together). Game examples run without a window: they use
-# --headless (or only print, with --help or --version).
+# --headless (or only print, with --help or --version). The README's level
+# table must also be what `numbercubes-levels --table` prints.
 # doc_examples_test.sh <source folder> <numbercubes> <numbercubes-levels>
 set -uo pipefail
 source_dir="$1"
@@ -83,6 +84,16 @@ while IFS= read -r record; do
   esac
 done <<<"$records"
 [ -n "$command" ] && check "$where" "$command" "${expected[@]}"
+
+# The README's level table is the one the level checker prints.
+examples=$((examples + 1))
+readme_table="$(awk '/^\| LVL \|/ { table = 1 } table && /^\|/ { print; next } table { exit }' "$source_dir/README.md")"
+checker_table="$(cd "$work" && "$checker" --table 2>&1)"
+if [ "$readme_table" != "$checker_table" ]; then
+  echo "README.md: the level table is not what 'numbercubes-levels --table' prints (< README, > checker):"
+  diff <(echo "$readme_table") <(echo "$checker_table")
+  failures=$((failures + 1))
+fi
 
 echo "$examples examples run, $failures failed"
 [ $examples -gt 0 ] || { echo "no examples found"; exit 1; }

@@ -13,21 +13,26 @@ namespace NumberCubes {
 namespace {
 // How far an orthographic camera stands from the board's centre.
 constexpr float kOrthographicDistance = 20.0f;
+
+// Joins the renderer's world box into `out` (which it starts when `any` is
+// false); no renderer changes nothing.
+void JoinWorldBounds(const host::MeshRenderer* renderer, host::Bounds& out, bool& any) {
+    if (!renderer) return;
+    const host::Bounds b = renderer->WorldBounds();
+    if (!any) out = b;
+    else {
+        out.Encapsulate(b.Min());
+        out.Encapsulate(b.Max());
+    }
+    any = true;
+}
+
 }  // namespace
 
 bool BoardCamera::TaggedBounds(host::Host& host, const std::string& tag, host::Bounds& out) {
     bool any = false;
-    for (host::SceneObject* object : host.FindAllWithTag(tag)) {
-        const host::MeshRenderer* renderer = object->GetComponent<host::MeshRenderer>();
-        if (!renderer) continue;
-        const host::Bounds b = renderer->WorldBounds();
-        if (!any) out = b;
-        else {
-            out.Encapsulate(b.Min());
-            out.Encapsulate(b.Max());
-        }
-        any = true;
-    }
+    for (host::SceneObject* object : host.FindAllWithTag(tag))
+        JoinWorldBounds(object->GetComponent<host::MeshRenderer>(), out, any);
     return any;
 }
 
@@ -48,18 +53,8 @@ void BoardCamera::FindTaggedRenderers() {
 
 bool BoardCamera::TaggedRenderersBounds(host::Bounds& out) const {
     bool any = false;
-    for (const host::Ref<host::MeshRenderer>& ref : _tagged) {
-        const host::MeshRenderer* renderer = ref.Get();
-        if (!renderer) continue;
-        // Reading the world box reads the pose, so its next change is told.
-        const host::Bounds b = renderer->WorldBounds();
-        if (!any) out = b;
-        else {
-            out.Encapsulate(b.Min());
-            out.Encapsulate(b.Max());
-        }
-        any = true;
-    }
+    // Reading the world box reads the pose, so its next change is told.
+    for (const host::Ref<host::MeshRenderer>& ref : _tagged) JoinWorldBounds(ref.Get(), out, any);
     return any;
 }
 

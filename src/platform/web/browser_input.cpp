@@ -129,6 +129,19 @@ void BrowserInput::Mouse(Phase phase, host::Vec2 css) {
 }
 
 bool BrowserInput::Key(const char* code, bool repeat) {
+    // The keys the panels and the play screen answer, as on the desktop.
+    static constexpr struct {
+        const char* code;
+        host::Key key;
+    } kHostKeys[] = {{"Enter", host::Key::Enter},
+                     {"NumpadEnter", host::Key::Enter},
+                     {"Space", host::Key::Space},
+                     {"KeyR", host::Key::R}};
+    for (const auto& hostKey : kHostKeys) {
+        if (std::strcmp(code, hostKey.code)) continue;
+        if (!repeat) input_.PressKey(hostKey.key);
+        return true;
+    }
     host::Vec2 direction(0.0f);
     // Codes name a key by its place, whatever the keyboard's layout.
     if (!std::strcmp(code, "ArrowUp") || !std::strcmp(code, "KeyW")) direction = {0.0f, 1.0f};

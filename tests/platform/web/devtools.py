@@ -241,6 +241,11 @@ class Page:
         time.sleep(0.05)
         self.touch("touchEnd", at[0], at[1])
 
+    def press_key(self, code, key):
+        """A key pressed and let go; code names its place (KeyR), key what it types (r)."""
+        for kind in ("keyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", {"type": kind, "code": code, "key": key})
+
     def screenshot(self):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
         return base64.b64decode(data)

@@ -9,7 +9,6 @@ import subprocess
 import sys
 import tempfile
 
-import devtools
 import web_site
 
 
@@ -29,25 +28,17 @@ def main():
     args = parser.parse_args()
     levels = web_site.shipped_solutions(args.checker, args.assets)
     failures = []
-    with web_site.Server(args.site) as server:
-        try:
-            browser = devtools.Chromium()
-        except devtools.CannotStart as error:
-            print(f"SKIPPED: Chromium cannot start here: {error}")
-            return web_site.SKIP
-        with browser:
-            page = browser.new_page()
-            page.emulate_phone()
-            for index, name, moves in levels:
-                expected = desktop_outcome(args.program, args.assets, index, moves)
-                page.navigate(f"{server.url}?level={index}&moves={moves}")
-                page.wait_for("window.ncExitStatus !== undefined", 180, f"level {index}'s moves to be played")
-                got = web_site.outcome_line(page.console)
-                verdict = "same" if got == expected else "DIFFERENT"
-                print(f"levels_test: {index} {name!r} {moves}: desktop {expected!r}, browser {got!r}: {verdict}",
-                      flush=True)
-                if got != expected or expected is None:
-                    failures.append(index)
+    with web_site.phone_page(args.site) as (server, page):
+        for index, name, moves in levels:
+            expected = desktop_outcome(args.program, args.assets, index, moves)
+            page.navigate(f"{server.url}?level={index}&moves={moves}")
+            page.wait_for("window.ncExitStatus !== undefined", 180, f"level {index}'s moves to be played")
+            got = web_site.outcome_line(page.console)
+            verdict = "same" if got == expected else "DIFFERENT"
+            print(f"levels_test: {index} {name!r} {moves}: desktop {expected!r}, browser {got!r}: {verdict}",
+                  flush=True)
+            if got != expected or expected is None:
+                failures.append(index)
     if failures:
         print(f"levels_test: the browser and the desktop differ on levels {failures}")
         return 1

@@ -1,9 +1,13 @@
-"""The browser build's folder served on a free port of 127.0.0.1, and the
-shipped levels' shortest solutions from the desktop's level checker."""
+"""The browser build's folder served on a free port of 127.0.0.1, a phone-sized
+page of a headless Chromium showing it, and the shipped levels' shortest
+solutions from the desktop's level checker."""
+import contextlib
 import os
 import re
 import subprocess
 import sys
+
+import devtools
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
@@ -33,6 +37,23 @@ class Server:
 
     def __exit__(self, *exc):
         self.close()
+
+
+@contextlib.contextmanager
+def phone_page(site):
+    """Serves the site and yields (server, page): a new page of a headless
+    Chromium set up as a phone. Where Chromium cannot start, prints why and
+    raises SystemExit with SKIP, so the test is skipped."""
+    with Server(site) as server:
+        try:
+            browser = devtools.Chromium()
+        except devtools.CannotStart as error:
+            print(f"SKIPPED: Chromium cannot start here: {error}", flush=True)
+            raise SystemExit(SKIP)
+        with browser:
+            page = browser.new_page()
+            page.emulate_phone()
+            yield server, page
 
 
 def shipped_solutions(checker, assets):
