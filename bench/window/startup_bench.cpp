@@ -3,7 +3,9 @@
 // program and waits for it. Start-up: the run of one presented frame, from
 // the program's start to its exit. Memory: the peak resident set of a run of
 // 300 frames (the splash, then the first level), reported as the counter
-// resident_bytes. The window is SDL's offscreen one unless SDL_VIDEODRIVER
+// resident_bytes. A second floor of each is the bare window building and
+// drawing with the renderer's shaders (the GL work any drawn frame of the
+// game needs). The window is SDL's offscreen one unless SDL_VIDEODRIVER
 // says otherwise (x11 under Xvfb).
 #include <benchmark/benchmark.h>
 
@@ -70,6 +72,11 @@ std::vector<std::string> Game(int frames) {
             PreferenceFile()};
 }
 std::vector<std::string> Bare(int frames) { return {NC_BARE_WINDOW_BINARY, std::to_string(frames)}; }
+// The bare window doing the GL work any drawn frame of the game needs: the
+// renderer's shaders built and drawn with.
+std::vector<std::string> BareWithShaders(int frames) {
+    return {NC_BARE_WINDOW_BINARY, std::to_string(frames), "--game-shaders"};
+}
 
 void Measure(benchmark::State& state, const std::vector<std::string>& command) {
     double resident = 0.0;
@@ -89,10 +96,14 @@ void BM_GameStartUpToFirstFrame(benchmark::State& state) { Measure(state, Game(1
 void BM_BareWindowFirstFrame(benchmark::State& state) { Measure(state, Bare(1)); }
 void BM_GameWindowedMemory(benchmark::State& state) { Measure(state, Game(300)); }
 void BM_BareWindowMemory(benchmark::State& state) { Measure(state, Bare(300)); }
+void BM_BareWindowWithShadersFirstFrame(benchmark::State& state) { Measure(state, BareWithShaders(1)); }
+void BM_BareWindowWithShadersMemory(benchmark::State& state) { Measure(state, BareWithShaders(300)); }
 
 BENCHMARK(BM_GameStartUpToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameWindowedMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWindowMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindowWithShadersFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindowWithShadersMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

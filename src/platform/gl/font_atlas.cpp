@@ -194,6 +194,8 @@ bool Finite(host::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
 void FontAtlas::Save(const std::filesystem::path& file) const {
+    if (pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))
+        throw std::runtime_error("the text atlas for " + file.string() + " has given its pixels away");
     Writer w;
     w.bytes.append(kBakedMagic, sizeof(kBakedMagic));
     w.Put(fontHash_);

@@ -49,6 +49,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // Frees the pixels once they are on the GPU: Pixels() is empty from then
+    // on (and Save() throws); the glyphs and metrics stay.
+    void ReleasePixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
     // Pixel height (ascent to descent) the glyphs were baked at.
     float BakeSize() const { return bakeSize_; }

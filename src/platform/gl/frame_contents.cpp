@@ -40,18 +40,23 @@ void GatherFrame(host::Host& host, FrameContents& out) {
     const host::Canvas* lastCanvas = nullptr;
     int lastIndex = -1;
     const std::uint64_t canvasGeneration = host::Canvas::Generation();
-    std::size_t index = 0;
-    for (const host::Graphic* graphic : lists.Graphics()) {
-        const host::SceneObject& object = graphic->GetSceneObject();
-        if (index >= out.places.size()) out.places.resize(index + 1);
-        FrameContents::GraphicPlace& place = out.places[index++];
-        const std::uint64_t worldVersion = graphic->GetTransform().WorldVersion();
-        if (place.id != graphic->Id() || place.worldVersion != worldVersion ||
-            place.canvasGeneration != canvasGeneration) {
+    const host::ComponentView<host::Graphic> graphics = lists.Graphics();
+    for (std::size_t index = 0; index < graphics.size(); ++index) {
+        // The graphics lie apart in memory: fetch some ahead.
+        constexpr std::size_t kAhead = 8;
+        if (index + kAhead < graphics.size()) __builtin_prefetch(graphics[index + kAhead]);
+        const host::Graphic* graphic = graphics[index];
+        if (index >= out.places.size()) out.places.emplace_back();
+        FrameContents::GraphicPlace& place = out.places[index];
+        if (place.moved || place.id != graphic->Id() || place.canvasGeneration != canvasGeneration) {
+            // Watched, then read: the read makes the transform tell of the
+            // next change.
+            place.watch.Watch(graphic->GetTransform());
+            place.moved = false;
+            (void)graphic->GetTransform().WorldVersion();
             place.id = graphic->Id();
-            place.worldVersion = worldVersion;
             place.canvasGeneration = canvasGeneration;
-            place.canvas = object.GetComponentInParent<host::Canvas>(true);
+            place.canvas = graphic->GetSceneObject().GetComponentInParent<host::Canvas>(true);
             place.label = dynamic_cast<const host::TextLabel*>(graphic);
         }
         const host::Canvas* canvas = place.canvas;
@@ -66,6 +71,7 @@ void GatherFrame(host::Host& host, FrameContents& out) {
         if (lastIndex < 0) continue;
         CanvasContents& contents = out.canvases[static_cast<std::size_t>(lastIndex)];
         contents.graphics.push_back(graphic);
+        const host::SceneObject& object = graphic->GetSceneObject();
         // A drop-down list takes clicks through a graphic on its object; its
         // shown options go over the rest of its canvas.
         if (const host::Dropdown* dropdown = object.GetComponent<host::Dropdown>();

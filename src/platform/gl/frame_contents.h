@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "host/math.h"
+#include "host/scene/transform_watch.h"
 
 namespace host {
 class Camera;
@@ -42,15 +44,20 @@ struct FrameContents {
     // Which canvas each graphic of the host's list stands under (none for a
     // label in the world), kept from frame to frame in the list's order: the
     // walk up the hierarchy is made again only for a graphic that moved or
-    // was re-parented, or when a canvas was made or destroyed. Not cleared.
+    // was re-parented (a watch on its transform tells, so one that stands
+    // still is not read), or when a canvas was made or destroyed. Not
+    // cleared; each stays where it is (its watch holds its address).
     struct GraphicPlace {
+        GraphicPlace() : watch(&GraphicPlace::Moved, this) {}
+        static void Moved(void* place) { static_cast<GraphicPlace*>(place)->moved = true; }
+        host::TransformWatch watch;
+        bool moved = true;
         std::uint64_t id = 0;
-        std::uint64_t worldVersion = 0;
         std::uint64_t canvasGeneration = 0;
         const host::Canvas* canvas = nullptr;
         const host::TextLabel* label = nullptr;  // the graphic, when it is a text label
     };
-    std::vector<GraphicPlace> places;
+    std::deque<GraphicPlace> places;
 
     void Clear();
 };

@@ -20,11 +20,15 @@ InstanceBuffer::InstanceBuffer() { glGenBuffers(1, &buffer_); }
 
 InstanceBuffer::~InstanceBuffer() { glDeleteBuffers(1, &buffer_); }
 
-void InstanceBuffer::Reset(std::size_t count) {
+void InstanceBuffer::Upload(std::span<const MeshInstance> instances, bool stream) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    if (count > capacity_) capacity_ = count + count / 2;
-    // A fresh store each frame: the GPU may still read last frame's.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(MeshInstance)), nullptr, GL_STREAM_DRAW);
+    if (stream || instances.size() > capacity_) {
+        if (instances.size() > capacity_) capacity_ = instances.size() + instances.size() / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(MeshInstance)), nullptr,
+                     stream ? GL_STREAM_DRAW : GL_DYNAMIC_DRAW);
+    }
+    if (!instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data());
 }
 
 void InstanceBuffer::Write(std::size_t first, std::span<const MeshInstance> instances) {

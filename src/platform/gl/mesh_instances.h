@@ -17,8 +17,8 @@ struct MeshInstance {
     host::Color color{1.0f};
 };
 
-// The instances of a frame's meshes on the GPU: written each frame, then
-// drawn in runs that share a mesh.
+// Instances of meshes on the GPU, drawn in runs that share a mesh. The store
+// is kept from frame to frame, so a frame writes only what changed.
 class InstanceBuffer {
 public:
     InstanceBuffer();
@@ -26,9 +26,11 @@ public:
     InstanceBuffer(const InstanceBuffer&) = delete;
     InstanceBuffer& operator=(const InstanceBuffer&) = delete;
 
-    // Makes room for `count` instances; what was written before is gone.
-    void Reset(std::size_t count);
-    // Writes instances from index `first` on (within the room made).
+    // Replaces every instance. With `stream`, a fresh store is taken each
+    // time (the GPU may still read the last one): for what changes every
+    // frame.
+    void Upload(std::span<const MeshInstance> instances, bool stream = false);
+    // Writes instances from index `first` on, within what was uploaded.
     void Write(std::size_t first, std::span<const MeshInstance> instances);
     // Points the instance attributes of the bound vertex array at the
     // instances from `first` on.

@@ -27,20 +27,25 @@ QuadBatch::~QuadBatch() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-bool QuadBatch::Draw(const QuadList& quads) {
-    if (quads.Empty()) return false;
+void QuadBatch::Upload(const QuadList& quads, bool stream) {
     const auto& vertices = quads.Vertices();
-    glBindVertexArray(vertexArray_);
+    vertexCount_ = vertices.size();
+    if (vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex));
-    if (vertices.size() > capacity_) {
-        capacity_ = vertices.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
+    if (stream || vertices.size() > capacity_) {
+        if (vertices.size() > capacity_) capacity_ = vertices.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(QuadVertex)), nullptr,
+                     stream ? GL_STREAM_DRAW : GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
+                    vertices.data());
+}
+
+void QuadBatch::DrawUploaded() const {
+    if (vertexCount_ == 0) return;
+    glBindVertexArray(vertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount_));
     glBindVertexArray(0);
-    return true;
 }
 
 }  // namespace platform::gl

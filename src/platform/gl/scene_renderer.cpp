@@ -1,20 +1,15 @@
 #include "platform/gl/scene_renderer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "host/render/camera.h"
 #include "host/render/light.h"
-#include "host/render/material.h"
-#include "host/render/mesh_holder.h"
-#include "host/render/mesh_renderer.h"
 #include "host/ui/canvas.h"
 #include "platform/gl/font_atlas.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_program.h"
+#include "platform/gl/heap_trim.h"
 #include "platform/gl/label_quads.h"
 #include "platform/gl/mesh_cache.h"
 #include "platform/gl/mesh_instances.h"
@@ -27,35 +22,6 @@ namespace {
 
 constexpr host::Vec3 kAmbient{0.36f, 0.36f, 0.38f};
 
-// The mesh to draw for a mesh the host shows: a copy that still holds its
-// original's data (a jelly at rest) is drawn as that original, so resting
-// copies share one upload and one instanced draw.
-const host::Mesh* DrawnMesh(const host::Mesh& shown) {
-    const host::Mesh* mesh = &shown;
-    while (const host::Mesh* same = mesh->SameDataAs()) mesh = same;
-    return mesh;
-}
-
-// What a renderer shows this frame, when it shows anything.
-bool Prepare(const host::MeshRenderer& renderer, bool viewMirrors, MeshDraw& out) {
-    const host::MeshHolder* holder = renderer.Holder();
-    const host::Mesh* shown = holder ? holder->SharedMesh() : nullptr;
-    if (!shown || shown->Indices().empty()) return false;
-    const host::Material* material = renderer.SharedMaterial();
-    out.instance.color = material ? material->GetColor() : host::colors::kWhite;
-    if (!(out.instance.color.a > 0.0f)) return false;
-    out.instance.model = renderer.GetTransform().LocalToWorldMatrix();
-    const glm::mat3 linear(out.instance.model);
-    const float determinant = glm::determinant(linear);
-    if (std::abs(determinant) < 1e-12f) return false;  // flattened to nothing
-    out.instance.normalMatrix = glm::transpose(glm::inverse(linear));
-    out.mesh = DrawnMesh(*shown);
-    // A mirroring transform turns the triangles' winding around on screen,
-    // and so does a mirroring view: those are drawn with the other front face.
-    out.mirrored = (determinant < 0.0f) != viewMirrors;
-    return true;
-}
-
 }  // namespace
 
 host::Vec3 SceneRenderer::DefaultLightDirection() { return glm::normalize(host::Vec3(0.35f, -0.55f, 0.76f)); }
@@ -66,8 +32,10 @@ SceneRenderer::SceneRenderer(GlslDialect dialect, const std::filesystem::path& f
       font_(bakedAtlas.empty() ? std::make_unique<FontAtlas>(fontFile)
                                : std::make_unique<FontAtlas>(fontFile, bakedAtlas)),
       meshes_(std::make_unique<MeshCache>()),
-      instances_(std::make_unique<InstanceBuffer>()),
-      batch_(std::make_unique<QuadBatch>()),
+      opaqueInstances_(std::make_unique<InstanceBuffer>()),
+      translucentInstances_(std::make_unique<InstanceBuffer>()),
+      worldLabelBatch_(std::make_unique<QuadBatch>()),
+      canvasBatch_(std::make_unique<QuadBatch>()),
       worldLabels_(std::make_unique<WorldLabelCache>()) {}
 
 SceneRenderer::~SceneRenderer() {
@@ -76,9 +44,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 GlProgram& SceneRenderer::LitProgram() {
-    if (!lit_)
+    if (!lit_) {
         lit_ = std::make_unique<GlProgram>("lit mesh", ShaderHeader(dialect_) + kLitVertexBody,
                                            ShaderHeader(dialect_) + kLitFragmentBody);
+        compiledThisFrame_ = true;
+    }
     return *lit_;
 }
 
@@ -100,6 +70,9 @@ GlProgram& SceneRenderer::QuadProgram() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The GPU holds them now; text is laid out from the glyphs alone.
+    font_->ReleasePixels();
+    compiledThisFrame_ = true;
     return *quads_;
 }
 
@@ -121,6 +94,12 @@ void SceneRenderer::Render(host::Host& host) {
     DrawCanvases(screen.Width(), screen.Height());
     meshes_->Sweep();
     stats_.meshUploads = meshes_->UploadCount();
+    // The driver compiles a program's code at its first draws, and frees
+    // what the compiler used: given back once, not kept for the whole run.
+    if (compiledThisFrame_) {
+        compiledThisFrame_ = false;
+        ReturnFreeHeapPages();
+    }
 }
 
 void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
@@ -164,49 +143,25 @@ void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
     // depth test sorts them); see-through ones after them, farthest first,
     // blended and leaving the depth buffer alone, in runs of neighbours that
     // share a mesh.
-    for (MeshRun& run : opaque_) run.instances.clear();
-    translucent_.clear();
-    MeshRun* last = nullptr;
-    for (const host::MeshRenderer* renderer : contents_.meshRenderers) {
-        MeshDraw d{};
-        if (!Prepare(*renderer, viewMirrors, d)) continue;
-        if (d.instance.color.a < 1.0f) {
-            d.depth = glm::dot(host::Vec3(d.instance.model[3]) - eye, forward);
-            translucent_.push_back(d);
-            continue;
-        }
-        if (!last || last->mesh != d.mesh || last->mirrored != d.mirrored) last = &OpaqueRun(d.mesh, d.mirrored);
-        last->instances.push_back(d.instance);
-    }
-    std::size_t count = translucent_.size();
-    for (const MeshRun& run : opaque_) count += run.instances.size();
-    if (count == 0) {
+    batches_.Update(contents_.meshRenderers, viewMirrors, eye, forward);
+    const std::vector<MeshDraw>& translucent = batches_.Translucent();
+    if (batches_.OpaqueCount() == 0 && translucent.empty()) {
         glDisable(GL_CULL_FACE);
         return;
     }
-    instances_->Reset(count);
-    std::size_t first = 0;
-    for (const MeshRun& run : opaque_) {
-        if (run.instances.empty()) continue;
-        instances_->Write(first, run.instances);
-        DrawRun(*run.mesh, run.mirrored, first, run.instances.size());
-        first += run.instances.size();
-    }
-    if (!translucent_.empty()) {
-        std::stable_sort(translucent_.begin(), translucent_.end(),
-                         [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-        scratch_.clear();
-        for (const MeshDraw& d : translucent_) scratch_.push_back(d.instance);
-        instances_->Write(first, scratch_);
+    stats_.instancesSent = batches_.Upload(*opaqueInstances_, *translucentInstances_);
+    for (const MeshRun& run : batches_.OpaqueRuns())
+        DrawRun(*run.mesh, run.mirrored, *opaqueInstances_, run.first, run.count);
+    if (!translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (std::size_t begin = 0; begin < translucent_.size();) {
+        for (std::size_t begin = 0; begin < translucent.size();) {
             std::size_t end = begin + 1;
-            while (end < translucent_.size() && translucent_[end].mesh == translucent_[begin].mesh &&
-                   translucent_[end].mirrored == translucent_[begin].mirrored)
+            while (end < translucent.size() && translucent[end].mesh == translucent[begin].mesh &&
+                   translucent[end].mirrored == translucent[begin].mirrored)
                 ++end;
-            DrawRun(*translucent_[begin].mesh, translucent_[begin].mirrored, first + begin, end - begin);
+            DrawRun(*translucent[begin].mesh, translucent[begin].mirrored, *translucentInstances_, begin, end - begin);
             begin = end;
         }
         glDepthMask(GL_TRUE);
@@ -216,40 +171,39 @@ void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
     glDisable(GL_CULL_FACE);
 }
 
-MeshRun& SceneRenderer::OpaqueRun(const host::Mesh* mesh, bool mirrored) {
-    for (MeshRun& run : opaque_)
-        if (run.mesh == mesh && run.mirrored == mirrored) return run;
-    // A run left empty last frame is taken over (its mesh may be gone).
-    for (MeshRun& run : opaque_)
-        if (run.instances.empty()) {
-            run.mesh = mesh;
-            run.mirrored = mirrored;
-            return run;
-        }
-    opaque_.push_back({mesh, mirrored, {}});
-    return opaque_.back();
-}
-
-void SceneRenderer::DrawRun(const host::Mesh& mesh, bool mirrored, std::size_t first, std::size_t count) {
+void SceneRenderer::DrawRun(const host::Mesh& mesh, bool mirrored, const InstanceBuffer& instances,
+                            std::size_t first, std::size_t count) {
     const GpuMesh& gpu = meshes_->Prepare(mesh);
     const host::Bounds& bounds = mesh.GetBounds();
     glUniform3f(boundsCenter_, bounds.center.x, bounds.center.y, bounds.center.z);
     glUniform3f(boundsExtents_, bounds.extents.x, bounds.extents.y, bounds.extents.z);
     glFrontFace(mirrored ? GL_CW : GL_CCW);
     glBindVertexArray(gpu.vertexArray);
-    instances_->BindFrom(first);
+    instances.BindFrom(first);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
     stats_.meshesDrawn += static_cast<int>(count);
 }
 
 void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
-    quadList_.Clear();
     worldLabels_->BeginFrame();
-    for (const host::TextLabel* label : contents_.worldLabels) worldLabels_->Append(*font_, *label, quadList_);
+    const std::vector<const host::TextLabel*>& labels = contents_.worldLabels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        // The labels lie apart in memory: fetch some ahead.
+        constexpr std::size_t kAhead = 8;
+        if (i + kAhead < labels.size()) __builtin_prefetch(labels[i + kAhead]);
+        worldLabels_->Append(*font_, *labels[i]);
+    }
     worldLabels_->EndFrame();
-    stats_.worldLabelQuads = quadList_.QuadCount();
-    if (quadList_.Empty()) return;
+    // A board of numbers mostly stands still: its quads stay on the GPU.
+    if (worldLabels_->Changed()) {
+        quadList_.Clear();
+        worldLabels_->Collect(quadList_);
+        worldLabelBatch_->Upload(quadList_);
+        stats_.worldLabelsSent = true;
+    }
+    stats_.worldLabelQuads = worldLabelBatch_->UploadedQuads();
+    if (stats_.worldLabelQuads == 0) return;
     // In front of the faces they sit on, tested against the rest of the
     // world but writing no depth.
     glEnable(GL_DEPTH_TEST);
@@ -264,7 +218,8 @@ void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
     glUniformMatrix4fv(quads.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    if (batch_->Draw(quadList_)) ++stats_.drawCalls;
+    worldLabelBatch_->DrawUploaded();
+    ++stats_.drawCalls;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -284,7 +239,9 @@ void SceneRenderer::DrawCanvases(int width, int height) {
     glUniformMatrix4fv(quads.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(pixels));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    if (batch_->Draw(quadList_)) ++stats_.drawCalls;
+    canvasBatch_->Upload(quadList_);
+    canvasBatch_->DrawUploaded();
+    ++stats_.drawCalls;
 }
 
 }  // namespace platform::gl

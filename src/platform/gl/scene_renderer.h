@@ -8,6 +8,7 @@
 #include "host/host.h"
 #include "host/render/mesh.h"
 #include "platform/gl/frame_contents.h"
+#include "platform/gl/mesh_batches.h"
 #include "platform/gl/mesh_instances.h"
 #include "platform/gl/quad_vertices.h"
 #include "platform/gl/shaders.h"
@@ -27,22 +28,11 @@ struct RenderStats {
     int meshesDrawn = 0;  // instances
     std::size_t worldLabelQuads = 0;
     std::size_t screenQuads = 0;
+    // Instances sent to the GPU: the ones that changed (all when a renderer
+    // came, went or changed its mesh run; see-through ones every frame).
+    std::size_t instancesSent = 0;
+    bool worldLabelsSent = false;  // the labels' quads changed and were sent
     std::uint64_t meshUploads = 0;  // since the renderer was made
-};
-
-// One mesh renderer's part of a frame.
-struct MeshDraw {
-    const host::Mesh* mesh = nullptr;
-    bool mirrored = false;  // drawn with clockwise front faces
-    float depth = 0.0f;     // along the camera's forward axis, for blending order
-    MeshInstance instance;
-};
-
-// The opaque instances of one mesh and winding in a frame.
-struct MeshRun {
-    const host::Mesh* mesh = nullptr;
-    bool mirrored = false;
-    std::vector<MeshInstance> instances;
 };
 
 // Draws the host's frame with OpenGL 3.3 core (or ES 3.0): every enabled
@@ -51,7 +41,8 @@ struct MeshRun {
 // and winding, however many objects show it; a jelly's copy at rest counts
 // as the mesh it was copied from); then the labels in the world (one draw
 // call); then the canvases from the bottom up (one draw call for all their
-// images and text). The viewport is the host's screen size, which the
+// images and text). What stood still since the frame before is not sent to
+// the GPU again: instances and label quads stay there. The viewport is the host's screen size, which the
 // platform keeps equal to the drawable size.
 //
 // Needs a current GL context for its whole life. Builds its shaders and
@@ -80,8 +71,8 @@ public:
 private:
     GlProgram& LitProgram();
     GlProgram& QuadProgram();  // with the atlas uploaded
-    MeshRun& OpaqueRun(const host::Mesh* mesh, bool mirrored);
-    void DrawRun(const host::Mesh& mesh, bool mirrored, std::size_t first, std::size_t count);
+    void DrawRun(const host::Mesh& mesh, bool mirrored, const InstanceBuffer& instances, std::size_t first,
+                 std::size_t count);
     void DrawMeshes(const host::Mat4& viewProjection);
     void DrawWorldLabels(const host::Mat4& viewProjection);
     void DrawCanvases(int width, int height);
@@ -91,15 +82,16 @@ private:
     std::unique_ptr<GlProgram> lit_;
     std::unique_ptr<GlProgram> quads_;
     std::unique_ptr<MeshCache> meshes_;
-    std::unique_ptr<InstanceBuffer> instances_;
-    std::vector<MeshRun> opaque_;
-    std::vector<MeshDraw> translucent_;
-    std::vector<MeshInstance> scratch_;
+    MeshBatches batches_;
+    std::unique_ptr<InstanceBuffer> opaqueInstances_;
+    std::unique_ptr<InstanceBuffer> translucentInstances_;
     int boundsCenter_ = -1;
     int boundsExtents_ = -1;
-    std::unique_ptr<QuadBatch> batch_;
+    std::unique_ptr<QuadBatch> worldLabelBatch_;  // kept while no label changes
+    std::unique_ptr<QuadBatch> canvasBatch_;
     std::unique_ptr<WorldLabelCache> worldLabels_;
     unsigned atlasTexture_ = 0;
+    bool compiledThisFrame_ = false;  // a shader program was built
     FrameContents contents_;
     QuadList quadList_;
     RenderStats stats_;

@@ -6,22 +6,28 @@
 
 namespace platform::gl {
 
-void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label, QuadList& out) {
-    if (next_ >= entries_.size()) entries_.resize(next_ + 1);
+void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label) {
+    if (next_ >= entries_.size()) entries_.emplace_back();
     Entry& entry = entries_[next_++];
-    const std::uint64_t worldVersion = label.GetTransform().WorldVersion();
     const std::uint64_t groupGeneration = host::CanvasGroup::Generation();
-    const bool same = entry.id == label.Id() && entry.worldVersion == worldVersion;
+    const bool same = !entry.moved && entry.id == label.Id();
     if (!same || entry.groupGeneration != groupGeneration) {
         entry.groupsAbove = label.GetSceneObject().GetComponentInParent<host::CanvasGroup>(true) != nullptr;
         entry.groupGeneration = groupGeneration;
     }
     const host::Color own = label.GetColor();
     const float alpha = entry.groupsAbove ? label.EffectiveAlpha() : own.a;
-    if (alpha <= 0.0f || label.Text().empty()) return;
+    const bool shown = alpha > 0.0f && !label.Text().empty();
+    if (shown != entry.shown) changed_ = true;
+    entry.shown = shown;
+    if (!shown) return;
     const host::Color color{own.r, own.g, own.b, alpha};
     if (!same || entry.color != color || entry.size != label.FontSize() || entry.alignment != label.Alignment() ||
         entry.text != label.Text()) {
+        // Watched before the pose is read (by the layout): the read makes the
+        // transform tell of the next change.
+        entry.watch.Watch(label.GetTransform());
+        entry.moved = false;
         entry.quads.Clear();
         AppendWorldLabel(font, label, entry.quads);
         entry.id = label.Id();
@@ -29,9 +35,13 @@ void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label
         entry.size = label.FontSize();
         entry.alignment = label.Alignment();
         entry.color = color;
-        entry.worldVersion = worldVersion;
+        changed_ = true;
     }
-    out.Append(entry.quads.Vertices());
+}
+
+void WorldLabelCache::Collect(QuadList& out) const {
+    for (const Entry& entry : entries_)
+        if (entry.shown) out.Append(entry.quads.Vertices());
 }
 
 }  // namespace platform::gl

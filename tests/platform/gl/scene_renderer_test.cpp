@@ -238,6 +238,77 @@ TEST_F(SceneRendererTest, AWorldLabelFollowsItsTextColourAndPlace) {
     EXPECT_EQ(Stats().worldLabelQuads, 0u) << "clear";
 }
 
+// A frame where nothing changed sends nothing to the GPU; a moved object, a
+// changed colour or a changed label sends what changed, and a renderer
+// that goes regroups the rest; each frame shows the scene as it is.
+TEST_F(SceneRendererTest, AStillFrameSendsNothingAndAChangeOnlyWhatChanged) {
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& low = AddCube({0.0f, -1.2f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.8f);
+    host::SceneObject& middle = AddCube({0.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.8f);
+    host::SceneObject& high = AddCube({0.0f, 1.2f, 0.0f}, {0.1f, 0.1f, 0.9f, 1.0f}, 0.8f);
+    host::SceneObject& label = host_->CreateObject("Label", &middle);
+    label.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
+    auto& text = label.AddComponent<host::TextLabel>("1");
+    text.SetFontSize(0.4f);
+    const int lowY = kSize / 2 + 36, highY = kSize / 2 - 36;  // 30 pixels a unit
+    EXPECT_EQ(Stats().instancesSent, 0u);
+    Draw();
+    EXPECT_EQ(Stats().instancesSent, 3u);
+    EXPECT_TRUE(Stats().worldLabelsSent);
+
+    CapturedFrame frame = Draw();
+    EXPECT_EQ(Stats().instancesSent, 0u);
+    EXPECT_FALSE(Stats().worldLabelsSent);
+    EXPECT_EQ(Stats().meshesDrawn, 3);
+    EXPECT_EQ(Stats().worldLabelQuads, 1u);
+    EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, lowY), 0));
+    EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, highY), 2));
+
+    low.GetTransform().SetPosition({9.0f, -1.2f, 0.0f});  // out of the picture
+    high.GetComponent<host::MeshRenderer>()->SharedMaterial()->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
+    frame = Draw();
+    EXPECT_EQ(Stats().instancesSent, 3u) << "the range from the first changed instance to the last";
+    EXPECT_FALSE(Stats().worldLabelsSent);
+    EXPECT_LT(Pixel(frame, kSize / 2, lowY).r, 0.05f) << "moved away";
+    EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, highY), 0)) << "red now";
+    high.GetTransform().SetPosition({9.0f, 1.2f, 0.0f});
+    Draw();
+    EXPECT_EQ(Stats().instancesSent, 1u);
+
+    text.SetText("7");
+    Draw();
+    EXPECT_EQ(Stats().instancesSent, 0u);
+    EXPECT_TRUE(Stats().worldLabelsSent);
+
+    low.GetTransform().SetPosition({0.0f, -1.2f, 0.0f});
+    host_->DestroyImmediate(middle);  // and its label
+    frame = Draw();
+    EXPECT_EQ(Stats().meshesDrawn, 2);
+    EXPECT_EQ(Stats().instancesSent, 2u) << "regrouped";
+    EXPECT_TRUE(Stats().worldLabelsSent);
+    EXPECT_EQ(Stats().worldLabelQuads, 0u);
+    EXPECT_LT(Pixel(frame, kSize / 2, kSize / 2).g, 0.05f) << "gone";
+    EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, lowY), 0)) << "back";
+}
+
+// See-through cubes are drawn over the opaque ones, farthest first, and
+// follow their colour when it turns opaque.
+TEST_F(SceneRendererTest, ACubeTurningSeeThroughIsBlendedAndBackOpaqueIsNot) {
+    AddCamera(host::ProjectionType::Orthographic);
+    AddCube({0.0f, 0.0f, 2.0f}, {0.1f, 0.1f, 0.9f, 1.0f}, 2.0f);
+    host::SceneObject& front = AddCube({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.8f);
+    host::Material& material = *front.GetComponent<host::MeshRenderer>()->SharedMaterial();
+    EXPECT_TRUE(Dominant(Pixel(Draw(), kSize / 2, kSize / 2), 0));
+    material.SetColor({0.9f, 0.1f, 0.1f, 0.5f});
+    const Color blended = Pixel(Draw(), kSize / 2, kSize / 2);
+    EXPECT_GT(blended.r, 0.2f);
+    EXPECT_GT(blended.b, 0.1f) << "the blue one shows through";
+    EXPECT_EQ(Stats().drawCalls, 2) << "the opaque run and the see-through one";
+    material.SetColor({0.9f, 0.1f, 0.1f, 1.0f});
+    EXPECT_TRUE(Dominant(Pixel(Draw(), kSize / 2, kSize / 2), 0));
+    EXPECT_EQ(Stats().drawCalls, 1);
+}
+
 TEST_F(SceneRendererTest, ACanvasGroupsOpacityBlendsItsWidgetsOverTheWorld) {
     AddCamera(host::ProjectionType::Orthographic);
     host::SceneObject& canvas = host_->CreateObject("Overlay");
