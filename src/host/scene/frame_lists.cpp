@@ -42,9 +42,10 @@ int FrameListStore::PositionOf(const Component& component, detail::FrameListId l
     return -1;
 }
 
-FrameListStore::Ordered& FrameListStore::At(detail::FrameListId list) const {
-    if (list >= lists_.size()) lists_.resize(std::size_t{list} + 1);
-    return lists_[list];
+FrameListStore::Ordered& FrameListStore::Further(detail::FrameListId list) const {
+    const std::size_t index = list - kInPlaceLists;
+    if (index >= further_.size()) further_.resize(index + 1);
+    return further_[index];
 }
 
 void FrameListStore::Enabled(Component& component) {
@@ -83,7 +84,7 @@ void FrameListStore::Moved(Component& component) {
 
 void FrameListStore::SnapshotOf(detail::FrameListId list, std::vector<Component*>& out) const {
     Flush(list);
-    const std::vector<Component*>& items = lists_[list].items;
+    const std::vector<Component*>& items = At(list).items;
     out.assign(items.begin(), items.end());
 }
 
@@ -104,7 +105,7 @@ void FrameListStore::Remove(int position, Component& component) {
     detail::FrameListEntry& entry = component.frame_;
     const auto bit = static_cast<std::uint8_t>(1u << position);
     if (!(entry.listed & bit)) return;
-    Ordered& ordered = lists_[entry.traits.lists[position]];
+    Ordered& ordered = At(entry.traits.lists[position]);
     entry.listed &= static_cast<std::uint8_t>(~bit);
     if (entry.pending & bit) {
         entry.pending &= static_cast<std::uint8_t>(~bit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -171,7 +172,10 @@ private:
 
     // The position of a list among those of the component's kind, or -1.
     static int PositionOf(const Component& component, detail::FrameListId list);
-    Ordered& At(detail::FrameListId list) const;
+    Ordered& At(detail::FrameListId list) const {
+        return list < kInPlaceLists ? inPlace_[list] : Further(list);
+    }
+    Ordered& Further(detail::FrameListId list) const;
     void Add(int position, Component& component);
     void Remove(int position, Component& component);
     void SnapshotOf(detail::FrameListId list, std::vector<Component*>& out) const;
@@ -183,9 +187,12 @@ private:
     // The position of a component as a sequence that sorts in call order.
     static void AppendOrderKey(const Component& component, std::vector<std::uint64_t>& out);
 
-    // One per list declared so far, by number; a deque keeps the views of
-    // the lists there are when a new kind declares another.
-    mutable std::deque<Ordered> lists_ = std::deque<Ordered>(detail::kSceneFrameListCount);
+    // One per list, by number: the first ones (every list the host and the
+    // game declare) in place, any further ones in a deque, which keeps the
+    // views of the lists there are when another is added.
+    static constexpr std::size_t kInPlaceLists = 16;
+    mutable std::array<Ordered, kInPlaceLists> inPlace_;
+    mutable std::deque<Ordered> further_;
     // Scratch of Flush: pending components with their keys, and a key to
     // compare against.
     struct Keyed {
