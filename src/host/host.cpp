@@ -27,7 +27,7 @@ Host::Host(HostOptions options)
       callbacks_(log_),
       tasks_(log_, time_),
       tree_(*this, callbacks_, tasks_, phase_),
-      scenes_(*this, tree_),
+      scenes_(*this, tree_, log_),
       physics_(callbacks_),
       input_(*this),
       tweens_(log_, time_),

@@ -14,6 +14,7 @@
 #include "host/assets/type_registry.h"
 #include "host/core/ref.h"
 #include "host/core/run_state.h"
+#include "host/frame_lists.h"
 #include "host/frame_phase.h"
 #include "host/input/input_system.h"
 #include "host/log/log.h"
@@ -154,10 +155,10 @@ public:
     // --- what acts in a frame ------------------------------------------------
     // The components each frame callback goes to, and what there is to draw:
     // Frame().Renderers() (MeshRenderers), Canvases(), Graphics() (Images and
-    // TextLabels) and TextLabels(), each holding only the components enabled
+    // TextLabels), TextLabels() and Lights(), each holding only the components enabled
     // on active objects, in hierarchy order (see FrameLists). A frame costs
     // in proportion to the components that act, not to the size of the scenes.
-    const FrameLists& Frame() const { return tree_.Lists(); }
+    const FrameLists& Frame() const { return frame_; }
     // Changes whenever objects are created, re-parented, activated,
     // deactivated, re-tagged or destroyed, or components added or destroyed:
     // what a search of the scenes found (FindAllWithTag, FindComponents)
@@ -205,6 +206,7 @@ private:
     CallbackGuard callbacks_;
     TaskScheduler tasks_;
     SceneTree tree_;
+    FrameLists frame_{tree_.Lists()};
     SceneManager scenes_;
     PhysicsWorld physics_;
     InputSystem input_;

@@ -35,6 +35,10 @@ void Collider::WorldMoved(bool hierarchy) {
     if (world_) world_->ColliderMoved(*this, hierarchy);
 }
 
+void Collider::TransformChanged(void* collider, TransformChange change) {
+    static_cast<Collider*>(collider)->WorldMoved(change == TransformChange::Hierarchy);
+}
+
 RigidBody* Collider::AttachedRigidBody() const { return GetSceneObject().GetComponentInParent<RigidBody>(true); }
 
 SceneObject& Collider::ReportedObject() const {

@@ -6,6 +6,7 @@
 #include "host/physics/ray.h"
 #include "host/render/bounds.h"
 #include "host/scene/component.h"
+#include "host/scene/transform_watch.h"
 
 namespace host {
 
@@ -49,15 +50,16 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class Transform;  // reports moves of the collider's object and its ancestors
     // Its world box (and, with `hierarchy`, its rigid body) must be found again.
     void WorldMoved(bool hierarchy);
+    // Moves of its object or an ancestor, and changes of its object's layer.
+    static void TransformChanged(void* collider, TransformChange change);
 
     bool isTrigger_ = false;
     PhysicsWorld* world_ = nullptr;  // set while registered
     std::size_t worldIndex_ = 0;     // in the world's list
     std::uint32_t broadSlot_ = 0;    // in the world's broad phase
-    Collider* nextOnTransform_ = nullptr;  // the transform's list of registered colliders
+    TransformWatch transformWatch_{&Collider::TransformChanged, this};  // watching while registered
 };
 
 // A box in the object's local space (centre and size), carried by the

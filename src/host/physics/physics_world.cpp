@@ -17,8 +17,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Colliders that outlive the world must not reach back into it.
     for (Collider* c : colliders_) {
         c->world_ = nullptr;
-        c->GetTransform().colliders_ = nullptr;
-        c->nextOnTransform_ = nullptr;
+        c->transformWatch_.Unwatch();
     }
 }
 
@@ -33,10 +32,9 @@ void PhysicsWorld::Register(Collider& collider) {
     colliders_.push_back(&collider);
     if (collider.isTrigger_) ++triggers_;
     collider.broadSlot_ = broad_.Add(collider);
-    // Moves of the object or its ancestors reach the collider from its transform.
-    Transform& transform = collider.GetTransform();
-    collider.nextOnTransform_ = transform.colliders_;
-    transform.colliders_ = &collider;
+    // Moves of the object or its ancestors, and its layer, reach the
+    // collider through its transform's watch.
+    collider.transformWatch_.Watch(collider.GetTransform());
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -47,12 +45,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders_.pop_back();
     if (collider.isTrigger_) --triggers_;
     broad_.Remove(collider.broadSlot_);
-    for (Collider** link = &collider.GetTransform().colliders_; *link; link = &(*link)->nextOnTransform_)
-        if (*link == &collider) {
-            *link = collider.nextOnTransform_;
-            break;
-        }
-    collider.nextOnTransform_ = nullptr;
+    collider.transformWatch_.Unwatch();
     collider.world_ = nullptr;
     // Its contacts end here, quietly.
     const ObjectId id = collider.Id();

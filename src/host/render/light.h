@@ -2,6 +2,7 @@
 
 #include "host/assets/enum_table.h"
 #include "host/render/color.h"
+#include "host/render/render_lists.h"
 #include "host/scene/component.h"
 
 namespace host {
@@ -15,6 +16,7 @@ HOST_ENUM_NAMES(LightType, Directional, Point)
 // forward axis; a point light from its position out to Range.
 class Light final : public Component {
 public:
+    using FrameListsJoined = JoinsFrameLists<LightList>;
     // Authored: "type", "color", "intensity", "range".
     static const TypeDescription& Describe();
 

@@ -3,6 +3,7 @@
 #include "host/core/ref.h"
 #include "host/render/bounds.h"
 #include "host/render/material.h"
+#include "host/render/render_lists.h"
 #include "host/scene/component.h"
 
 namespace host {
@@ -15,6 +16,7 @@ class TypeDescription;
 // asset changes every renderer that uses it.
 class MeshRenderer final : public Component {
 public:
+    using FrameListsJoined = JoinsFrameLists<RendererList>;
     // Authored: "material" (the shared material, an asset).
     static const TypeDescription& Describe();
 

@@ -1,6 +1,7 @@
 #include "host/scene/component.h"
 
-#include "host/host.h"
+#include "host/scene/scene_object.h"
+#include "host/scene/scene_tree.h"
 
 namespace host {
 
@@ -13,13 +14,13 @@ const std::string& Component::ObjectName() const { return owner_->Name(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (IsAlive()) owner_->GetHost().Tree().SyncEnabled(*this);
+    if (IsAlive()) owner_->tree_->SyncEnabled(*this);
 }
 
 void Component::SetPhysicsStepsPaused(bool paused) {
     if (physicsStepsPaused_ == paused) return;
     physicsStepsPaused_ = paused;
-    if (IsAlive()) owner_->GetHost().Tree().SyncPhysicsStepsPaused(*this);
+    if (IsAlive()) owner_->tree_->SyncPhysicsStepsPaused(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {

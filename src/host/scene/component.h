@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -16,7 +17,7 @@ class Transform;
 
 namespace detail {
 // The per-frame callbacks a component type overrides. The frame calls a
-// component only for the callbacks its type takes (see FrameLists).
+// component only for the callbacks its type takes (see frame_lists.h).
 enum FrameCallback : std::uint8_t { kTakesStart = 1, kTakesUpdate = 2, kTakesPhysicsStep = 4 };
 
 // Tells at compile time which per-frame callbacks a type overrides: naming
@@ -49,22 +50,30 @@ private:
     }
 };
 
-inline constexpr int kFrameListCount = 8;
+// A frame list's number (frame_lists.h); the scene's own lists come first.
+using FrameListId = std::uint16_t;
+// How many frame lists one component kind may join: the scene's three and
+// a few of the parts that own the kind.
+inline constexpr std::size_t kMaxFrameListsPerKind = 6;
 
 // Facts of a component type the frame lists use, the same for every
 // component of the type.
 struct FrameTraits {
     std::uint8_t callbacks = 0;  // FrameCallback bits
-    std::uint8_t lists = 0;      // the lists its components belong on while enabled
+    std::uint8_t listCount = 0;
+    // The lists its components belong on while enabled, StartingList first.
+    // A component's own membership is kept by position in this array.
+    FrameListId lists[kMaxFrameListsPerKind] = {};
 };
 
-// What the frame lists (frame_lists.h) keep on each component.
+// What the frame lists (frame_lists.h) keep on each component, by position
+// in its kind's FrameTraits::lists.
 struct FrameListEntry {
-    std::uint64_t order = 0;          // attach order: the order within its object
-    FrameTraits traits;               // of its type
-    std::uint8_t listed = 0;          // the lists it is on now
-    std::uint8_t pending = 0;         // of those, where it waits to be put in order
-    std::uint32_t slot[kFrameListCount] = {};
+    std::uint64_t order = 0;  // attach order: the order within its object
+    FrameTraits traits;       // of its type
+    std::uint8_t listed = 0;  // bit k: on its kind's k-th list now
+    std::uint8_t pending = 0;  // of those, where it waits to be put in order
+    std::uint32_t slot[kMaxFrameListsPerKind] = {};  // its place in each list it is on
 };
 }  // namespace detail
 
@@ -155,7 +164,7 @@ protected:
 
 private:
     friend class SceneTree;
-    friend class FrameLists;
+    friend class FrameListStore;
     friend class PhysicsWorld;  // trigger contacts
     friend struct detail::CallbackProbe;
 

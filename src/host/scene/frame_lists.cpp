@@ -1,110 +1,135 @@
 #include "host/scene/frame_lists.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
-#include "host/render/light.h"
-#include "host/render/mesh_renderer.h"
+#include <fmt/format.h>
+
+#include "host/core/errors.h"
+#include "host/core/type_name.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
-#include "host/ui/canvas.h"
-#include "host/ui/graphic.h"
 
 namespace host {
 
-detail::FrameTraits FrameLists::MakeTraits(const Component& component, std::uint8_t frameCallbacks) {
-    std::uint8_t lists = Bit(List::Starting);
-    if (frameCallbacks & detail::kTakesUpdate) lists |= Bit(List::Updating);
-    if (frameCallbacks & detail::kTakesPhysicsStep) lists |= Bit(List::PhysicsStepping);
-    if (dynamic_cast<const MeshRenderer*>(&component)) lists |= Bit(List::Renderers);
-    if (dynamic_cast<const Canvas*>(&component)) lists |= Bit(List::Canvases);
-    if (dynamic_cast<const Graphic*>(&component)) lists |= Bit(List::Graphics);
-    if (dynamic_cast<const TextLabel*>(&component)) lists |= Bit(List::TextLabels);
-    if (dynamic_cast<const Light*>(&component)) lists |= Bit(List::Lights);
-    return {frameCallbacks, lists};
+detail::FrameListId detail::NewFrameListId() {
+    static std::atomic<unsigned> next{kSceneFrameListCount};
+    const unsigned id = next.fetch_add(1, std::memory_order_relaxed);
+    if (id > std::numeric_limits<FrameListId>::max()) {
+        // Declared from a function-local static: no exception can leave it.
+        std::fputs("FrameLists: more frame lists declared than a FrameListId can number\n", stderr);
+        std::abort();
+    }
+    return static_cast<FrameListId>(id);
 }
 
-void FrameLists::Enabled(Component& component) {
-    for (std::size_t i = 0; i < kCount; ++i) {
-        const List list = static_cast<List>(i);
-        if (!(component.frame_.traits.lists & Bit(list))) continue;
-        if (list == List::Starting && component.started_) continue;
-        if (list == List::PhysicsStepping && component.physicsStepsPaused_) continue;
-        Add(list, component);
+void FrameListStore::Join(detail::FrameTraits& traits, detail::FrameListId list, const std::type_info& kind) {
+    for (std::uint8_t k = 0; k < traits.listCount; ++k)
+        if (traits.lists[k] == list) return;
+    if (traits.listCount == detail::kMaxFrameListsPerKind)
+        throw HostError(fmt::format("FrameLists: the kind {} joins more than {} frame lists", SimpleTypeName(kind),
+                                    detail::kMaxFrameListsPerKind));
+    traits.lists[traits.listCount++] = list;
+}
+
+int FrameListStore::PositionOf(const Component& component, detail::FrameListId list) {
+    const detail::FrameTraits& traits = component.frame_.traits;
+    for (int k = 0; k < traits.listCount; ++k)
+        if (traits.lists[k] == list) return k;
+    return -1;
+}
+
+FrameListStore::Ordered& FrameListStore::Further(detail::FrameListId list) const {
+    const std::size_t index = list - kInPlaceLists;
+    if (index >= further_.size()) further_.resize(index + 1);
+    return further_[index];
+}
+
+void FrameListStore::Enabled(Component& component) {
+    const detail::FrameTraits& traits = component.frame_.traits;
+    for (int k = 0; k < traits.listCount; ++k) {
+        const detail::FrameListId list = traits.lists[k];
+        if (list == StartingList::kId && component.started_) continue;
+        if (list == PhysicsSteppingList::kId && component.physicsStepsPaused_) continue;
+        Add(k, component);
     }
 }
 
-void FrameLists::Disabled(Component& component) {
-    for (std::size_t i = 0; i < kCount; ++i) Remove(static_cast<List>(i), component);
+void FrameListStore::Disabled(Component& component) {
+    for (int k = 0; component.frame_.listed; ++k) Remove(k, component);
 }
 
-void FrameLists::Started(Component& component) { Remove(List::Starting, component); }
+// Every kind's first list is the starting one.
+void FrameListStore::Started(Component& component) { Remove(0, component); }
 
-void FrameLists::PhysicsStepsPausedChanged(Component& component) {
-    if (!(component.frame_.traits.lists & Bit(List::PhysicsStepping))) return;
-    if (component.physicsStepsPaused_) Remove(List::PhysicsStepping, component);
-    else Add(List::PhysicsStepping, component);
+void FrameListStore::PhysicsStepsPausedChanged(Component& component) {
+    const int k = PositionOf(component, PhysicsSteppingList::kId);
+    if (k < 0) return;
+    if (component.physicsStepsPaused_) Remove(k, component);
+    else Add(k, component);
 }
 
-void FrameLists::Moved(Component& component) {
+void FrameListStore::Moved(Component& component) {
     // Taken out and put back: the new place is found when the list is read.
-    for (std::size_t i = 0; i < kCount; ++i) {
-        const List list = static_cast<List>(i);
-        if (!(component.frame_.listed & Bit(list))) continue;
-        Remove(list, component);
-        Add(list, component);
+    const std::uint8_t listed = component.frame_.listed;
+    for (int k = 0; k < component.frame_.traits.listCount; ++k) {
+        if (!(listed & (1u << k))) continue;
+        Remove(k, component);
+        Add(k, component);
     }
 }
 
-void FrameLists::Snapshot(List list, std::vector<Component*>& out) const {
+void FrameListStore::SnapshotOf(detail::FrameListId list, std::vector<Component*>& out) const {
     Flush(list);
-    const std::vector<Component*>& items = lists_[Index(list)].items;
+    const std::vector<Component*>& items = At(list).items;
     out.assign(items.begin(), items.end());
 }
 
-void FrameLists::Add(List list, Component& component) {
+void FrameListStore::Add(int position, Component& component) {
     detail::FrameListEntry& entry = component.frame_;
-    const std::uint8_t bit = Bit(list);
+    const auto bit = static_cast<std::uint8_t>(1u << position);
     if (entry.listed & bit) return;
-    Ordered& ordered = lists_[Index(list)];
-    if (ordered.pendingHoles > 32 && ordered.pendingHoles * 2 > ordered.pending.size())
-        CompactPending(ordered, Index(list));
+    const detail::FrameListId list = entry.traits.lists[position];
+    Ordered& ordered = At(list);
+    if (ordered.pendingHoles > 32 && ordered.pendingHoles * 2 > ordered.pending.size()) CompactPending(ordered, list);
     entry.listed |= bit;
     entry.pending |= bit;
-    entry.slot[Index(list)] = static_cast<std::uint32_t>(ordered.pending.size());
+    entry.slot[position] = static_cast<std::uint32_t>(ordered.pending.size());
     ordered.pending.push_back(&component);
 }
 
-void FrameLists::Remove(List list, Component& component) {
+void FrameListStore::Remove(int position, Component& component) {
     detail::FrameListEntry& entry = component.frame_;
-    const std::uint8_t bit = Bit(list);
+    const auto bit = static_cast<std::uint8_t>(1u << position);
     if (!(entry.listed & bit)) return;
-    Ordered& ordered = lists_[Index(list)];
+    Ordered& ordered = At(entry.traits.lists[position]);
     entry.listed &= static_cast<std::uint8_t>(~bit);
     if (entry.pending & bit) {
         entry.pending &= static_cast<std::uint8_t>(~bit);
-        ordered.pending[entry.slot[Index(list)]] = nullptr;
+        ordered.pending[entry.slot[position]] = nullptr;
         ++ordered.pendingHoles;
     } else {
-        ordered.items[entry.slot[Index(list)]] = nullptr;
+        ordered.items[entry.slot[position]] = nullptr;
         ++ordered.holes;
     }
 }
 
-void FrameLists::CompactPending(Ordered& ordered, std::size_t index) {
+void FrameListStore::CompactPending(Ordered& ordered, detail::FrameListId list) {
     std::size_t kept = 0;
     for (Component* c : ordered.pending) {
         if (!c) continue;
-        c->frame_.slot[index] = static_cast<std::uint32_t>(kept);
+        c->frame_.slot[PositionOf(*c, list)] = static_cast<std::uint32_t>(kept);
         ordered.pending[kept++] = c;
     }
     ordered.pending.resize(kept);
     ordered.pendingHoles = 0;
 }
 
-void FrameLists::Flush(List list) const {
-    const std::size_t index = Index(list);
-    Ordered& ordered = lists_[index];
+void FrameListStore::Flush(detail::FrameListId list) const {
+    Ordered& ordered = At(list);
     if (ordered.holes > 0) {
         std::size_t kept = 0;
         for (std::size_t j = 0; j < ordered.items.size(); ++j) {
@@ -112,23 +137,22 @@ void FrameLists::Flush(List list) const {
             if (!c) continue;
             if (kept != j) {
                 ordered.items[kept] = c;
-                c->frame_.slot[index] = static_cast<std::uint32_t>(kept);
+                c->frame_.slot[PositionOf(*c, list)] = static_cast<std::uint32_t>(kept);
             }
             ++kept;
         }
         ordered.items.resize(kept);
         ordered.holes = 0;
     }
-    if (!ordered.pending.empty()) MergePending(ordered, index);
+    if (!ordered.pending.empty()) MergePending(ordered, list);
 }
 
-void FrameLists::MergePending(Ordered& ordered, std::size_t index) const {
-    const std::uint8_t bit = static_cast<std::uint8_t>(1u << index);
+void FrameListStore::MergePending(Ordered& ordered, detail::FrameListId list) const {
     keyed_.clear();
     keys_.clear();
     for (Component* c : ordered.pending) {
         if (!c) continue;
-        c->frame_.pending &= static_cast<std::uint8_t>(~bit);
+        c->frame_.pending &= static_cast<std::uint8_t>(~(1u << PositionOf(*c, list)));
         const std::size_t begin = keys_.size();
         AppendOrderKey(*c, keys_);
         keyed_.push_back({c, begin, keys_.size()});
@@ -176,10 +200,11 @@ void FrameLists::MergePending(Ordered& ordered, std::size_t index) const {
     }
     merged_.insert(merged_.end(), items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
     items.swap(merged_);
-    for (std::size_t j = firstMoved; j < items.size(); ++j) items[j]->frame_.slot[index] = static_cast<std::uint32_t>(j);
+    for (std::size_t j = firstMoved; j < items.size(); ++j)
+        items[j]->frame_.slot[PositionOf(*items[j], list)] = static_cast<std::uint32_t>(j);
 }
 
-void FrameLists::AppendOrderKey(const Component& component, std::vector<std::uint64_t>& out) {
+void FrameListStore::AppendOrderKey(const Component& component, std::vector<std::uint64_t>& out) {
     const SceneObject& owner = *component.owner_;
     const Scene& scene = owner.GetScene();
     out.push_back(scene.IsPersistent() ? std::numeric_limits<std::uint64_t>::max() : scene.Id());

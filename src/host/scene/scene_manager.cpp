@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 
 #include "host/core/snapshot.h"
-#include "host/host.h"
+#include "host/log/log.h"
+#include "host/scene/scene_object.h"
 #include "host/scene/scene_tree.h"
 
 namespace host {
@@ -34,7 +35,8 @@ void SceneOperation::Complete(bool succeeded, Log& log) {
     }
 }
 
-SceneManager::SceneManager(Host& host, SceneTree& tree) : host_(host), tree_(tree) {
+SceneManager::SceneManager(Host& host, SceneTree& tree, Log& log) : host_(host), tree_(tree), log_(log) {
+    tree_.SetScenes(*this);
     // Like every run, the first frame already has an (empty) scene to put objects in.
     scenes_.push_back(std::make_unique<Scene>("", -1, false));
     active_ = scenes_.back().get();
@@ -67,8 +69,8 @@ void SceneManager::RegisterContent(std::string path, SceneContentBuilder builder
 
 std::shared_ptr<SceneOperation> SceneManager::Refused(const std::string& error) {
     auto operation = std::make_shared<SceneOperation>();
-    host_.Log().Error(error);
-    operation->Complete(false, host_.Log());
+    log_.Error(error);
+    operation->Complete(false, log_);
     return operation;
 }
 
@@ -120,7 +122,7 @@ Scene& SceneManager::PersistentScene() {
 void SceneManager::MarkPersistent(SceneObject& object) {
     if (!object.IsAlive()) return;
     if (object.Parent()) {
-        host_.Log().Warning("SceneManager: only root objects can survive scene loads; '" + object.Name() +
+        log_.Warning("SceneManager: only root objects can survive scene loads; '" + object.Name() +
                                "' has a parent");
         return;
     }
@@ -136,7 +138,7 @@ void SceneManager::CompletePendingOperations() {
 }
 
 void SceneManager::CarryOut(Request& request) {
-    Log& log = host_.Log();
+    Log& log = log_;
     if (request.kind == Request::Kind::Unload) {
         Scene* scene = request.target.Get();
         const bool lastOne = scenes_.size() <= 1;

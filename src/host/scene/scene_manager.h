@@ -11,6 +11,8 @@
 
 namespace host {
 
+class Log;
+
 class Host;
 class SceneTree;
 
@@ -50,8 +52,8 @@ using SceneContentBuilder = std::function<void(Host&, Scene&)>;
 // The objects in the scenes are the scene tree's to change.
 class SceneManager {
 public:
-    // `host` is handed to the content builders.
-    SceneManager(Host& host, SceneTree& tree);
+    // `host` is handed to the content builders; failed loads go to `log`.
+    SceneManager(Host& host, SceneTree& tree, Log& log);
 
     Host& GetHost() const { return host_; }
     ~SceneManager();
@@ -121,6 +123,7 @@ private:
 
     Host& host_;
     SceneTree& tree_;
+    Log& log_;
     std::vector<BuildListEntry> buildList_;
     std::vector<std::pair<std::string, SceneContentBuilder>> builders_;
     SceneContentBuilder fallback_;

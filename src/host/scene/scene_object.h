@@ -16,13 +16,14 @@ namespace host {
 
 class Host;
 class Scene;
+class SceneTree;
 
 // A node of a scene: name, tag, layer, activation, a transform, components
 // and children. Created through Host::CreateObject; owned by its parent or,
 // for a root, by its scene.
 class SceneObject final : public Object {
 public:
-    SceneObject(Host& host, std::string name);
+    SceneObject(Host& host, SceneTree& tree, std::string name);
     ~SceneObject() override;
 
     Host& GetHost() const { return *host_; }
@@ -49,7 +50,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component), FrameLists::TraitsOf<T>(ref));
+        Attach(std::move(component), FrameListStore::TraitsOf<T>());
         return ref;
     }
 
@@ -100,10 +101,11 @@ public:
 
 private:
     friend class SceneTree;
-    friend class FrameLists;
+    friend class Component;  // reaches the tree through its object
+    friend class FrameListStore;
     friend class Transform;  // marks its subtree's world poses stale
 
-    void Attach(std::unique_ptr<Component> component, detail::FrameTraits traits);
+    void Attach(std::unique_ptr<Component> component, const detail::FrameTraits& traits);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -113,6 +115,7 @@ private:
     }
 
     Host* host_;
+    SceneTree* tree_;  // the one code that changes the hierarchy
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::uint64_t siblingOrder_ = 0;  // attach order: the order among its siblings

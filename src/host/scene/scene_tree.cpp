@@ -23,7 +23,7 @@ SceneTree::~SceneTree() = default;
 // --- building -------------------------------------------------------------------
 
 SceneObject& SceneTree::CreateRoot(std::string name, Scene& scene) {
-    auto object = std::make_unique<SceneObject>(host_, std::move(name));
+    auto object = std::make_unique<SceneObject>(host_, *this, std::move(name));
     SceneObject& created = *object;
     Attach(std::move(object), nullptr, scene);
     SyncTree(created);
@@ -32,7 +32,7 @@ SceneObject& SceneTree::CreateRoot(std::string name, Scene& scene) {
 
 SceneObject& SceneTree::CreateChild(std::string name, SceneObject& parent) {
     if (!parent.IsAlive()) throw HostError("CreateObject: the parent has been destroyed");
-    auto object = std::make_unique<SceneObject>(host_, std::move(name));
+    auto object = std::make_unique<SceneObject>(host_, *this, std::move(name));
     SceneObject& created = *object;
     created.destroying_ = parent.destroying_;
     Attach(std::move(object), &parent, *parent.scene_);
@@ -41,17 +41,22 @@ SceneObject& SceneTree::CreateChild(std::string name, SceneObject& parent) {
 }
 
 void SceneTree::AddComponent(SceneObject& object, std::unique_ptr<Component> component,
-                             detail::FrameTraits traits) {
+                             const detail::FrameTraits& traits) {
     if (!object.IsAlive())
         throw HostError(fmt::format("AddComponent: the object '{}' has been destroyed", object.Name()));
     component->owner_ = &object;
     component->destroying_ = object.destroying_;
     component->frame_.order = ++nextOrder_;
-    FrameLists::Classify(*component, traits);
+    FrameListStore::Classify(*component, traits);
     Component& added = *component;
     object.components_.push_back(std::move(component));
     ++version_;
     SyncComponent(added);
+}
+
+void SceneTree::SetParent(SceneObject& self, SceneObject* newParent, bool worldPositionStays) {
+    if (!scenes_) throw HostError("SetParent: the scene tree has no scene manager");
+    SetParent(self, newParent, *scenes_, worldPositionStays);
 }
 
 void SceneTree::SetParent(SceneObject& self, SceneObject* newParent, const SceneManager& scenes,
@@ -330,7 +335,7 @@ void SceneTree::SyncPhysicsStepsPaused(Component& component) {
 }
 
 void SceneTree::RunPhysicsStepCallbacks() {
-    lists_.Snapshot(FrameLists::List::PhysicsStepping, stepping_);
+    lists_.Snapshot<PhysicsSteppingList>(stepping_);
     for (Component* c : stepping_)
         if (c->IsAlive() && c->enableNotified_ && c->started_ && !c->physicsStepsPaused_)
             callbacks_.Invoke(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
@@ -339,8 +344,8 @@ void SceneTree::RunPhysicsStepCallbacks() {
 void SceneTree::RunStartAndUpdate() {
     // Both lists as the phase begins: what is enabled during it waits for
     // the next frame.
-    lists_.Snapshot(FrameLists::List::Starting, starting_);
-    lists_.Snapshot(FrameLists::List::Updating, updating_);
+    lists_.Snapshot<StartingList>(starting_);
+    lists_.Snapshot<UpdatingList>(updating_);
     for (Component* c : starting_) {
         if (!c->IsAlive() || !c->enableNotified_ || c->started_) continue;
         c->started_ = true;

@@ -43,13 +43,17 @@ public:
     SceneObject& CreateRoot(std::string name, Scene& scene);
     SceneObject& CreateChild(std::string name, SceneObject& parent);
     // Adds a component (SceneObject::AddComponent) and runs its creation
-    // callbacks when the object is active. `traits`: FrameLists::TraitsOf
+    // callbacks when the object is active. `traits`: FrameListStore::TraitsOf
     // its type.
-    void AddComponent(SceneObject& object, std::unique_ptr<Component> component, detail::FrameTraits traits);
+    void AddComponent(SceneObject& object, std::unique_ptr<Component> component, const detail::FrameTraits& traits);
     // Moves an object to the end of a new parent's children, or of the
     // active scene's roots when `parent` is null, optionally keeping its
     // world pose (Transform::SetParent).
     void SetParent(SceneObject& object, SceneObject* parent, const SceneManager& scenes, bool worldPositionStays);
+    // The same, with the scene manager that made itself known (SetScenes).
+    void SetParent(SceneObject& object, SceneObject* parent, bool worldPositionStays);
+    // The scene manager of the tree's host, whose active scene takes new roots.
+    void SetScenes(const SceneManager& scenes) { scenes_ = &scenes; }
     // Moves a root object and its subtree to the end of another scene's roots.
     void MoveRootToScene(SceneObject& root, Scene& scene);
 
@@ -104,7 +108,7 @@ public:
 
     // --- frame --------------------------------------------------------------------
     // The components each frame callback goes to, and what a renderer draws.
-    const FrameLists& Lists() const { return lists_; }
+    const FrameListStore& Lists() const { return lists_; }
     // One physics step's OnPhysicsStep calls, in hierarchy order.
     void RunPhysicsStepCallbacks();
     // The update phase: OnStart for components not yet started, then OnUpdate.
@@ -127,6 +131,7 @@ private:
     void CloseBatch();
 
     Host& host_;
+    const SceneManager* scenes_ = nullptr;
     CallbackGuard& callbacks_;
     TaskScheduler& tasks_;
     const FramePhase& phase_;
@@ -134,7 +139,7 @@ private:
     std::vector<Ref<SceneObject>> batchObjects_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<std::unique_ptr<Object>> destroyed_;
-    FrameLists lists_;
+    FrameListStore lists_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t version_ = 0;
     // What this frame's phases walk, copied as each phase begins.

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "host/core/errors.h"
-#include "host/host.h"
-#include "host/physics/collider.h"
+#include "host/scene/scene.h"
+#include "host/scene/scene_object.h"
+#include "host/scene/scene_tree.h"
 #include "host/scene/transform_watch.h"
 
 namespace host {
@@ -119,16 +120,20 @@ void Transform::WorldChanged(bool hierarchy) {
     stale_ = true;
     inverseStale_ = true;
     ++worldVersion_;
-    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(hierarchy);
+    const TransformChange change = hierarchy ? TransformChange::Hierarchy : TransformChange::Pose;
     for (TransformWatch* w = watches_; w;) {
         TransformWatch* next = w->next_;  // the callback may unwatch
-        w->callback_(w->context_);
+        w->Tell(change);
         w = next;
     }
 }
 
-void Transform::ObjectChanged() {
-    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->WorldMoved(false);
+void Transform::ObjectChanged() const {
+    for (TransformWatch* w = watches_; w;) {
+        TransformWatch* next = w->next_;
+        w->Tell(TransformChange::Object);
+        w = next;
+    }
 }
 
 const Mat4& Transform::InverseWorld() const {
@@ -171,8 +176,7 @@ Transform* Transform::Parent() const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    Host& host = owner_->GetHost();
-    host.Tree().SetParent(*owner_, parent ? &parent->Owner() : nullptr, host.Scenes(), worldPositionStays);
+    owner_->tree_->SetParent(*owner_, parent ? &parent->Owner() : nullptr, worldPositionStays);
 }
 
 Transform& Transform::Root() {

@@ -10,8 +10,6 @@
 
 namespace host {
 
-class Collider;
-class PhysicsWorld;
 class SceneObject;
 class SceneTree;
 class TransformWatch;
@@ -99,9 +97,8 @@ public:
     }
 
 private:
-    friend class SceneTree;     // tells a transform it has a new parent
-    friend class PhysicsWorld;  // keeps the list of colliders below
-    friend class SceneObject;   // tells its colliders when its layer changes
+    friend class SceneTree;    // tells a transform it has a new parent
+    friend class SceneObject;  // tells its watches when its layer changes
     friend class TransformWatch;
 
     struct WorldPose {
@@ -128,18 +125,18 @@ private:
     void ParentChanged();
     // This transform's world pose became stale (with `hierarchy`, its place
     // in the hierarchy changed too). The one place where something that
-    // keeps world-derived values can be told (colliders, watches). A change under a transform
-    // that is stale already tells nothing, so what is told must read the
-    // world pose (WorldVersion() will do) once it has caught up, or it will
-    // not be told again.
+    // keeps world-derived values is told: its watches (TransformWatch). A
+    // change under a transform that is stale already tells nothing, so what
+    // is told must read the world pose (WorldVersion() will do) once it has
+    // caught up, or it will not be told again.
     void WorldChanged(bool hierarchy);
-    // Something of the object itself that its colliders keep (its layer) changed.
-    void ObjectChanged();
+    // Something of the object itself that world-derived values keep (its
+    // layer) changed: the watches that hear object changes are told.
+    void ObjectChanged() const;
 
     // What a setter reads and writes, together at the front (a tweened
     // transform costs a frame one cache line); the cached world poses after.
     SceneObject* owner_;
-    Collider* colliders_ = nullptr;  // registered colliders on this object
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
     Vec3 localPosition_{0.0f};

@@ -5,6 +5,7 @@
 #include "host/math.h"
 #include "host/scene/component.h"
 #include "host/ui/rect.h"
+#include "host/ui/ui_lists.h"
 
 namespace host {
 
@@ -37,6 +38,7 @@ private:
 
 class Canvas final : public Component {
 public:
+    using FrameListsJoined = JoinsFrameLists<CanvasList>;
     // Authored: "sortingOrder", "referenceResolution", "matchWidthOrHeight".
     static const TypeDescription& Describe();
     // Changes whenever a Canvas is made or destroyed anywhere.

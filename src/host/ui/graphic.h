@@ -5,6 +5,7 @@
 #include "host/assets/enum_table.h"
 #include "host/render/color.h"
 #include "host/scene/component.h"
+#include "host/ui/ui_lists.h"
 
 namespace host {
 
@@ -14,6 +15,8 @@ class TypeDescription;
 // RaycastTarget set takes touches inside its RectTransform's rectangle.
 class Graphic : public Component {
 public:
+    // Images take these; text labels add their own.
+    using FrameListsJoined = JoinsFrameLists<GraphicList>;
     // Authored: "color", "raycastTarget".
     static const TypeDescription& Describe();
 
@@ -64,6 +67,7 @@ HOST_ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, Bott
 // or turning the objects above it never distorts or turns the text.
 class TextLabel final : public Graphic {
 public:
+    using FrameListsJoined = JoinsFrameLists<Graphic::FrameListsJoined, TextLabelList>;
     // Authored: "text", "fontSize", "alignment", "maxWidth", "upright" (and
     // the graphic's fields).
     static const TypeDescription& Describe();
