@@ -114,7 +114,9 @@ endif()
 if(NC_BUILD_TESTS)
   # The browser build's tests: emscripten builds it, Debian's python3 (with
   # python3-websocket) drives Debian's chromium over the DevTools protocol.
-  foreach(tool IN ITEMS "EMCC;emcc;emscripten" "CHROMIUM;chromium;chromium" "DEBIAN_PYTHON3;python3;python3")
+  # emscripten links with the wasm-ld of /usr/bin (its configuration's LLVM_ROOT).
+  foreach(tool IN ITEMS "EMCC;emcc;emscripten" "WASM_LD;wasm-ld;lld" "CHROMIUM;chromium;chromium"
+                        "DEBIAN_PYTHON3;python3;python3")
     list(GET tool 0 variable)
     list(GET tool 1 program)
     list(GET tool 2 debian_package)

@@ -9,9 +9,10 @@ NC_PACKAGES=(
   clang-16 libclang-rt-16-dev llvm-16
   libsqlite3-dev libboost-dev
   # The browser build and its test: emscripten (with Debian's acorn for its
-  # JavaScript optimizer), and Chromium driven over the DevTools protocol by
-  # Debian's python3 with python3-websocket.
-  emscripten node-acorn chromium python3 python3-websocket
+  # JavaScript optimizer, and lld and llvm for the linker and tools its
+  # configuration finds in /usr/bin), and Chromium driven over the DevTools
+  # protocol by Debian's python3 with python3-websocket.
+  emscripten node-acorn lld llvm chromium python3 python3-websocket
   # Installing: the package's computed dependencies, man pages, icons.
   dpkg-dev help2man librsvg2-bin
 )
