@@ -57,6 +57,7 @@ void BroadPhase::Remove(Slot slot) {
     r = Record{};
     entries_[slot] = Entry{};
     --used_;
+    removed_ = true;
     freeSlots_.push_back(slot);
 }
 
@@ -70,13 +71,10 @@ void BroadPhase::MarkMoved(Slot slot, bool hierarchy) {
     dirty_.push_back(slot);
 }
 
-std::uint32_t BroadPhase::NextStamp() {
-    if (++stamp_ == 0) {
-        // Wrapped: forget every old mark.
-        std::fill(stamps_.begin(), stamps_.end(), 0u);
-        stamp_ = 1;
-    }
-    return stamp_;
+void BroadPhase::ForgetStamps() {
+    // Wrapped: forget every old mark.
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
+    stamp_ = 1;
 }
 
 void BroadPhase::RefreshEntry(Slot slot) {
@@ -94,7 +92,8 @@ void BroadPhase::RefreshEntry(Slot slot) {
     }
 }
 
-void BroadPhase::Refresh() {
+void BroadPhase::RefreshMoved() {
+    removed_ = false;
     if (dirty_.empty() && !NeedsRebuild()) return;
     for (Slot slot : dirty_) {
         records_[slot].dirty = false;
@@ -124,8 +123,8 @@ bool BroadPhase::CellRange(const Entry& e, int lo[3], int hi[3]) const {
         const float from = ToGrid(e.lo[a], a);
         const float to = ToGrid(e.hi[a], a);
         if (!(from >= 1.0f) || !(to <= static_cast<float>(dims_[a] - 1))) return false;
-        lo[a] = static_cast<int>(std::floor(from));
-        hi[a] = std::max(lo[a], static_cast<int>(std::ceil(to)) - 1);
+        lo[a] = FloorToInt(from);
+        hi[a] = std::max(lo[a], CeilToInt(to) - 1);
         count *= hi[a] - lo[a] + 1;
     }
     return count <= kMaxCellsPerBox;

@@ -32,6 +32,27 @@ class SceneObject;
 
 namespace host::detail {
 
+// Grid coordinates to cells without std::floor and std::ceil, which are calls
+// into the maths library on a target without SSE4.1 (such as this build's).
+// The cell of a grid coordinate, clamped to 0..last (NaN: 0).
+inline int CellOf(float g, int last) {
+    return g > 0.0f ? (g < static_cast<float>(last) ? static_cast<int>(g) : last) : 0;
+}
+// floor and ceil of a finite value in int's range.
+inline int FloorToInt(float x) {
+    const int t = static_cast<int>(x);
+    return t - (static_cast<float>(t) > x ? 1 : 0);
+}
+inline int CeilToInt(float x) {
+    const int t = static_cast<int>(x);
+    return t + (static_cast<float>(t) < x ? 1 : 0);
+}
+// Whether a grid coordinate of at least 1 is a whole number: a cell boundary
+// with a cell below it. (Every float from 2^23 up is whole.)
+inline bool OnInnerBoundary(float g) {
+    return g >= 1.0f && (g >= 8388608.0f || static_cast<float>(static_cast<int>(g)) == g);
+}
+
 class BroadPhase {
 public:
     using Slot = std::uint32_t;
@@ -86,9 +107,21 @@ public:
     template <int Axis, class VisitLoose, class VisitGrid>
     void QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid);
 
+    // QueryAlong for a query that wants every hit: visitLoose(entry) and
+    // visitGrid(entry) return nothing, the limit stays maxDistance, and the
+    // same colliders are visited in the same order, from a walk set up once
+    // and kept in registers. False, having visited nothing, for a ray that
+    // starts on a cell boundary: QueryAlong walks both sides of it.
+    // `d` is the direction on the axis, +1 or -1.
+    template <int Axis, class VisitLoose, class VisitGrid>
+    [[gnu::always_inline]] inline bool QueryEveryAlong(Vec3 origin, float d, float maxDistance, VisitLoose&& visitLoose,
+                                                       VisitGrid&& visitGrid);
+
     // Brings every moved collider's box up to date (and sizes the grid
     // again when it no longer suits the boxes).
-    void Refresh();
+    void Refresh() {
+        if (!dirty_.empty() || removed_) RefreshMoved();
+    }
 
 private:
     // Bookkeeping of an entry, apart from what the ray tests read.
@@ -109,13 +142,18 @@ private:
         Slot slots[kInline] = {};
     };
 
+    void RefreshMoved();
     void RefreshEntry(Slot slot);
     void Place(Slot slot);    // into the grid or the loose list
     void Unplace(Slot slot);  // out of either
     bool CellRange(const Entry& e, int lo[3], int hi[3]) const;
     void Rebuild();
     bool NeedsRebuild() const;
-    std::uint32_t NextStamp();
+    std::uint32_t NextStamp() {
+        if (++stamp_ == 0) [[unlikely]] ForgetStamps();
+        return stamp_;
+    }
+    void ForgetStamps();
     void CellAdd(Cell& cell, Slot slot);
     void CellRemove(Cell& cell, Slot slot);
     // The grid coordinate of x on an axis: cell c spans [c, c + 1).
@@ -131,6 +169,9 @@ private:
     std::vector<Slot> freeSlots_;
     std::size_t used_ = 0;
     std::vector<Slot> dirty_;
+    // A collider left since the last refresh: the grid may be far too large
+    // now (every other change that may call for a new one is in dirty_).
+    bool removed_ = false;
     std::vector<Slot> loose_;  // boxes outside the grid, too large for it, or not finite
 
     // The grid: dims_ cells of cellSize_ from origin_, with an empty cell
@@ -159,6 +200,7 @@ private:
         int last;
         float first;  // the distance of the first crossing
         float delta;  // between crossings
+        float perDelta;  // about 1 / delta
         float exit;   // where the ray leaves the grid
         float reach;  // how far past its end the walk goes
         std::uint32_t stamp;
@@ -188,8 +230,10 @@ void BroadPhase::WalkAlong(const AxisWalk& along, float limit, const Visit& visi
     auto cellsWithin = [&](float limit) {
         const float stop = std::min(walk.exit, limit) + walk.reach;
         auto crossing = [&](int k) { return walk.first + static_cast<float>(k) * walk.delta; };
-        // The first k whose crossing is beyond stop: the walk visits k + 1 cells.
-        const float estimate = std::ceil((stop - walk.first) / walk.delta);
+        // The first k whose crossing is beyond stop: the walk visits k + 1
+        // cells. Crossings grow with k, so the steps below find it from any
+        // start; the estimate saves most of them.
+        const float estimate = (stop - walk.first) * walk.perDelta;
         int k = estimate > 0.0f ? (estimate < static_cast<float>(toEdge) ? static_cast<int>(estimate) : toEdge) : 0;
         while (k > 0 && crossing(k - 1) > stop) --k;
         while (k < toEdge && !(crossing(k) > stop)) ++k;
@@ -246,15 +290,19 @@ void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visi
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(0.0f, t0);
         beyond = t1;
-        g = ToGrid(o[Axis] + d * enter, Axis);
         // A start on a cell boundary, across the line or along it, takes the
         // general walk, which visits the cells on both sides; before any
-        // visit, so that nothing is met twice.
-        auto onBoundary = [](float x) { return x == std::floor(x) && x >= 1.0f; };
-        if (onBoundary(gb) || onBoundary(gc) || onBoundary(g)) [[unlikely]]
+        // visit, so that nothing is met twice. (A line that misses the grid
+        // visits no cell either way.)
+        if (OnInnerBoundary(gb) || OnInnerBoundary(gc)) [[unlikely]]
             return Query(ray, maxDistance, visitLoose, visitGrid);
-        at[b] = std::clamp(static_cast<int>(std::floor(gb)), 0, dims_[b] - 1);
-        at[c] = std::clamp(static_cast<int>(std::floor(gc)), 0, dims_[c] - 1);
+        if (enter <= beyond) {
+            g = ToGrid(o[Axis] + d * enter, Axis);
+            if (OnInnerBoundary(g)) [[unlikely]]
+                return Query(ray, maxDistance, visitLoose, visitGrid);
+        }
+        at[b] = CellOf(gb, dims_[b] - 1);
+        at[c] = CellOf(gc, dims_[c] - 1);
     }
     const std::uint32_t stamp = NextStamp();
     Entry* const entries = entries_.data();
@@ -262,14 +310,92 @@ void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visi
     for (std::size_t i = 0; i < loose_.size(); ++i) limit = visitLoose(entries[loose_[i]], limit);
     const float exit = std::min(limit, beyond);
     if (!inGrid || !(enter <= exit)) return;
-    const int cell = std::clamp(static_cast<int>(std::floor(g)), 0, dims_[Axis] - 1);
+    const int cell = CellOf(g, dims_[Axis] - 1);
     at[Axis] = cell;
     const std::ptrdiff_t strides[3] = {1, dims_[0], static_cast<std::ptrdiff_t>(dims_[0]) * dims_[1]};
     const int step = d > 0.0f ? 1 : -1;
     const float first = (origin_[Axis] + static_cast<float>(cell + (step > 0)) * cellSize_ - o[Axis]) * d;
     const AxisWalk walk{static_cast<std::ptrdiff_t>(CellIndex(at[0], at[1], at[2])), strides[Axis] * step, cell,
-                        step, dims_[Axis] - 1, first, cellSize_, exit, slack_, stamp};
+                        step, dims_[Axis] - 1, first, cellSize_, inverseCell_, exit, slack_, stamp};
     WalkAlong(walk, limit, visitGrid);
+}
+
+template <int Axis, class VisitLoose, class VisitGrid>
+bool BroadPhase::QueryEveryAlong(Vec3 o, float d, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid) {
+    constexpr int b = (Axis + 1) % 3;
+    constexpr int c = (Axis + 2) % 3;
+    Refresh();
+    // As in QueryAlong: the line's cells across it and its part inside the
+    // grid's box; a start on a cell boundary takes the general walk.
+    const bool inGrid =
+        built_ && o[b] >= origin_[b] && o[b] <= gridHi_[b] && o[c] >= origin_[c] && o[c] <= gridHi_[c];
+    float enter = 0.0f;
+    float beyond = 0.0f;
+    float g = 0.0f;
+    std::ptrdiff_t across = 0;  // the index of the line's cells on the other axes
+    if (inGrid) {
+        const float gb = ToGrid(o[b], b);
+        const float gc = ToGrid(o[c], c);
+        float t0 = (origin_[Axis] - o[Axis]) * d;
+        float t1 = (gridHi_[Axis] - o[Axis]) * d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(0.0f, t0);
+        beyond = t1;
+        bool boundary = OnInnerBoundary(gb) || OnInnerBoundary(gc);
+        if (enter <= beyond) {
+            g = ToGrid(o[Axis] + d * enter, Axis);
+            boundary = boundary || OnInnerBoundary(g);
+        }
+        if (boundary) [[unlikely]] return false;
+        int at[3] = {0, 0, 0};
+        at[b] = CellOf(gb, dims_[b] - 1);
+        at[c] = CellOf(gc, dims_[c] - 1);
+        across = static_cast<std::ptrdiff_t>(CellIndex(at[0], at[1], at[2]));
+    }
+    const std::uint32_t stamp = NextStamp();
+    Entry* const entries = entries_.data();
+    for (const Slot slot : loose_) visitLoose(entries[slot]);
+    const float exit = std::min(maxDistance, beyond);
+    if (!inGrid || !(enter <= exit)) return true;
+
+    // The cells to visit: the first, then on while the crossing out of a
+    // cell, first + k * cellSize_, is within reach of the end (WalkAlong's
+    // count, for a limit that stays).
+    const int last = dims_[Axis] - 1;
+    const int cell = CellOf(g, last);
+    const int step = d > 0.0f ? 1 : -1;
+    const float first = (origin_[Axis] + static_cast<float>(cell + (step > 0)) * cellSize_ - o[Axis]) * d;
+    const int toEdge = step > 0 ? last - cell + 1 : cell + 1;
+    const float stop = exit + slack_;
+    auto crossing = [&](int k) { return first + static_cast<float>(k) * cellSize_; };
+    const float estimate = (stop - first) * inverseCell_;
+    int k = estimate > 0.0f ? (estimate < static_cast<float>(toEdge) ? static_cast<int>(estimate) : toEdge) : 0;
+    while (k > 0 && crossing(k - 1) > stop) --k;
+    while (k < toEdge && !(crossing(k) > stop)) ++k;
+    const int count = std::min(k + 1, toEdge);
+
+    constexpr std::ptrdiff_t kUnit = 1;
+    const std::ptrdiff_t stride =
+        (Axis == 0 ? kUnit : (Axis == 1 ? dims_[0] : static_cast<std::ptrdiff_t>(dims_[0]) * dims_[1])) * step;
+    const Cell* at = cells_.data() + across + static_cast<std::ptrdiff_t>(cell) * (stride * step);
+    const std::vector<Slot>* const overflow = overflow_.data();
+    std::uint32_t* const stamps = stamps_.data();
+    for (int n = count; n > 0; --n, at += stride) {
+        const std::uint32_t listed = at->count;
+        const Slot* slots = listed <= Cell::kInline ? at->slots : overflow[at->slots[0]].data();
+        for (std::uint32_t i = 0; i < listed; ++i) {
+            const Slot slot = slots[i];
+            Entry& entry = entries[slot];
+            // A box in one cell is met once along a line of cells; others
+            // are marked.
+            if (entry.flags & Entry::kMultiCell) [[unlikely]] {
+                if (stamps[slot] == stamp) continue;
+                stamps[slot] = stamp;
+            }
+            visitGrid(entry);
+        }
+    }
+    return true;
 }
 
 // --- the walk --------------------------------------------------------------------
@@ -324,10 +450,10 @@ void BroadPhase::Query(const Ray& ray, float maxDistance, VisitLoose&& visitLoos
     auto setUp = [&](Axis& axis, int a, std::ptrdiff_t stride) {
         const float at = d[a] == 0.0f ? o[a] : o[a] + d[a] * enter;
         const float g = ToGrid(at, a);
-        axis.cell = std::clamp(static_cast<int>(std::floor(g)), 0, dims_[a] - 1);
+        axis.cell = CellOf(g, dims_[a] - 1);
         axis.last = dims_[a] - 1;
         index += stride * axis.cell;
-        const bool onBoundary = g == std::floor(g) && axis.cell > 0;
+        const bool onBoundary = axis.cell > 0 && OnInnerBoundary(g);
         if (d[a] == 0.0f) {
             if (onBoundary) axis.lane = -stride;
             return;
@@ -392,7 +518,7 @@ void BroadPhase::Query(const Ray& ray, float maxDistance, VisitLoose&& visitLoos
     // (After cells visited off the line, the general walk's marks are needed.)
     if ((x.step != 0) + (y.step != 0) + (z.step != 0) == 1 && !lanes && !(x.below | y.below | z.below)) {
         const Axis& m = x.step != 0 ? x : (y.step != 0 ? y : z);
-        AxisWalk walk{index, m.stride, m.cell, m.step, m.last, m.first, m.delta, exit, reach, stamp};
+        AxisWalk walk{index, m.stride, m.cell, m.step, m.last, m.first, m.delta, 1.0f / m.delta, exit, reach, stamp};
         WalkAlong(walk, limit, visitGrid);
         return;
     }

@@ -133,9 +133,16 @@ template <class OnHit>
 bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers,
                         OnHit onHit) const {
     using Entry = detail::BroadPhase::Entry;
-    const float length = glm::length(ray.direction);
-    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
-    const Ray unit{ray.origin, ray.direction / length};
+    if (!(maxDistance >= 0.0f)) return false;
+    Ray unit{ray.origin, ray.direction};
+    if (const int axis = detail::AxisOf(ray.direction.x, ray.direction.y, ray.direction.z); axis >= 0) {
+        // Divided by its length, it is this.
+        unit.direction[axis] = ray.direction[axis] > 0.0f ? 1.0f : -1.0f;
+    } else {
+        const float length = glm::length(ray.direction);
+        if (!(length > 0.0f) || !std::isfinite(length)) return false;
+        unit.direction = ray.direction / length;
+    }
     const NarrowPhase<OnHit> narrow{detail::SlabRay(unit.origin, unit.direction), layers,
                                     HitsTriggers(triggers, queriesHitTriggers_), onHit};
     auto test = [narrow](Entry& e, float limit) __attribute__((always_inline)) { return narrow.Test(e, limit); };
@@ -164,9 +171,69 @@ bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, Tri
     return true;
 }
 
+template <int Axis, bool Positive>
+bool PhysicsWorld::RaycastAllAlong(float x, float y, float z, float b, float c, float maxDistance, LayerMask layers,
+                                   bool hitTriggers, std::vector<RaycastHit>& out) const {
+    using Entry = detail::BroadPhase::Entry;
+    // Locals that the hits' stores cannot reach: they stay in registers
+    // along the walk.
+    const Vec3 origin(x, y, z);
+    Vec3 direction(0.0f);
+    direction[Axis] = Positive ? 1.0f : -1.0f;
+    direction[(Axis + 1) % 3] = b;
+    direction[(Axis + 2) % 3] = c;
+    const std::uint8_t offPath = Entry::kInexact | (hitTriggers ? 0 : Entry::kTrigger);
+    // No rigid body is made or freed during the cast.
+    const std::uint32_t epoch = RigidBody::Epoch();
+    auto report = [&](Entry& e, float distance) __attribute__((always_inline)) {
+        out.push_back({distance, origin + direction * distance, e.collider, &Reported(e, epoch)});
+    };
+    // Any entry, as NarrowPhase::Test has it.
+    auto test = [&](Entry& e) {
+        const std::optional<float> distance =
+            e.Exact() ? detail::SlabEntry(detail::SlabRay(origin, direction), e.lo, e.hi, maxDistance)
+                      : AskCollider(*e.collider, Ray{origin, direction}, maxDistance);
+        if (distance && (layers & e.layerBit) != 0 && (hitTriggers || !e.Trigger())) report(e, *distance);
+    };
+    // A grid entry, as NarrowPhase::TestAlong has it (FiniteAxisSlabEntry).
+    auto testAlong = [&](Entry& e) __attribute__((always_inline)) {
+        if (e.flags & offPath) [[unlikely]] return test(e);
+        constexpr int kB = (Axis + 1) % 3;
+        constexpr int kC = (Axis + 2) % 3;
+        if (origin[kB] < e.lo[kB] || origin[kB] > e.hi[kB] || origin[kC] < e.lo[kC] || origin[kC] > e.hi[kC]) return;
+        const float distance = Positive ? e.lo[Axis] - origin[Axis] : -(e.hi[Axis] - origin[Axis]);
+        if (distance >= 0.0f && distance <= maxDistance && (layers & e.layerBit) != 0) report(e, distance);
+    };
+    return broad_.QueryEveryAlong<Axis>(origin, direction[Axis], maxDistance, test, testAlong);
+}
+
 std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
                                      LayerMask layers, TriggerInteraction triggers) const {
     out.clear();
+    // A ray along an axis (a slide's) takes a walk of its own, set up
+    // without the general case's steps. Its floats are read one at a time:
+    // a wider load of what the caller has just stored a float at a time
+    // would wait for the stores.
+    const float x = ray.origin.x;
+    const float y = ray.origin.y;
+    const float z = ray.origin.z;
+    const float dx = ray.direction.x;
+    const float dy = ray.direction.y;
+    const float dz = ray.direction.z;
+    const int axis = detail::AxisOf(dx, dy, dz);
+    if (axis >= 0 && maxDistance >= 0.0f && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+        const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers_);
+        bool done;
+        switch (axis * 2 + ((axis == 0 ? dx : (axis == 1 ? dy : dz)) > 0.0f ? 1 : 0)) {
+            case 0: done = RaycastAllAlong<0, false>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, out); break;
+            case 1: done = RaycastAllAlong<0, true>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, out); break;
+            case 2: done = RaycastAllAlong<1, false>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, out); break;
+            case 3: done = RaycastAllAlong<1, true>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, out); break;
+            case 4: done = RaycastAllAlong<2, false>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, out); break;
+            default: done = RaycastAllAlong<2, true>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, out); break;
+        }
+        if (done) return out.size();
+    }
     // No rigid body is made or freed during the cast.
     const std::uint32_t epoch = RigidBody::Epoch();
     std::vector<RaycastHit>* hits = &out;

@@ -89,6 +89,13 @@ private:
     // is empty.
     template <class OnHit>
     bool Cast(const Ray& ray, float maxDistance, LayerMask layers, TriggerInteraction triggers, OnHit onHit) const;
+    // RaycastAll of a ray along the axis from a finite origin, into `out`:
+    // its unit direction is +1 there when Positive, -1 otherwise, and on the
+    // other axes zeros, `b` and `c` (their signs kept), in axis order after
+    // it. False, with nothing found, for a ray that takes the general walk.
+    template <int Axis, bool Positive>
+    bool RaycastAllAlong(float x, float y, float z, float b, float c, float maxDistance, LayerMask layers,
+                         bool hitTriggers, std::vector<RaycastHit>& out) const;
     // The object a hit on the entry's collider reports; `epoch` is
     // RigidBody::Epoch() of the moment.
     static SceneObject& Reported(detail::BroadPhase::Entry& entry, std::uint32_t epoch);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "host/math.h"
@@ -29,6 +30,21 @@ struct SlabRay {
             if (moving == 1 && unitAxis[axis]) along = axis;
     }
 };
+
+// The axis a direction (x, y, z) lies along, or -1: one component not zero,
+// whose square is a normal float. Made of unit length by dividing it by
+// glm::length, such a direction is exactly +1 or -1 there and keeps its zeros
+// (with their signs) on the others, without the square root and divisions:
+// sqrt(a * a) is |a| exactly while a * a neither overflows nor is subnormal.
+[[gnu::always_inline]] inline int AxisOf(float x, float y, float z) {
+    const int moving = (x != 0.0f) + (y != 0.0f) + (z != 0.0f);
+    if (moving != 1) return -1;
+    const int axis = x != 0.0f ? 0 : (y != 0.0f ? 1 : 2);
+    const float a = axis == 0 ? x : (axis == 1 ? y : z);
+    const float square = a * a;
+    if (!(square >= std::numeric_limits<float>::min() && square <= std::numeric_limits<float>::max())) return -1;
+    return axis;
+}
 
 // The general test below on a ray along an axis, with the steps that cannot
 // change its outcome left out: the same result, bit for bit.

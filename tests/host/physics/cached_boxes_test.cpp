@@ -2,6 +2,7 @@
 // asking every collider gives, whatever has moved, turned, grown, changed
 // layer or parent since the last cast.
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <tuple>
@@ -187,6 +188,48 @@ TEST_F(CachedBoxesTest, RaysAlongCellBoundariesAndThroughCornersMeetWhatTheyTouc
         }
 }
 
+// A direction along an axis is made of unit length as dividing it by its
+// length makes it, whatever its length and the signs of its zeros: the same
+// hits, and points on the ray from its origin.
+TEST_F(CachedBoxesTest, AxisRaysOfAnyLengthMeetWhatTheirUnitDirectionMeets) {
+    for (int i = -6; i <= 6; ++i) {
+        if (i == 0) continue;
+        Cube(Vec3(i, 0, 0));
+        Cube(Vec3(0, i, 0));
+        Cube(Vec3(0, 0, i));
+    }
+    Cube(Vec3(3, 1, 0)).SetSize({1, 3, 1});                                // listed in three cells
+    Cube(Vec3(1, 0, 0)).GetTransform().SetEulerAngles({0, 0, 30});        // only bounded by its box
+    Cube(Vec3(0, -2, 0)).SetTrigger(true);
+    host_.CreateObject("body").AddComponent<host::RigidBody>();
+    Cube(Vec3(0, 0, 8), &host_.CreateObject("held")).GetSceneObject().AddComponent<host::RigidBody>();
+    const float lengths[] = {1.0f, 3.0f, 0.25f, 1e-19f, 1e19f, 1e-30f, 1e30f};
+    const float zeros[] = {0.0f, -0.0f};
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float sign : {1.0f, -1.0f})
+            for (const float length : lengths)
+                for (const float zero : zeros) {
+                    Vec3 direction(zero);
+                    direction[axis] = sign * length;
+                    const Ray ray{{0.0f, 0.0f, -0.0f}, direction};
+                    SCOPED_TRACE(testing::Message() << "axis " << axis << " length " << sign * length << " zero "
+                                                    << zero);
+                    EXPECT_EQ(Cast(ray), Asked(ray));
+                    // Lengths whose square is out of float's range have no unit direction: no hits.
+                    if (length == 1e-30f || length == 1e30f) {
+                        EXPECT_TRUE(Cast(ray).empty());
+                    }
+                    const float norm = glm::length(direction);
+                    for (const host::RaycastHit& h : host_.Physics().RaycastAll(ray, 100.0f)) {
+                        const Vec3 expected = Ray{ray.origin, direction / norm}.GetPoint(h.distance);
+                        for (int a = 0; a < 3; ++a) {
+                            EXPECT_EQ(h.point[a], expected[a]);
+                            EXPECT_EQ(std::signbit(h.point[a]), std::signbit(expected[a]));
+                        }
+                    }
+                }
+}
+
 TEST_F(CachedBoxesTest, ABoxMovedThisFrameIsMetWhereItIsNow) {
     BoxCollider& a = Cube({3, 0, 0});
     const Ray ray{{0, 0, 0}, {1, 0, 0}};
@@ -199,6 +242,13 @@ TEST_F(CachedBoxesTest, ABoxMovedThisFrameIsMetWhereItIsNow) {
     a.GetTransform().SetPosition({7, 0, 0});
     ASSERT_EQ(Cast(ray).size(), 1u);
     EXPECT_EQ(Cast(ray)[0].distance, 6.5f);
+    // Moved within its cell, and on across cells, between casts.
+    a.GetTransform().SetPosition({7.25f, 0, 0});
+    ASSERT_EQ(Cast(ray).size(), 1u);
+    EXPECT_EQ(Cast(ray)[0].distance, 6.75f);
+    a.GetTransform().SetPosition({2.5f, 0, 0});
+    ASSERT_EQ(Cast(ray).size(), 1u);
+    EXPECT_EQ(Cast(ray)[0].distance, 2.0f);
     // Non-finite places are asked like the rest, and never met.
     a.GetTransform().SetPosition({NAN, 0, 0});
     EXPECT_TRUE(Cast(ray).empty());
