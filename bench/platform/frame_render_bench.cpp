@@ -33,6 +33,9 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["cubes"] = stats.meshesDrawn;
     state.counters["draw calls"] = stats.drawCalls;
     state.counters["label quads"] = static_cast<double>(stats.worldLabelQuads);
+    // A still board: none of them is read.
+    state.counters["renderers read"] = static_cast<double>(stats.renderersRead);
+    state.counters["labels read"] = static_cast<double>(stats.labelsRead);
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 BENCHMARK(BM_DrawFrame)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

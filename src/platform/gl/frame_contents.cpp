@@ -40,20 +40,25 @@ void GatherFrame(host::Host& host, FrameContents& out) {
     const host::Canvas* lastCanvas = nullptr;
     int lastIndex = -1;
     const std::uint64_t canvasGeneration = host::Canvas::Generation();
+    const bool sameGraphics = out.graphicCensus == host::GraphicCensus::Count();
+    out.graphicCensus = host::GraphicCensus::Count();
     const host::ComponentView<host::Graphic> graphics = lists.Graphics();
     for (std::size_t index = 0; index < graphics.size(); ++index) {
-        // The graphics lie apart in memory: fetch some ahead.
+        // The graphics lie apart in memory: fetch some ahead, when they are
+        // to be read.
         constexpr std::size_t kAhead = 8;
-        if (index + kAhead < graphics.size()) __builtin_prefetch(graphics[index + kAhead]);
+        if (!sameGraphics && index + kAhead < graphics.size()) __builtin_prefetch(graphics[index + kAhead]);
         const host::Graphic* graphic = graphics[index];
         if (index >= out.places.size()) out.places.emplace_back();
         FrameContents::GraphicPlace& place = out.places[index];
-        if (place.moved || place.id != graphic->Id() || place.canvasGeneration != canvasGeneration) {
+        if (place.moved || place.graphic != graphic || (!sameGraphics && place.id != graphic->Id()) ||
+            place.canvasGeneration != canvasGeneration) {
             // Watched, then read: the read makes the transform tell of the
             // next change.
             place.watch.Watch(graphic->GetTransform());
             place.moved = false;
             (void)graphic->GetTransform().WorldVersion();
+            place.graphic = graphic;
             place.id = graphic->Id();
             place.canvasGeneration = canvasGeneration;
             place.canvas = graphic->GetSceneObject().GetComponentInParent<host::Canvas>(true);

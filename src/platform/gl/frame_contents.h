@@ -45,19 +45,24 @@ struct FrameContents {
     // label in the world), kept from frame to frame in the list's order: the
     // walk up the hierarchy is made again only for a graphic that moved or
     // was re-parented (a watch on its transform tells, so one that stands
-    // still is not read), or when a canvas was made or destroyed. Not
-    // cleared; each stays where it is (its watch holds its address).
+    // still is not read), or when a canvas was made or destroyed. While no
+    // graphic was made or destroyed (host::GraphicCensus), a graphic at the
+    // same address is the same one, and a place that still holds is kept
+    // without reading its graphic. Not cleared; each stays where it is (its
+    // watch holds its address).
     struct GraphicPlace {
         GraphicPlace() : watch(&GraphicPlace::Moved, this) {}
         static void Moved(void* place) { static_cast<GraphicPlace*>(place)->moved = true; }
         host::TransformWatch watch;
         bool moved = true;
+        const host::Graphic* graphic = nullptr;
         std::uint64_t id = 0;
         std::uint64_t canvasGeneration = 0;
         const host::Canvas* canvas = nullptr;
         const host::TextLabel* label = nullptr;  // the graphic, when it is a text label
     };
     std::deque<GraphicPlace> places;
+    std::uint64_t graphicCensus = 0;  // as the places were last checked
 
     void Clear();
 };
