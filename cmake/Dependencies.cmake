@@ -3,13 +3,35 @@
 # rather than surfacing later as a compile or link error. scripts/deps.sh
 # installs the same packages.
 
+# nc_missing(<what> <debian-package>): stops the configure step, naming the
+# package that brings <what>.
+function(nc_missing what debian_package)
+  message(FATAL_ERROR
+    "${what} was not found: install the Debian package ${debian_package} "
+    "(scripts/deps.sh installs every package the build needs).")
+endfunction()
+
+# nc_require_program(<variable> <program> <debian-package> [SYSTEM]): sets
+# NC_<variable> to the program's path; SYSTEM looks in /usr/bin alone (for
+# tools that must be Debian's own, not another copy on the PATH).
+function(nc_require_program variable program debian_package)
+  if("SYSTEM" IN_LIST ARGN)
+    find_program(NC_${variable} ${program} PATHS /usr/bin NO_DEFAULT_PATH)
+    set(shown "/usr/bin/${program}")
+  else()
+    find_program(NC_${variable} ${program})
+    set(shown "${program}")
+  endif()
+  if(NOT NC_${variable})
+    nc_missing("${shown}" ${debian_package})
+  endif()
+endfunction()
+
 # nc_require_package(<debian-package> <find_package arguments...>)
 macro(nc_require_package debian_package name)
   find_package(${name} ${ARGN} QUIET)
   if(NOT ${name}_FOUND)
-    message(FATAL_ERROR
-      "${name} was not found: install the Debian package ${debian_package} "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("${name}" ${debian_package})
   endif()
 endmacro()
 
@@ -19,9 +41,7 @@ endmacro()
 function(nc_require_header variable header debian_package)
   find_file(${variable} "${header}")
   if(NOT ${variable})
-    message(FATAL_ERROR
-      "${header} was not found: install the Debian package ${debian_package} "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("${header}" ${debian_package})
   endif()
 endfunction()
 
@@ -30,9 +50,7 @@ endfunction()
 function(nc_require_library target library debian_package)
   find_library(NC_${target}_LIBRARY ${library})
   if(NOT NC_${target}_LIBRARY)
-    message(FATAL_ERROR
-      "lib${library} was not found: install the Debian package ${debian_package} "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("lib${library}" ${debian_package})
   endif()
   add_library(${target} INTERFACE)
   target_link_libraries(${target} INTERFACE "${NC_${target}_LIBRARY}")
@@ -42,9 +60,7 @@ endfunction()
 # come with another package's CMake file (gmock with GTest).
 function(nc_require_target target debian_package)
   if(NOT TARGET ${target})
-    message(FATAL_ERROR
-      "${target} was not found: install the Debian package ${debian_package} "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("${target}" ${debian_package})
   endif()
 endfunction()
 
@@ -75,39 +91,25 @@ if(NC_BUILD_FRONTEND)
   nc_require_package(pkg-config PkgConfig)
   pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
   if(NOT EPOXY_FOUND)
-    message(FATAL_ERROR
-      "epoxy was not found: install the Debian package libepoxy-dev "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("epoxy" libepoxy-dev)
   endif()
   # stb: the TrueType rasteriser, the rectangle packer and the PNG writer;
   # libstb.so holds their implementations.
   pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
   if(NOT STB_FOUND)
-    message(FATAL_ERROR
-      "stb was not found: install the Debian package libstb-dev "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("stb" libstb-dev)
   endif()
   nc_require_header(NC_STB_TRUETYPE_HEADER stb/stb_truetype.h libstb-dev)
   # The font the renderer draws text with.
   find_file(NC_DEFAULT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
   if(NOT NC_DEFAULT_FONT)
-    message(FATAL_ERROR
-      "DejaVuSans.ttf was not found: install the Debian package fonts-dejavu-core "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("DejaVuSans.ttf" fonts-dejavu-core)
   endif()
   if(NC_BUILD_TESTS)
     # The window test runs an X server of its own and drives it with xdotool.
-    foreach(tool IN ITEMS "XVFB;Xvfb;xvfb" "XAUTH;xauth;xauth" "XDOTOOL;xdotool;xdotool")
-      list(GET tool 0 variable)
-      list(GET tool 1 program)
-      list(GET tool 2 debian_package)
-      find_program(NC_${variable} ${program})
-      if(NOT NC_${variable})
-        message(FATAL_ERROR
-          "${program} was not found: install the Debian package ${debian_package} "
-          "(scripts/deps.sh installs every package the build needs).")
-      endif()
-    endforeach()
+    nc_require_program(XVFB Xvfb xvfb)
+    nc_require_program(XAUTH xauth xauth)
+    nc_require_program(XDOTOOL xdotool xdotool)
   endif()
 endif()
 
@@ -115,33 +117,21 @@ if(NC_BUILD_TESTS)
   # The browser build's tests: emscripten builds it, Debian's python3 (with
   # python3-websocket) drives Debian's chromium over the DevTools protocol.
   # emscripten links with the wasm-ld of /usr/bin (its configuration's LLVM_ROOT).
-  foreach(tool IN ITEMS "EMCC;emcc;emscripten" "WASM_LD;wasm-ld;lld" "CHROMIUM;chromium;chromium"
-                        "DEBIAN_PYTHON3;python3;python3")
-    list(GET tool 0 variable)
-    list(GET tool 1 program)
-    list(GET tool 2 debian_package)
-    find_program(NC_${variable} ${program} PATHS /usr/bin NO_DEFAULT_PATH)
-    if(NOT NC_${variable})
-      message(FATAL_ERROR
-        "/usr/bin/${program} was not found: install the Debian package ${debian_package} "
-        "(scripts/deps.sh installs every package the build needs).")
-    endif()
-  endforeach()
+  nc_require_program(EMCC emcc emscripten SYSTEM)
+  nc_require_program(WASM_LD wasm-ld lld SYSTEM)
+  nc_require_program(CHROMIUM chromium chromium SYSTEM)
+  nc_require_program(DEBIAN_PYTHON3 python3 python3 SYSTEM)
   if(NOT EXISTS /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
-    message(FATAL_ERROR "emscripten's CMake toolchain was not found: install the Debian package emscripten "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("emscripten's CMake toolchain" emscripten)
   endif()
   # emscripten's JavaScript optimizer reads it (NODE_PATH=/usr/share/nodejs).
   if(NOT EXISTS /usr/share/nodejs/acorn/package.json)
-    message(FATAL_ERROR "acorn was not found in /usr/share/nodejs: install the Debian package node-acorn "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("acorn (in /usr/share/nodejs)" node-acorn)
   endif()
   execute_process(COMMAND "${NC_DEBIAN_PYTHON3}" -c "import websocket" RESULT_VARIABLE nc_websocket_missing
                   OUTPUT_QUIET ERROR_QUIET)
   if(nc_websocket_missing)
-    message(FATAL_ERROR
-      "python3's websocket module was not found: install the Debian package python3-websocket "
-      "(scripts/deps.sh installs every package the build needs).")
+    nc_missing("python3's websocket module" python3-websocket)
   endif()
   nc_require_package(libgtest-dev GTest)
   nc_require_target(GTest::gmock libgmock-dev)
@@ -162,17 +152,8 @@ endif()
 # compressed as Debian wants them; the packaging test's .deb needs
 # dpkg-shlibdeps for its dependencies.
 find_program(NC_GZIP gzip REQUIRED)
-foreach(tool IN ITEMS "RSVG_CONVERT;rsvg-convert;librsvg2-bin" "HELP2MAN;help2man;help2man" "DPKG_SHLIBDEPS;dpkg-shlibdeps;dpkg-dev")
-  list(GET tool 0 variable)
-  list(GET tool 1 program)
-  list(GET tool 2 debian_package)
-  if(variable STREQUAL "DPKG_SHLIBDEPS" AND NOT NC_BUILD_TESTS)
-    continue()
-  endif()
-  find_program(NC_${variable} ${program})
-  if(NOT NC_${variable})
-    message(FATAL_ERROR
-      "${program} was not found: install the Debian package ${debian_package} "
-      "(scripts/deps.sh installs every package the build needs).")
-  endif()
-endforeach()
+nc_require_program(RSVG_CONVERT rsvg-convert librsvg2-bin)
+nc_require_program(HELP2MAN help2man help2man)
+if(NC_BUILD_TESTS)
+  nc_require_program(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
+endif()

@@ -129,6 +129,23 @@ bool SameHits(SlideBoard& slide, benchmark::State& state) {
     return true;
 }
 
+// What an empty timed region reads on this machine's clock (the median of
+// back-to-back reads, measured once): a slide's own time is its timed
+// region less this, since reading the clock costs about as much as a slide
+// on a small board.
+std::chrono::steady_clock::duration EmptyRegionTime() {
+    static const std::chrono::steady_clock::duration cost = [] {
+        std::vector<std::chrono::steady_clock::duration> samples(10001);
+        for (auto& sample : samples) {
+            const auto start = std::chrono::steady_clock::now();
+            sample = std::chrono::steady_clock::now() - start;
+        }
+        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        return samples[samples.size() / 2];
+    }();
+    return cost;
+}
+
 void ReportAllocations(benchmark::State& state, std::size_t allocations) {
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -141,14 +158,16 @@ void BM_Slide(benchmark::State& state) {
     if (!SameHits(slide, state)) return;
     Vec2 direction(1, 0);
     std::size_t allocations = 0;
+    const auto emptyRegion = EmptyRegionTime();
     for (auto _ : state) {
         // Timed by hand: pausing the benchmark's clock costs more than a slide.
+        // The clock's own reading is taken off.
         const std::size_t before = bench_support::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         slide.Presenter().OnSwipe(direction);
         const auto end = std::chrono::steady_clock::now();
         allocations += bench_support::AllocationCount() - before;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(std::max(end - start - emptyRegion, {})).count());
         slide.Board().RunUntilIdle();
         direction = -direction;
     }

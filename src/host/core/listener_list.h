@@ -164,7 +164,17 @@ public:
     class Pass {
     public:
         explicit Pass(ListenerList& list) noexcept : record_{&list, list.passes_, 0, list.entries_.size()} {
+            // The list holds the pass only while it lives: the destructor
+            // (or the list's end) takes it out again. GCC's optimiser cannot
+            // see that and warns of a dangling pointer.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
             list.passes_ = &record_;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         }
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
