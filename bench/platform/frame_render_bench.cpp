@@ -25,10 +25,14 @@ void BM_DrawFrame(benchmark::State& state) {
     }
     renderer->Render(scene->Host());  // every mesh uploaded
     glFinish();
+    const double cpuBefore = render_bench::ProcessCpuSeconds();
     for (auto _ : state) {
         renderer->Render(scene->Host());
         glFinish();
     }
+    // Milliseconds a frame, the driver's threads included.
+    state.counters["process cpu ms"] = benchmark::Counter((render_bench::ProcessCpuSeconds() - cpuBefore) * 1e3,
+                                                          benchmark::Counter::kAvgIterations);
     const platform::gl::RenderStats& stats = renderer->LastFrameStats();
     state.counters["cubes"] = stats.meshesDrawn;
     state.counters["draw calls"] = stats.drawCalls;
