@@ -40,7 +40,7 @@ public:
 private:
     Color color_ = colors::kWhite;
     std::string texturePath_;
-    MeshDrawChanges::Lifetime drawn_;  // renderers holding it draw white once it is gone
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;  // renderers holding it draw white once it is gone
 };
 
 }  // namespace host

@@ -78,7 +78,7 @@ private:
     std::uint64_t originalVersion_ = 0;
     // Copies were made of it: its changes end their sharing.
     mutable bool cloned_ = false;
-    MeshDrawChanges::Lifetime drawn_;
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;
 
     // After a change of the data: whether SameDataAs() may now answer
     // otherwise, for this mesh or its copies.

@@ -39,7 +39,7 @@ public:
 private:
     Ref<Mesh> shared_;
     std::unique_ptr<Mesh> own_;
-    MeshDrawChanges::Lifetime drawn_;  // a renderer finds its holder again
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;  // a renderer finds its holder again
 };
 
 }  // namespace host

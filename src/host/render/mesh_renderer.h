@@ -38,7 +38,7 @@ public:
 private:
     Ref<Material> material_;
     mutable Ref<MeshHolder> holder_;
-    MeshDrawChanges::Lifetime drawn_;
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;
 };
 
 }  // namespace host

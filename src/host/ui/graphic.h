@@ -51,7 +51,7 @@ private:
 
     Color color_ = colors::kWhite;
     bool raycastTarget_ = true;
-    GraphicCensus::Lifetime census_;
+    [[no_unique_address]] GraphicCensus::Lifetime census_;
 };
 
 // A coloured rectangle, optionally showing a picture (path in the asset folder).
