@@ -25,14 +25,21 @@ void BM_DrawFrame(benchmark::State& state) {
     }
     renderer->Render(scene->Host());  // every mesh uploaded
     glFinish();
+    const double cpuBefore = render_bench::ProcessCpuSeconds();
     for (auto _ : state) {
         renderer->Render(scene->Host());
         glFinish();
     }
+    // Milliseconds a frame, the driver's threads included.
+    state.counters["process cpu ms"] = benchmark::Counter((render_bench::ProcessCpuSeconds() - cpuBefore) * 1e3,
+                                                          benchmark::Counter::kAvgIterations);
     const platform::gl::RenderStats& stats = renderer->LastFrameStats();
     state.counters["cubes"] = stats.meshesDrawn;
     state.counters["draw calls"] = stats.drawCalls;
     state.counters["label quads"] = static_cast<double>(stats.worldLabelQuads);
+    // A still board: none of them is read.
+    state.counters["renderers read"] = static_cast<double>(stats.renderersRead);
+    state.counters["labels read"] = static_cast<double>(stats.labelsRead);
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 BENCHMARK(BM_DrawFrame)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

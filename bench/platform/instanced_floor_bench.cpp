@@ -220,10 +220,14 @@ void BM_InstancedFloor(benchmark::State& state) {
     }
     floor->Draw();
     glFinish();
+    const double cpuBefore = render_bench::ProcessCpuSeconds();
     for (auto _ : state) {
         floor->Draw();
         glFinish();
     }
+    // Milliseconds a frame, the driver's threads included.
+    state.counters["process cpu ms"] = benchmark::Counter((render_bench::ProcessCpuSeconds() - cpuBefore) * 1e3,
+                                                          benchmark::Counter::kAvgIterations);
     state.counters["cubes"] = floor->Cubes();
     state.counters["draw calls"] = 2;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,14 @@ namespace fs = std::filesystem;
 
 inline constexpr int kWidth = 540;
 inline constexpr int kHeight = 960;
+
+// The CPU time of the whole process, every thread's: with a software driver
+// (llvmpipe) the rasterising threads' work is the GPU's side of a frame.
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A square board of `cubes` cubes: a ring of walls, the player in a corner
 // and operators filling the rows from the top.

@@ -5,6 +5,7 @@
 
 #include "host/assets/asset.h"
 #include "host/render/color.h"
+#include "host/render/draw_changes.h"
 
 namespace host {
 
@@ -18,7 +19,11 @@ public:
     static const TypeDescription& Describe();
 
     Color GetColor() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    void SetColor(Color color) {
+        if (color == color_) return;
+        color_ = color;
+        MeshDrawChanges::Note();
+    }
 
     const std::string& TexturePath() const { return texturePath_; }
     void SetTexturePath(std::string path) { texturePath_ = std::move(path); }
@@ -35,6 +40,7 @@ public:
 private:
     Color color_ = colors::kWhite;
     std::string texturePath_;
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;  // renderers holding it draw white once it is gone
 };
 
 }  // namespace host

@@ -16,6 +16,7 @@ void Mesh::SetVertices(std::span<const Vec3> vertices) {
     // The same positions again (a jelly at rest writes them every step) are
     // no change: the version stays, so nothing is uploaded again.
     if (vertices.size() == vertices_.size() && std::equal(vertices.begin(), vertices.end(), vertices_.begin())) return;
+    const bool wasSame = originalVersion_ != 0;
     vertices_.assign(vertices.begin(), vertices.end());
     if (!normals_.empty() && normals_.size() != vertices_.size()) normals_.clear();
     RecalculateBounds();
@@ -25,6 +26,7 @@ void Mesh::SetVertices(std::span<const Vec3> vertices) {
     if (const Mesh* original = original_.Get(); original && original->vertices_ == vertices_ &&
                                                 original->normals_ == normals_ && original->indices_ == indices_)
         originalVersion_ = original->version_;
+    NoteDataChanged(wasSame);
 }
 
 const Mesh* Mesh::SameDataAs() const {
@@ -36,8 +38,10 @@ void Mesh::SetNormals(std::span<const Vec3> normals) {
     if (!normals.empty() && normals.size() != vertices_.size())
         throw HostError(fmt::format("Mesh '{}': {} normals for {} vertices", Name(), normals.size(), vertices_.size()));
     normals_.assign(normals.begin(), normals.end());
+    const bool wasSame = originalVersion_ != 0;
     ++version_;
     originalVersion_ = 0;
+    NoteDataChanged(wasSame);
 }
 
 void Mesh::RecalculateNormals() {
@@ -53,8 +57,10 @@ void Mesh::RecalculateNormals() {
         const float length = glm::length(n);
         n = length > 0.0f ? n / length : Vec3(0.0f);
     }
+    const bool wasSame = originalVersion_ != 0;
     ++version_;
     originalVersion_ = 0;
+    NoteDataChanged(wasSame);
 }
 
 void Mesh::SetIndices(std::span<const std::uint32_t> indices) {
@@ -71,6 +77,7 @@ void Mesh::SetIndices(std::span<const std::uint32_t> indices) {
     vertexCountNeeded_ = needed;
     ++version_;
     originalVersion_ = 0;
+    MeshDrawChanges::Note();  // a mesh without triangles is not drawn
 }
 
 void Mesh::RecalculateBounds() {
@@ -85,6 +92,7 @@ void Mesh::RecalculateBounds() {
         bounds_ = Bounds::FromMinMax(lo, hi);
     }
     ++version_;
+    if (cloned_) MeshDrawChanges::Note();  // its copies no longer share its data
 }
 
 std::unique_ptr<Mesh> Mesh::Clone() const {
@@ -97,6 +105,7 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
     copy->bounds_ = bounds_;
     copy->original_ = Ref<Mesh>(const_cast<Mesh*>(this));
     copy->originalVersion_ = version_;
+    cloned_ = true;
     return copy;
 }
 

@@ -9,6 +9,7 @@
 #include "host/core/ref.h"
 #include "host/math.h"
 #include "host/render/bounds.h"
+#include "host/render/draw_changes.h"
 
 namespace host {
 
@@ -17,7 +18,10 @@ class TypeDescription;
 // Triangles: vertex positions and normals, and three indices per triangle.
 // Setting the vertices recomputes the bounds. Every change bumps Version(),
 // so a renderer knows when to upload again; setting the vertices it already
-// has changes nothing.
+// has changes nothing. What decides which mesh a renderer draws (the
+// triangles, whether a copy still shares its original's data, the mesh
+// itself going) is noted in MeshDrawChanges; a deforming copy's vertices are
+// not.
 class Mesh : public Asset {
 public:
     // Authored ("kind": "Mesh"): "vertices" ([x, y, z] each), "indices"
@@ -72,6 +76,15 @@ private:
     // (0: it does not).
     Ref<Mesh> original_;
     std::uint64_t originalVersion_ = 0;
+    // Copies were made of it: its changes end their sharing.
+    mutable bool cloned_ = false;
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;
+
+    // After a change of the data: whether SameDataAs() may now answer
+    // otherwise, for this mesh or its copies.
+    void NoteDataChanged(bool wasSame) const {
+        if (wasSame || cloned_ || originalVersion_ != 0) MeshDrawChanges::Note();
+    }
 };
 
 // A cube of edge 1 centred on the origin: 24 vertices (four per face, so

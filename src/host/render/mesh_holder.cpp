@@ -8,6 +8,7 @@ void MeshHolder::SetSharedMesh(Mesh* mesh) {
     if (own_ && mesh == own_.get()) return;
     shared_ = Ref<Mesh>(mesh);
     own_.reset();
+    MeshDrawChanges::Note();
 }
 
 Mesh& MeshHolder::GetMesh() {
@@ -19,6 +20,7 @@ Mesh& MeshHolder::GetMesh() {
 Mesh& MeshHolder::SetMesh(std::unique_ptr<Mesh> mesh) {
     own_ = std::move(mesh);
     shared_ = Ref<Mesh>(own_.get());
+    MeshDrawChanges::Note();
     return *own_;
 }
 

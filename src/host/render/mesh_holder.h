@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/core/ref.h"
+#include "host/render/draw_changes.h"
 #include "host/render/mesh.h"
 #include "host/scene/component.h"
 
@@ -38,6 +39,7 @@ public:
 private:
     Ref<Mesh> shared_;
     std::unique_ptr<Mesh> own_;
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;  // a renderer finds its holder again
 };
 
 }  // namespace host

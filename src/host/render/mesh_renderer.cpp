@@ -6,6 +6,12 @@
 
 namespace host {
 
+void MeshRenderer::SetSharedMaterial(Material* material) {
+    if (material && material == material_.Get()) return;
+    material_ = Ref<Material>(material);
+    MeshDrawChanges::Note();
+}
+
 MeshHolder* MeshRenderer::Holder() const {
     if (MeshHolder* kept = holder_.Get()) return kept;
     MeshHolder* found = GetComponent<MeshHolder>();

@@ -2,6 +2,7 @@
 
 #include "host/core/ref.h"
 #include "host/render/bounds.h"
+#include "host/render/draw_changes.h"
 #include "host/render/material.h"
 #include "host/render/render_lists.h"
 #include "host/scene/component.h"
@@ -24,7 +25,7 @@ public:
     explicit MeshRenderer(Material* material) : material_(material) {}
 
     Material* SharedMaterial() const { return material_.Get(); }
-    void SetSharedMaterial(Material* material) { material_ = Ref<Material>(material); }
+    void SetSharedMaterial(Material* material);
 
     // The world-space axis-aligned box around the shown mesh; an empty box at
     // the object's position when there is no mesh.
@@ -37,6 +38,7 @@ public:
 private:
     Ref<Material> material_;
     mutable Ref<MeshHolder> holder_;
+    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;
 };
 
 }  // namespace host

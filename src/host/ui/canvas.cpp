@@ -5,6 +5,7 @@
 
 #include "host/assets/describe.h"
 #include "host/host.h"
+#include "host/ui/graphic.h"
 
 namespace host {
 
@@ -22,7 +23,16 @@ Rect Canvas::CanvasRect() const {
     return {Vec2(0.0f), Vec2(static_cast<float>(screen.Width()), static_cast<float>(screen.Height())) / ScaleFactor()};
 }
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+    const float clamped = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+    if (clamped == alpha_) return;
+    alpha_ = clamped;
+    LabelDrawChanges::Note();
+}
+
+void CanvasGroup::OnEnable() { LabelDrawChanges::Note(); }
+
+void CanvasGroup::OnDisable() { LabelDrawChanges::Note(); }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
     float alpha = 1.0f;

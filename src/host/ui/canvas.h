@@ -89,6 +89,9 @@ public:
 protected:
     // An authored opacity is clamped as SetAlpha clamps.
     void OnCreate() override { SetAlpha(alpha_); }
+    // The labels below it show another opacity.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float alpha_ = 1.0f;

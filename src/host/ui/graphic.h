@@ -1,15 +1,26 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "host/assets/enum_table.h"
 #include "host/render/color.h"
+#include "host/render/draw_changes.h"
 #include "host/scene/component.h"
 #include "host/ui/ui_lists.h"
 
 namespace host {
 
 class TypeDescription;
+
+// What labels show, besides their place: text, font size, alignment, width
+// limit, uprightness, colour, and the opacity of canvas groups.
+struct LabelDrawing;
+using LabelDrawChanges = DrawChanges<LabelDrawing>;
+// Graphics made, copied or destroyed: a kept pointer to one may now point at
+// another.
+struct GraphicLifetimes;
+using GraphicCensus = DrawChanges<GraphicLifetimes>;
 
 // Base of the visible widgets, Image and TextLabel. A graphic with
 // RaycastTarget set takes touches inside its RectTransform's rectangle.
@@ -21,7 +32,11 @@ public:
     static const TypeDescription& Describe();
 
     Color GetColor() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    void SetColor(Color color) {
+        if (color == color_) return;
+        color_ = color;
+        LabelDrawChanges::Note();
+    }
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
@@ -36,6 +51,7 @@ private:
 
     Color color_ = colors::kWhite;
     bool raycastTarget_ = true;
+    [[no_unique_address]] GraphicCensus::Lifetime census_;
 };
 
 // A coloured rectangle, optionally showing a picture (path in the asset folder).
@@ -76,20 +92,27 @@ public:
     explicit TextLabel(std::string text) : text_(std::move(text)) {}
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) { Set(text_, std::move(text)); }
     float FontSize() const { return fontSize_; }
-    void SetFontSize(float size) { fontSize_ = size; }
+    void SetFontSize(float size) { Set(fontSize_, size); }
     TextAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    void SetAlignment(TextAlignment alignment) { Set(alignment_, alignment); }
     float MaxWidth() const { return maxWidth_; }
-    void SetMaxWidth(float width) { maxWidth_ = width; }
+    void SetMaxWidth(float width) { Set(maxWidth_, width); }
     bool Upright() const { return upright_; }
-    void SetUpright(bool upright) { upright_ = upright; }
+    void SetUpright(bool upright) { Set(upright_, upright); }
 
     // True when no canvas is above it.
     bool IsWorldSpace() const;
 
 private:
+    template <class T>
+    void Set(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        LabelDrawChanges::Note();
+    }
+
     std::string text_;
     float fontSize_ = 36.0f;
     TextAlignment alignment_ = TextAlignment::Center;

@@ -13,22 +13,64 @@
 
 namespace platform::gl {
 
-void FrameContents::Clear() {
-    camera = nullptr;
-    light = nullptr;
-    meshRenderers.clear();
-    worldLabels.clear();
-    canvases.clear();
+namespace {
+
+// Which canvas, if any, each graphic of the list stands under: the places
+// are checked again (and the world labels listed again) only when the list,
+// a watched transform, the graphics or the canvases changed.
+void PlaceGraphics(const host::ComponentView<host::Graphic>& graphics, FrameContents& out) {
+    const std::uint64_t canvasGeneration = host::Canvas::Generation();
+    const std::uint64_t census = host::GraphicCensus::Count();
+    if (!out.anyPlaceMoved && out.graphicCensus == census && out.placesCanvasGeneration == canvasGeneration &&
+        graphics.size() == out.placed.size() && std::equal(graphics.begin(), graphics.end(), out.placed.begin()))
+        return;
+    // While no graphic was made or destroyed, one at the same address is the
+    // same one.
+    const bool sameGraphics = out.graphicCensus == census;
+    out.graphicCensus = census;
+    out.placesCanvasGeneration = canvasGeneration;
+    out.anyPlaceMoved = false;  // from here on, the places' watches tell
+    out.placed.assign(graphics.begin(), graphics.end());
+    out.worldLabels.clear();
+    out.underCanvases.clear();
+    // Places past the list's end would go on hearing their old transforms.
+    while (out.places.size() > graphics.size()) out.places.pop_back();
+    for (std::size_t index = 0; index < graphics.size(); ++index) {
+        // The graphics lie apart in memory: fetch some ahead, when they are
+        // to be read.
+        constexpr std::size_t kAhead = 8;
+        if (!sameGraphics && index + kAhead < graphics.size()) __builtin_prefetch(graphics[index + kAhead]);
+        const host::Graphic* graphic = graphics[index];
+        if (index >= out.places.size()) out.places.emplace_back(&out.anyPlaceMoved);
+        FrameContents::GraphicPlace& place = out.places[index];
+        if (place.moved || place.graphic != graphic || (!sameGraphics && place.id != graphic->Id()) ||
+            place.canvasGeneration != canvasGeneration) {
+            // Watched, then read: the read makes the transform tell of the
+            // next change.
+            place.watch.Watch(graphic->GetTransform());
+            place.moved = false;
+            (void)graphic->GetTransform().WorldVersion();
+            place.graphic = graphic;
+            place.id = graphic->Id();
+            place.canvasGeneration = canvasGeneration;
+            place.canvas = graphic->GetSceneObject().GetComponentInParent<host::Canvas>(true);
+            place.label = dynamic_cast<const host::TextLabel*>(graphic);
+        }
+        if (place.canvas) out.underCanvases.push_back(index);
+        else if (place.label) out.worldLabels.push_back(place.label);
+    }
 }
 
+}  // namespace
+
 void GatherFrame(host::Host& host, FrameContents& out) {
-    out.Clear();
     out.camera = host::Camera::Main(host);
     const host::FrameLists& lists = host.Frame();
-    if (!lists.Lights().empty()) out.light = lists.Lights()[0];
-    for (const host::MeshRenderer* renderer : lists.Renderers()) out.meshRenderers.push_back(renderer);
+    out.light = lists.Lights().empty() ? nullptr : lists.Lights()[0];
+    out.meshRenderers.assign(lists.Renderers().begin(), lists.Renderers().end());
 
     // Enabled canvases on active objects, in hierarchy order for now.
+    out.canvases.clear();
     for (const host::Canvas* canvas : lists.Canvases()) out.canvases.push_back({canvas, {}, {}});
     auto canvasIndex = [&](const host::Canvas* canvas) -> int {
         for (std::size_t i = 0; i < out.canvases.size(); ++i)
@@ -37,41 +79,20 @@ void GatherFrame(host::Host& host, FrameContents& out) {
     };
     // Each graphic belongs to the nearest canvas at or above its object (a
     // canvas below another is one of its own); none makes it a world label.
+    PlaceGraphics(lists.Graphics(), out);
     const host::Canvas* lastCanvas = nullptr;
     int lastIndex = -1;
-    const std::uint64_t canvasGeneration = host::Canvas::Generation();
-    const host::ComponentView<host::Graphic> graphics = lists.Graphics();
-    for (std::size_t index = 0; index < graphics.size(); ++index) {
-        // The graphics lie apart in memory: fetch some ahead.
-        constexpr std::size_t kAhead = 8;
-        if (index + kAhead < graphics.size()) __builtin_prefetch(graphics[index + kAhead]);
-        const host::Graphic* graphic = graphics[index];
-        if (index >= out.places.size()) out.places.emplace_back();
-        FrameContents::GraphicPlace& place = out.places[index];
-        if (place.moved || place.id != graphic->Id() || place.canvasGeneration != canvasGeneration) {
-            // Watched, then read: the read makes the transform tell of the
-            // next change.
-            place.watch.Watch(graphic->GetTransform());
-            place.moved = false;
-            (void)graphic->GetTransform().WorldVersion();
-            place.id = graphic->Id();
-            place.canvasGeneration = canvasGeneration;
-            place.canvas = graphic->GetSceneObject().GetComponentInParent<host::Canvas>(true);
-            place.label = dynamic_cast<const host::TextLabel*>(graphic);
-        }
+    for (std::size_t index : out.underCanvases) {
+        const FrameContents::GraphicPlace& place = out.places[index];
         const host::Canvas* canvas = place.canvas;
-        if (!canvas) {
-            if (place.label) out.worldLabels.push_back(place.label);
-            continue;
-        }
         if (canvas != lastCanvas) {
             lastCanvas = canvas;
             lastIndex = canvasIndex(canvas);
         }
         if (lastIndex < 0) continue;
         CanvasContents& contents = out.canvases[static_cast<std::size_t>(lastIndex)];
-        contents.graphics.push_back(graphic);
-        const host::SceneObject& object = graphic->GetSceneObject();
+        contents.graphics.push_back(place.graphic);
+        const host::SceneObject& object = place.graphic->GetSceneObject();
         // A drop-down list takes clicks through a graphic on its object; its
         // shown options go over the rest of its canvas.
         if (const host::Dropdown* dropdown = object.GetComponent<host::Dropdown>();

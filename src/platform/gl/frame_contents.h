@@ -33,6 +33,10 @@ struct CanvasContents {
 // What one frame draws, as pointers into the host's objects (valid until
 // the host's frame goes on).
 struct FrameContents {
+    FrameContents() = default;
+    FrameContents(const FrameContents&) = delete;  // its places point at it
+    FrameContents& operator=(const FrameContents&) = delete;
+
     const host::Camera* camera = nullptr;  // the main camera, or none
     const host::Light* light = nullptr;    // the scene's light, or none
     std::vector<const host::MeshRenderer*> meshRenderers;
@@ -42,24 +46,42 @@ struct FrameContents {
     std::vector<CanvasContents> canvases;
 
     // Which canvas each graphic of the host's list stands under (none for a
-    // label in the world), kept from frame to frame in the list's order: the
+    // label in the world), kept from frame to frame in the list's order: when
+    // the list is the one of the frame before, no watched transform moved and
+    // no graphic or canvas was made or destroyed, the places (and the world
+    // labels) are those of the frame before, and only the graphics under
+    // canvases are visited. Otherwise the
     // walk up the hierarchy is made again only for a graphic that moved or
     // was re-parented (a watch on its transform tells, so one that stands
-    // still is not read), or when a canvas was made or destroyed. Not
-    // cleared; each stays where it is (its watch holds its address).
+    // still is not read), or when a canvas was made or destroyed. While no
+    // graphic was made or destroyed (host::GraphicCensus), a graphic at the
+    // same address is the same one, and a place that still holds is kept
+    // without reading its graphic. Not cleared; each stays where it is (its
+    // watch holds its address).
     struct GraphicPlace {
-        GraphicPlace() : watch(&GraphicPlace::Moved, this) {}
-        static void Moved(void* place) { static_cast<GraphicPlace*>(place)->moved = true; }
+        explicit GraphicPlace(bool* anyMoved) : watch(&GraphicPlace::Moved, this), anyMoved(anyMoved) {}
+        static void Moved(void* context) {
+            GraphicPlace& place = *static_cast<GraphicPlace*>(context);
+            place.moved = true;
+            *place.anyMoved = true;
+        }
         host::TransformWatch watch;
+        bool* anyMoved;
         bool moved = true;
+        const host::Graphic* graphic = nullptr;
         std::uint64_t id = 0;
         std::uint64_t canvasGeneration = 0;
         const host::Canvas* canvas = nullptr;
         const host::TextLabel* label = nullptr;  // the graphic, when it is a text label
     };
     std::deque<GraphicPlace> places;
-
-    void Clear();
+    // As the places were last checked: the graphics, the counts of graphics
+    // and canvases made and destroyed, and the places under a canvas.
+    std::vector<const host::Graphic*> placed;
+    std::uint64_t graphicCensus = 0;
+    std::uint64_t placesCanvasGeneration = 0;
+    bool anyPlaceMoved = true;  // a place's watched transform moved since
+    std::vector<std::size_t> underCanvases;
 };
 
 // Collects what to draw from the lists the host keeps (Host::Frame()), not

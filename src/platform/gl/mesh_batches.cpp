@@ -25,16 +25,30 @@ constexpr std::size_t kAhead = 8;
 
 }  // namespace
 
+bool MeshBatches::MayDiffer(std::span<const host::MeshRenderer* const> renderers, bool viewSame) const {
+    return !viewSame || anyMoved_ || drawChanges_ != host::MeshDrawChanges::Count() ||
+           renderers.size() != read_.size() || !std::equal(renderers.begin(), renderers.end(), read_.begin());
+}
+
 void MeshBatches::Update(std::span<const host::MeshRenderer* const> renderers, bool viewMirrors, host::Vec3 eye,
                          host::Vec3 forward) {
-    translucent_.clear();
     // Every instance's winding depends on the view's.
     const bool viewSame = viewMirrors == viewMirrors_;
     viewMirrors_ = viewMirrors;
+    if (!MayDiffer(renderers, viewSame)) {
+        renderersRead_ = 0;
+        SortTranslucent(eye, forward);
+        return;
+    }
+    renderersRead_ = renderers.size();
+    read_.assign(renderers.begin(), renderers.end());
+    drawChanges_ = host::MeshDrawChanges::Count();
+    anyMoved_ = false;  // from here on, the slots' watches tell
+    translucentSlots_.clear();
     bool layoutSame = viewSame && slots_.size() == renderers.size();
     if (!layoutSame) {
         while (slots_.size() > renderers.size()) slots_.pop_back();
-        while (slots_.size() < renderers.size()) slots_.emplace_back();
+        while (slots_.size() < renderers.size()) slots_.emplace_back(&anyMoved_);
         instances_.resize(renderers.size());
     }
     std::size_t dirtyBegin = opaque_.size(), dirtyEnd = 0;
@@ -86,15 +100,24 @@ void MeshBatches::Update(std::span<const host::MeshRenderer* const> renderers, b
                 dirtyEnd = std::max(dirtyEnd, slot.index + 1);
             }
         }
-        if (slot.kind == Kind::Translucent)
-            translucent_.push_back({slot.mesh, slot.mirrored,
-                                    glm::dot(host::Vec3(instances_[i].model[3]) - eye, forward), i});
+        if (slot.kind == Kind::Translucent) translucentSlots_.push_back(i);
     }
     if (!layoutSame) {
         Regroup();
     } else if (dirtyBegin < dirtyEnd) {
         dirtyBegin_ = std::min(dirtyBegin_, dirtyBegin);
         dirtyEnd_ = std::max(dirtyEnd_, dirtyEnd);
+    }
+    SortTranslucent(eye, forward);
+}
+
+void MeshBatches::SortTranslucent(host::Vec3 eye, host::Vec3 forward) {
+    // The camera may have moved: depths are found again every frame.
+    translucent_.clear();
+    for (std::size_t i : translucentSlots_) {
+        const Slot& slot = slots_[i];
+        translucent_.push_back(
+            {slot.mesh, slot.mirrored, glm::dot(host::Vec3(instances_[i].model[3]) - eye, forward), i});
     }
     std::stable_sort(translucent_.begin(), translucent_.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });

@@ -46,8 +46,17 @@ struct MeshDraw {
 //
 // A mesh copy that still holds its original's data (a jelly at rest) is
 // drawn as the original, so resting copies share one upload and one draw.
+//
+// A frame with the same renderers in the same order as the frame before, in
+// which no watched transform moved, the view did not turn its winding round
+// and nothing that renderers draw changed (host::MeshDrawChanges) reads no
+// renderer at all: only the see-through instances' depths are found again.
 class MeshBatches {
 public:
+    MeshBatches() = default;
+    MeshBatches(const MeshBatches&) = delete;  // its slots point at it
+    MeshBatches& operator=(const MeshBatches&) = delete;
+
     // Brings the runs up to date with this frame's renderers; `viewMirrors`
     // when the camera's view turns the winding round.
     void Update(std::span<const host::MeshRenderer* const> renderers, bool viewMirrors, host::Vec3 eye,
@@ -56,6 +65,8 @@ public:
     // see-through instances to `translucent` (streamed); returns how many
     // instances it sent.
     std::size_t Upload(InstanceBuffer& opaque, InstanceBuffer& translucent);
+    // How many renderers the last Update read (none in a still frame).
+    std::size_t RenderersRead() const { return renderersRead_; }
 
     const std::vector<MeshRun>& OpaqueRuns() const { return runs_; }
     std::size_t OpaqueCount() const { return opaque_.size(); }
@@ -68,9 +79,14 @@ private:
     // What a renderer showed last frame. Stays where it is (its watch holds
     // its address).
     struct Slot {
-        Slot() : watch(&Slot::Moved, this) {}
-        static void Moved(void* slot) { static_cast<Slot*>(slot)->moved = true; }
+        explicit Slot(bool* anyMoved) : watch(&Slot::Moved, this), anyMoved(anyMoved) {}
+        static void Moved(void* context) {
+            Slot& slot = *static_cast<Slot*>(context);
+            slot.moved = true;
+            *slot.anyMoved = true;
+        }
         host::TransformWatch watch;
+        bool* anyMoved;
         bool moved = true;  // its object's world pose changed since it was read
         const host::MeshRenderer* renderer = nullptr;
         std::uint64_t id = 0;
@@ -82,6 +98,9 @@ private:
         std::size_t index = 0;  // in opaque_
     };
     void Regroup();
+    // Whether this frame's renderers may show anything else than last frame's.
+    bool MayDiffer(std::span<const host::MeshRenderer* const> renderers, bool viewSame) const;
+    void SortTranslucent(host::Vec3 eye, host::Vec3 forward);
 
     std::deque<Slot> slots_;
     std::vector<MeshInstance> instances_;  // one per slot
@@ -89,6 +108,12 @@ private:
     std::vector<MeshRun> runs_;
     std::vector<MeshDraw> translucent_;
     std::vector<MeshInstance> translucentInstances_;
+    std::vector<std::size_t> translucentSlots_;  // in list order
+    // The renderers as last read, and what had changed by then.
+    std::vector<const host::MeshRenderer*> read_;
+    std::uint64_t drawChanges_ = 0;
+    bool anyMoved_ = true;  // a watched transform moved since
+    std::size_t renderersRead_ = 0;
     bool viewMirrors_ = false;
     bool regrouped_ = true;  // opaque_ is to be sent whole
     std::size_t dirtyBegin_ = 0, dirtyEnd_ = 0;

@@ -144,6 +144,7 @@ void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
     // blended and leaving the depth buffer alone, in runs of neighbours that
     // share a mesh.
     batches_.Update(contents_.meshRenderers, viewMirrors, eye, forward);
+    stats_.renderersRead = batches_.RenderersRead();
     const std::vector<MeshDraw>& translucent = batches_.Translucent();
     if (batches_.OpaqueCount() == 0 && translucent.empty()) {
         glDisable(GL_CULL_FACE);
@@ -186,15 +187,8 @@ void SceneRenderer::DrawRun(const host::Mesh& mesh, bool mirrored, const Instanc
 }
 
 void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
-    worldLabels_->BeginFrame();
-    const std::vector<const host::TextLabel*>& labels = contents_.worldLabels;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        // The labels lie apart in memory: fetch some ahead.
-        constexpr std::size_t kAhead = 8;
-        if (i + kAhead < labels.size()) __builtin_prefetch(labels[i + kAhead]);
-        worldLabels_->Append(*font_, *labels[i]);
-    }
-    worldLabels_->EndFrame();
+    worldLabels_->Update(*font_, contents_.worldLabels);
+    stats_.labelsRead = worldLabels_->LabelsRead();
     // A board of numbers mostly stands still: its quads stay on the GPU.
     if (worldLabels_->Changed()) {
         quadList_.Clear();

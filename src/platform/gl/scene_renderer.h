@@ -32,6 +32,10 @@ struct RenderStats {
     // came, went or changed its mesh run; see-through ones every frame).
     std::size_t instancesSent = 0;
     bool worldLabelsSent = false;  // the labels' quads changed and were sent
+    // Renderers and labels in the world whose state was read: none in a
+    // frame where nothing they show changed.
+    std::size_t renderersRead = 0;
+    std::size_t labelsRead = 0;
     std::uint64_t meshUploads = 0;  // since the renderer was made
 };
 

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/math.h"
 #include "host/render/color.h"
@@ -15,43 +17,52 @@ namespace platform::gl {
 class FontAtlas;
 
 // The quads of labels in the world, kept from frame to frame in the order
-// the labels are drawn: a label whose text, size, alignment, colour
+// the labels are drawn: a label whose text, size, alignment, width limit,
+// uprightness, colour
 // (opacity included) and world pose are those of the frame before (a watch
 // on its transform tells when it moved) adds the quads it made then, without laying its text out again, and one with no
 // canvas group above it is not walked up to for its opacity. A board of
 // thousands of numbers mostly stands still: a frame whose labels all show
 // the quads of the frame before, in the same order, says so (Changed()), and
 // its quads need not be sent again.
+//
+// A frame with the same labels in the same order as the frame before, in
+// which none of their transforms moved and nothing that labels show changed
+// (host::LabelDrawChanges; no graphic or canvas group made or destroyed),
+// reads no label at all.
 class WorldLabelCache {
 public:
-    // Call before the frame's labels.
-    void BeginFrame() {
-        next_ = 0;
-        changed_ = false;
-    }
-    // The label's quads, as AppendWorldLabel makes them, come next.
-    void Append(const FontAtlas& font, const host::TextLabel& label);
-    // Forgets the labels past the last one drawn.
-    void EndFrame() {
-        if (entries_.size() != next_) changed_ = true;
-        while (entries_.size() > next_) entries_.pop_back();
-    }
+    WorldLabelCache() = default;
+    WorldLabelCache(const WorldLabelCache&) = delete;  // its entries point at it
+    WorldLabelCache& operator=(const WorldLabelCache&) = delete;
+
+    // Brings the quads up to date with the frame's labels, in drawing order.
+    void Update(const FontAtlas& font, std::span<const host::TextLabel* const> labels);
     // Whether the frame's quads differ from the last frame's (true at first).
     bool Changed() const { return changed_; }
+    // How many labels the last Update read (none in a still frame).
+    std::size_t LabelsRead() const { return labelsRead_; }
     // Appends the quads of the frame's labels, in order.
     void Collect(QuadList& out) const;
 
 private:
     // Stays where it is (its watch holds its address).
     struct Entry {
-        Entry() : watch(&Entry::Moved, this) {}
-        static void Moved(void* entry) { static_cast<Entry*>(entry)->moved = true; }
+        explicit Entry(bool* anyMoved) : watch(&Entry::Moved, this), anyMoved(anyMoved) {}
+        static void Moved(void* context) {
+            Entry& entry = *static_cast<Entry*>(context);
+            entry.moved = true;
+            *entry.anyMoved = true;
+        }
         host::TransformWatch watch;
+        bool* anyMoved;
         bool moved = true;  // its world pose changed since its quads were made
         std::uint64_t id = 0;
         std::string text;
         float size = 0.0f;
         host::TextAlignment alignment = host::TextAlignment::Center;
+        float maxWidth = 0.0f;
+        bool upright = false;
         host::Color color{0.0f};
         // Whether a canvas group stands above it, as of that many groups made
         // and destroyed.
@@ -60,9 +71,19 @@ private:
         bool shown = false;  // its quads were in the frame
         QuadList quads;
     };
+    // Whether anything the labels show may differ from the last read.
+    bool MayDiffer(std::span<const host::TextLabel* const> labels) const;
+    // The label's quads, as AppendWorldLabel makes them, come next.
+    void Append(const FontAtlas& font, const host::TextLabel& label);
+
     std::deque<Entry> entries_;
     std::size_t next_ = 0;
     bool changed_ = true;
+    // The labels as last read, and the counts of changes by then.
+    std::vector<const host::TextLabel*> read_;
+    std::uint64_t drawChanges_ = 0, graphics_ = 0, groups_ = 0;
+    bool anyMoved_ = true;  // a watched transform moved since
+    std::size_t labelsRead_ = 0;
 };
 
 }  // namespace platform::gl

@@ -177,4 +177,39 @@ TEST_F(FrameContentsTest, AGraphicFollowsTheCanvasesMadeMovedAndDestroyedAboveIt
     EXPECT_EQ(where(), "world") << "its canvas destroyed";
 }
 
+// When no graphic came, went or moved, the frame's lists are those of the
+// frame before, but what a frame decides on its own is still looked at:
+// a drop-down list opening and closing, a canvas turned off and on.
+TEST_F(FrameContentsTest, AStillListOfGraphicsStillShowsDropDownsAndCanvasesAsTheyAreNow) {
+    host::Canvas& canvas = AddCanvas("Menu", 0);
+    host::SceneObject& list = AddWidget(canvas.GetSceneObject(), "List");
+    auto& dropdown = list.AddComponent<host::Dropdown>();
+    list.AddComponent<host::Image>();
+    dropdown.SetOptions({"Easy", "Hard"});
+    host_.CreateObject("Label").AddComponent<host::TextLabel>("3");
+    auto gather = [&] {
+        platform::gl::GatherFrame(host_, contents_);
+        EXPECT_EQ(contents_.worldLabels.size(), 1u);
+    };
+    gather();
+    ASSERT_EQ(contents_.canvases.size(), 1u);
+    EXPECT_EQ(contents_.canvases[0].graphics.size(), 2u);
+    EXPECT_TRUE(contents_.canvases[0].openLists.empty());
+    dropdown.Show();
+    gather();
+    EXPECT_EQ(contents_.canvases[0].openLists.size(), 1u) << "opened";
+    gather();
+    EXPECT_EQ(contents_.canvases[0].openLists.size(), 1u) << "still open";
+    dropdown.Hide();
+    gather();
+    EXPECT_TRUE(contents_.canvases[0].openLists.empty()) << "closed";
+    canvas.SetEnabled(false);
+    gather();
+    EXPECT_TRUE(contents_.canvases.empty());
+    canvas.SetEnabled(true);
+    gather();
+    ASSERT_EQ(contents_.canvases.size(), 1u);
+    EXPECT_EQ(contents_.canvases[0].graphics.size(), 2u);
+}
+
 }  // namespace

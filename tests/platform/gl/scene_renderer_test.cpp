@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
@@ -19,6 +22,7 @@
 #include "host/ui/canvas.h"
 #include "host/ui/graphic.h"
 #include "host/ui/rect_transform.h"
+#include "platform/gl/font_atlas.h"
 #include "platform/gl/frame_capture.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/sdl/window.h"
@@ -289,6 +293,112 @@ TEST_F(SceneRendererTest, AStillFrameSendsNothingAndAChangeOnlyWhatChanged) {
     EXPECT_EQ(Stats().worldLabelQuads, 0u);
     EXPECT_LT(Pixel(frame, kSize / 2, kSize / 2).g, 0.05f) << "gone";
     EXPECT_TRUE(Dominant(Pixel(frame, kSize / 2, lowY), 0)) << "back";
+}
+
+// A frame in which nothing changed reads no renderer and no label; after
+// each kind of change the next frame reads them again and shows exactly what
+// a renderer that never drew this scene before shows, and the frame after it
+// is still again. The changes add up, case after case.
+TEST_F(SceneRendererTest, EveryChangeShowsInTheNextFrameAndAStillFrameReadsNothing) {
+    AddCamera(host::ProjectionType::Orthographic);
+    auto addLabel = [&](host::SceneObject& cube, const std::string& text) -> host::TextLabel& {
+        host::SceneObject& o = host_->CreateObject("Label", &cube);
+        o.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
+        auto& label = o.AddComponent<host::TextLabel>(text);
+        label.SetFontSize(0.5f);
+        label.SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+        return label;
+    };
+    host::SceneObject& jelly = AddCube({-1.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.8f, true);
+    host::SceneObject& right = AddCube({1.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.8f);
+    right.GetTransform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    host::SceneObject& top = AddCube({0.0f, 1.2f, 0.0f}, {0.1f, 0.1f, 0.9f, 1.0f}, 0.8f);
+    auto& group = top.AddComponent<host::CanvasGroup>();
+    host::TextLabel& jellyLabel = addLabel(jelly, "1");
+    host::TextLabel& rightLabel = addLabel(right, "2");
+    host::TextLabel& topLabel = addLabel(top, "3");
+    host::Mesh& own = jelly.GetComponent<host::MeshHolder>()->GetMesh();
+    const std::vector<Vec3> rest = own.Vertices();
+    std::vector<Vec3> wide = rest, small = rest;
+    for (Vec3& v : wide) v.x *= 1.5f;
+    for (Vec3& v : small) v *= 0.5f;
+    auto other = std::make_unique<host::Material>();
+    other->SetColor({0.9f, 0.5f, 0.1f, 1.0f});
+    std::unique_ptr<host::Mesh> wideMesh = host::MakeUnitCubeMesh();
+    wideMesh->SetVertices(wide);
+    host::SceneObject* added = nullptr;
+    host::SceneObject* addedLabel = nullptr;
+
+    // The frames of a renderer that keeps nothing from before, read from a
+    // baked atlas so that making one costs little.
+    testing_support::TempDir dir;
+    platform::gl::FontAtlas(NC_DEFAULT_FONT).Save(dir / "font.atlas");
+    auto fromScratch = [&] {
+        platform::gl::SceneRenderer fresh(platform::gl::GlslDialect::Desktop330, NC_DEFAULT_FONT, dir / "font.atlas");
+        fresh.Render(*host_);
+        return platform::gl::ReadFrame(kSize, kSize).rgb;
+    };
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a material's colour", [&] { jelly.GetComponent<host::MeshRenderer>()->SharedMaterial()->SetColor({0.9f, 0.9f, 0.1f, 1.0f}); }},
+        {"a renderer's material", [&] { right.GetComponent<host::MeshRenderer>()->SetSharedMaterial(other.get()); }},
+        {"a material destroyed", [&] { other.reset(); }},
+        {"a jelly deforming", [&] { own.SetVertices(wide); }},
+        {"a jelly back at rest", [&] { own.SetVertices(rest); }},
+        {"the original of a resting copy changing", [&] { mesh_->SetVertices(small); }},
+        {"the mesh a holder shows", [&] { right.GetComponent<host::MeshHolder>()->SetSharedMesh(wideMesh.get()); }},
+        {"a mesh losing its triangles", [&] { wideMesh->SetIndices({}); }},
+        {"a cube moved", [&] { top.GetTransform().SetPosition({0.0f, -1.2f, 0.0f}); }},
+        {"a cube turning see-through",
+         [&] { top.GetComponent<host::MeshRenderer>()->SharedMaterial()->SetColor({0.1f, 0.1f, 0.9f, 0.4f}); }},
+        {"a cube added", [&] { added = &AddCube({1.0f, 1.2f, 0.0f}, {0.9f, 0.1f, 0.9f, 1.0f}, 0.8f); }},
+        {"a cube replaced by another in one frame (likely at the same address)",
+         [&] {
+             host_->DestroyImmediate(*added);
+             added = &AddCube({-1.0f, 1.2f, 0.0f}, {0.1f, 0.9f, 0.9f, 1.0f}, 0.8f);
+         }},
+        {"a cube destroyed", [&] { host_->DestroyImmediate(*added); }},
+        {"a label's text", [&] { jellyLabel.SetText("42"); }},
+        {"a label's colour", [&] { rightLabel.SetColor({0.9f, 0.1f, 0.1f, 1.0f}); }},
+        {"a label's size", [&] { topLabel.SetFontSize(0.8f); }},
+        {"a label's alignment", [&] { jellyLabel.SetAlignment(host::TextAlignment::TopLeft); }},
+        {"a label's width limit", [&] { jellyLabel.SetMaxWidth(0.25f); }},
+        {"a label turning upright", [&] { rightLabel.SetUpright(true); }},
+        {"a canvas group's opacity above a label", [&] { group.SetAlpha(0.3f); }},
+        {"that canvas group disabled", [&] { group.SetEnabled(false); }},
+        {"a label added",
+         [&] {
+             addedLabel = &host_->CreateObject("Another");
+             addedLabel->GetTransform().SetPosition({0.0f, -1.8f, -0.6f});
+             addedLabel->AddComponent<host::TextLabel>("9").SetFontSize(0.4f);
+         }},
+        {"a label replaced by another in one frame",
+         [&] {
+             host_->DestroyImmediate(*addedLabel);
+             addedLabel = &host_->CreateObject("Another");
+             addedLabel->GetTransform().SetPosition({1.0f, -1.8f, -0.6f});
+             addedLabel->AddComponent<host::TextLabel>("5").SetFontSize(0.4f);
+         }},
+        {"a label destroyed", [&] { host_->DestroyImmediate(*addedLabel); }},
+        {"a renderer disabled", [&] { jelly.GetComponent<host::MeshRenderer>()->SetEnabled(false); }},
+    };
+    Draw();
+    std::vector<std::uint8_t> before = Draw().rgb;
+    EXPECT_EQ(Stats().renderersRead, 0u);
+    EXPECT_EQ(Stats().labelsRead, 0u);
+    for (const auto& [name, change] : changes) {
+        change();
+        const std::vector<std::uint8_t> after = Draw().rgb;
+        const std::size_t read = Stats().renderersRead + Stats().labelsRead;
+        EXPECT_GT(read, 0u) << name;
+        // (Compared as booleans: a frame's bytes are too many to print.)
+        EXPECT_TRUE(after != before) << name << ": the change shows";
+        EXPECT_TRUE(after == fromScratch()) << name << ": drawn as from scratch";
+        EXPECT_TRUE(Draw().rgb == after) << name;
+        EXPECT_EQ(Stats().renderersRead, 0u) << name << ": still again";
+        EXPECT_EQ(Stats().labelsRead, 0u) << name << ": still again";
+        before = after;
+    }
 }
 
 // See-through cubes are drawn over the opaque ones, farthest first, and
