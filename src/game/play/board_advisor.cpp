@@ -10,9 +10,7 @@
 namespace NumberCubes {
 
 PlayerPresenter* BoardAdvisor::Presenter() {
-    if (PlayerPresenter* known = _presenter.Get()) return known;
-    _presenter = host::Ref<PlayerPresenter>(GetHost().FindComponent<PlayerPresenter>());
-    return _presenter.Get();
+    return _presenter.Get(GetHost());
 }
 
 void BoardAdvisor::Forget() {

@@ -5,6 +5,7 @@
 
 #include "game/levels/level_solver.h"
 #include "host/core/ref.h"
+#include "host/found_component.h"
 #include "host/scene/component.h"
 
 namespace host {
@@ -49,7 +50,7 @@ private:
     std::uint32_t positionsPerFrame = 500;
     std::uint32_t maxPositions = 1'000'000;
 
-    host::Ref<PlayerPresenter> _presenter;
+    host::FoundComponent<PlayerPresenter> _presenter;
     std::optional<BoardSearch> _search;
     Verdict verdict_ = Verdict::Waiting;
     std::optional<SlideDirection> nextSwipe_;

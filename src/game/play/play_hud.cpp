@@ -67,11 +67,7 @@ const char* ArrowOf(SlideDirection direction) {
 
 }  // namespace
 
-PlayerPresenter* PlayHud::Presenter() {
-    if (PlayerPresenter* known = _presenter.Get()) return known;
-    _presenter = host::Ref<PlayerPresenter>(GetHost().FindComponent<PlayerPresenter>());
-    return _presenter.Get();
-}
+PlayerPresenter* PlayHud::Presenter() { return _presenter.Get(GetHost()); }
 
 // The level is on the board and undecided: the presenter stops at the verdict.
 bool PlayHud::Playing() {
@@ -90,6 +86,8 @@ void PlayHud::OnEnable() {
     _levelLoaded = EventBus<LevelLoadCompletedEvent>::Connect(MakeListener<&PlayHud::OnLevelLoaded>(this));
     // Before the first frame's input: a press then already meets the buttons
     // where they are drawn, not where the template left them.
+    _laidOutFor.reset();
+    _textsStale = true;
     Layout();
 }
 
@@ -100,6 +98,7 @@ void PlayHud::OnDisable() {
 }
 
 void PlayHud::OnLevelLoaded(host::Object*, LevelLoadCompletedEvent e) {
+    _textsStale = true;
     const LM::Databases::ILevelDatabase* database = LM::LevelServiceLocator::Instance().ActiveDatabase();
     // The first level past the campaign's last one: every level has been won.
     if (!e.IsReload() && database && e.VirtualLevelIndexAfterLoad() == database->LevelCount())
@@ -144,9 +143,11 @@ void PlayHud::OnUpdate() {
 }
 
 void PlayHud::UpdateTexts() {
+    if (!_textsStale) return;
     const LM::Loaders::ILevelLoader* loader = LM::LevelServiceLocator::Instance().ActiveLoader();
     const LM::Databases::ILevelDatabase* database = LM::LevelServiceLocator::Instance().ActiveDatabase();
     if (!loader || !database) return;
+    _textsStale = false;
     const std::int64_t virtualIndex = loader->VirtualCurrentLevelIndex();
     const bool random = loader->IsInRandomLevelMode();
     if (virtualIndex == _shownVirtualIndex && random == _shownRandomMode) return;
@@ -162,11 +163,16 @@ void PlayHud::UpdateTexts() {
 }
 
 void PlayHud::Layout() {
+    const host::Screen& screen = GetHost().Input().GetScreen();
+    const bool stuck = Playing() && ShowsStuck();
+    BoardCamera* camera = _camera.Get(GetHost());
+    const LayoutInputs inputs{screen.Width(), screen.Height(), screen.Dpi(), minimumButtonMillimetres, stuck, camera};
+    if (_laidOutFor == inputs) return;
     const host::Canvas* canvas = GetComponent<host::Canvas>();
     if (!canvas) return;
+    _laidOutFor = inputs;
     const float scale = std::max(canvas->ScaleFactor(), 1e-4f);
     const host::Vec2 size = canvas->CanvasRect().Size();
-    const host::Screen& screen = GetHost().Input().GetScreen();
     const float dpi = Lumfield::Ostrel::Common::Input::UsableScreenDensity(screen.Dpi());
     const float minimum = minimumButtonMillimetres / kMillimetresPerInch * dpi / scale;
     const bool landscape = size.x > size.y;
@@ -197,14 +203,12 @@ void PlayHud::Layout() {
         insets.bottom = (above + kStuckLine + kGap) * scale;
     }
     if (host::TextLabel* label = stuckLabel.Get()) {
-        const bool stuck = Playing() && ShowsStuck();
         Show(&label->GetSceneObject(), stuck);
         if (stuck)
             label->SetText(landscape ? "\u2190 No win is left from here: RESTART"
                                      : "\u2193 No win is left from here: RESTART");
     }
-    if (!_camera) _camera = host::Ref<BoardCamera>(GetHost().FindComponent<BoardCamera>());
-    if (BoardCamera* camera = _camera.Get()) camera->SetScreenInsets(insets);
+    if (camera) camera->SetScreenInsets(insets);
 }
 
 void PlayHud::UpdateHint() {

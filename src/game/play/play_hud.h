@@ -9,6 +9,7 @@
 #include "game/play/board_advisor.h"
 #include "host/core/connection.h"
 #include "host/core/ref.h"
+#include "host/found_component.h"
 #include "host/scene/component.h"
 #include "host/ui/button.h"
 #include "host/ui/graphic.h"
@@ -90,8 +91,20 @@ private:
     host::Ref<BoardAdvisor> advisor;
     float minimumButtonMillimetres = 9.0f;
 
-    host::Ref<PlayerPresenter> _presenter;
-    host::Ref<BoardCamera> _camera;
+    host::FoundComponent<PlayerPresenter> _presenter;
+    host::FoundComponent<BoardCamera> _camera;
+    // What the last layout was made for: a frame that changes none of it
+    // leaves the widgets where they are.
+    struct LayoutInputs {
+        int screenWidth = 0;
+        int screenHeight = 0;
+        float dpi = 0.0f;
+        float minimumButtonMillimetres = 0.0f;
+        bool stuck = false;
+        const BoardCamera* camera = nullptr;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    std::optional<LayoutInputs> _laidOutFor;
     host::Connection _restartClicks;
     host::Connection _hintClicks;
     host::Connection _levelLoaded;
@@ -103,6 +116,9 @@ private:
     std::int32_t _hintSearch = -1;  // the advisor's search the hint was shown for
     float _endingLeft = 0.0f;
     std::int64_t _shownVirtualIndex = -2;
+    // The level line is read again from the loader when a level has loaded
+    // (or the HUD is enabled), not every frame.
+    bool _textsStale = true;
     bool _shownRandomMode = false;
     float _time = 0.0f;
 };
