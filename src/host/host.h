@@ -160,7 +160,8 @@ public:
     // in proportion to the components that act, not to the size of the scenes.
     const FrameLists& Frame() const { return frame_; }
     // Changes whenever objects are created, re-parented, activated,
-    // deactivated, re-tagged or destroyed, or components added or destroyed:
+    // deactivated, renamed, re-tagged or destroyed, or components added or
+    // destroyed:
     // what a search of the scenes found (FindAllWithTag, FindComponents)
     // holds while this holds, so a component need not search every frame.
     std::uint64_t HierarchyVersion() const { return tree_.Version(); }

@@ -25,6 +25,7 @@ void Animator::SyncLayers() {
     if (controller == syncedWith_) return;
     syncedWith_ = controller;
     playback_.clear();
+    poseTargets_.clear();
     if (!controller) return;
     for (const AnimatorLayer& layer : controller->Layers()) playback_.push_back({layer.StateIndex(layer.defaultState), 0.0f});
 }
@@ -110,7 +111,7 @@ void Animator::Update(float seconds) {
     }
     for (std::size_t i = 0; i < playback_.size(); ++i) {
         const LayerPlayback& p = playback_[i];
-        if (p.state >= 0) ApplyPose(controller->Layers()[i].states[static_cast<std::size_t>(p.state)], p.time);
+        if (p.state >= 0) ApplyPose(i, controller->Layers()[i].states[static_cast<std::size_t>(p.state)], p.time);
     }
 }
 
@@ -189,12 +190,29 @@ void ApplyValue(SceneObject& target, AnimatedProperty property, float value) {
 }
 }  // namespace
 
-void Animator::ApplyPose(const AnimatorState& state, float time) {
-    const float at = StateTime(state, time);
+const std::vector<Transform*>& Animator::TargetsOf(std::size_t layer, const AnimatorState& state) {
+    if (poseTargets_.size() <= layer) poseTargets_.resize(layer + 1);
+    PoseTargets& found = poseTargets_[layer];
+    const std::uint64_t version = GetHost().HierarchyVersion();
+    if (found.state == &state && found.version == version) return found.targets;
+    found.state = &state;
+    found.version = version;
+    found.targets.clear();
     Transform& root = GetTransform();
-    for (const AnimationBinding& binding : state.curves) {
-        Transform* target = binding.path.empty() ? &root : root.Find(binding.path);
+    for (const AnimationBinding& binding : state.curves)
+        found.targets.push_back(binding.path.empty() ? &root : root.Find(binding.path));
+    return found.targets;
+}
+
+void Animator::ApplyPose(std::size_t layer, const AnimatorState& state, float time) {
+    const float at = StateTime(state, time);
+    const std::vector<Transform*>& targets = TargetsOf(layer, state);
+    for (std::size_t i = 0; i < state.curves.size(); ++i) {
+        Transform* target = targets[i];
         if (!target) continue;
+        const AnimationBinding& binding = state.curves[i];
+        // Sets a transform or a colour: the hierarchy, and so the targets,
+        // stay as they are.
         ApplyValue(target->Owner(), binding.property, binding.curve.Evaluate(at));
     }
 }

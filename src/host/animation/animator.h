@@ -91,11 +91,20 @@ private:
     const AnimatorLayer* Layer(int layer) const;
     void SyncLayers();
     void TakeTransitions(const AnimatorLayer& layer, LayerPlayback& playback);
-    void ApplyPose(const AnimatorState& state, float time);
+    void ApplyPose(std::size_t layer, const AnimatorState& state, float time);
+    // The objects a layer's state animates, found by their paths once and
+    // again only when the hierarchy changed (Host::HierarchyVersion).
+    struct PoseTargets {
+        const AnimatorState* state = nullptr;
+        std::uint64_t version = 0;
+        std::vector<Transform*> targets;  // per curve; nullptr: no such object
+    };
+    const std::vector<Transform*>& TargetsOf(std::size_t layer, const AnimatorState& state);
 
     Ref<AnimatorController> controller_;
     const AnimatorController* syncedWith_ = nullptr;
     std::vector<LayerPlayback> playback_;
+    std::vector<PoseTargets> poseTargets_;  // per layer
     std::vector<std::int32_t> triggers_;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
 };

@@ -33,7 +33,11 @@ public:
     bool IsAlive() const { return liveness_->object != nullptr; }
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        if (name == name_) return;
+        name_ = std::move(name);
+        Renamed();
+    }
 
     // The host's text form of an object: its name, or "null" once destroyed.
     std::string ToString() const;
@@ -41,6 +45,8 @@ public:
     const std::shared_ptr<detail::LivenessBlock>& Liveness() const { return liveness_; }
 
 protected:
+    // After SetName changed the name (searches by name may find another object).
+    virtual void Renamed() {}
     // Called by the host at the moment of destruction; memory is freed later.
     void MarkDead() { liveness_->object = nullptr; }
     friend class SceneTree;

@@ -13,6 +13,8 @@ SceneObject::SceneObject(Host& host, SceneTree& tree, std::string name) : host_(
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::Renamed() { tree_->Changed(); }
+
 void SceneObject::SetTag(std::string tag) {
     if (tag == tag_) return;
     tag_ = std::move(tag);

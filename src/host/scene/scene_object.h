@@ -99,6 +99,9 @@ public:
     std::size_t ChildCount() const { return children_.size(); }
     SceneObject& ChildAt(std::size_t index) const { return *children_.at(index); }
 
+protected:
+    void Renamed() override;  // searches by name (Transform::Find) may find another object
+
 private:
     friend class SceneTree;
     friend class Component;  // reaches the tree through its object

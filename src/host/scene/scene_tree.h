@@ -100,7 +100,7 @@ public:
     void ReleaseDestroyed();
 
     // Changes (to a new value) whenever an object is created, re-parented,
-    // moved to another scene, activated or deactivated, re-tagged or
+    // moved to another scene, activated or deactivated, renamed, re-tagged or
     // destroyed, or a component is added or destroyed: the result of a search
     // of the hierarchy stays right while the version it was made at holds.
     std::uint64_t Version() const { return version_; }

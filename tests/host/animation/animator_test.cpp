@@ -99,6 +99,33 @@ TEST_F(AnimatorTest, FramesAdvanceThePoseAndTransitionsFollowExitTimesAndTrigger
     EXPECT_EQ(Current(), Hash("Outro"));
 }
 
+// The animated objects are found by their paths while the pose plays: one
+// renamed, re-parented, destroyed or made anew is met where the path now leads.
+TEST_F(AnimatorTest, APlayingStateFollowsItsPathsAsTheHierarchyChanges) {
+    animator_->Play("Shown", 0);
+    host_.RunFrame(0.25f);
+    EXPECT_FLOAT_EQ(title_->GetTransform().LocalScale().x, 1.5f);
+
+    title_->SetName("Heading");  // the path no longer leads to it
+    host::SceneObject& other = host_.CreateObject("Title", panel_);
+    host_.RunFrame(0.25f);
+    EXPECT_FLOAT_EQ(title_->GetTransform().LocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(other.GetTransform().LocalScale().x, 2.0f);
+
+    host_.Destroy(other);
+    host_.RunFrame(0.125f);
+    title_->SetName("Title");
+    host_.RunFrame(0.25f);  // 0.875 s into the loop
+    EXPECT_FLOAT_EQ(title_->GetTransform().LocalScale().x, 1.25f);
+
+    title_->GetTransform().SetParent(&menu_->GetTransform());  // Menu/Title: not Panel/Title
+    host_.RunFrame(0.0625f);
+    EXPECT_FLOAT_EQ(title_->GetTransform().LocalScale().x, 1.25f);  // left as it was
+    title_->GetTransform().SetParent(&panel_->GetTransform());
+    host_.RunFrame(0.0625f);  // the loop's start again
+    EXPECT_FLOAT_EQ(title_->GetTransform().LocalScale().x, 1.0f);
+}
+
 TEST_F(AnimatorTest, UnknownStatesLayersAndTriggersWarnAndChangeNothing) {
     auto capture = host_.Log().StartCapture();
     EXPECT_FALSE(animator_->HasState(0, Hash("Missing")));
