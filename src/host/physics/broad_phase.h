@@ -192,6 +192,21 @@ private:
     std::uint32_t stamp_ = 0;
     std::vector<float> scratch_;
 
+    // An axis ray's line of cells: whether it lies in the grid, where it is
+    // inside the grid's box (from enter to beyond), its start's grid
+    // coordinate g along the axis, its cells across it, and whether it starts
+    // on a cell boundary (then the general walk serves it).
+    struct AxisLine {
+        bool inGrid = false;
+        bool boundary = false;
+        float enter = 0.0f;
+        float beyond = 0.0f;
+        float g = 0.0f;
+        int at[3] = {0, 0, 0};
+    };
+    template <int Axis>
+    [[gnu::always_inline]] inline AxisLine LineAlong(Vec3 origin, float d) const;
+
     struct AxisWalk {
         std::ptrdiff_t index;  // of the first cell
         std::ptrdiff_t stride;
@@ -266,44 +281,51 @@ void BroadPhase::WalkAlong(const AxisWalk& along, float limit, const Visit& visi
     }
 }
 
-template <int Axis, class VisitLoose, class VisitGrid>
-void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid) {
+template <int Axis>
+BroadPhase::AxisLine BroadPhase::LineAlong(Vec3 o, float d) const {
     constexpr int b = (Axis + 1) % 3;
     constexpr int c = (Axis + 2) % 3;
+    AxisLine line;
+    // Where the line lies in the grid, if it does: its cells across it, and
+    // the part of it inside the grid's box (d is +1 or -1: dividing by it is
+    // multiplying by it).
+    line.inGrid = built_ && o[b] >= origin_[b] && o[b] <= gridHi_[b] && o[c] >= origin_[c] && o[c] <= gridHi_[c];
+    if (!line.inGrid) return line;
+    const float gb = ToGrid(o[b], b);
+    const float gc = ToGrid(o[c], c);
+    float t0 = (origin_[Axis] - o[Axis]) * d;
+    float t1 = (gridHi_[Axis] - o[Axis]) * d;
+    if (t0 > t1) std::swap(t0, t1);
+    line.enter = std::max(0.0f, t0);
+    line.beyond = t1;
+    line.boundary = OnInnerBoundary(gb) || OnInnerBoundary(gc);
+    // (A line that misses the grid visits no cell either way.)
+    if (line.enter <= line.beyond) {
+        line.g = ToGrid(o[Axis] + d * line.enter, Axis);
+        line.boundary = line.boundary || OnInnerBoundary(line.g);
+    }
+    line.at[b] = CellOf(gb, dims_[b] - 1);
+    line.at[c] = CellOf(gc, dims_[c] - 1);
+    return line;
+}
+
+template <int Axis, class VisitLoose, class VisitGrid>
+void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid) {
     const Vec3 o = ray.origin;
     const float d = ray.direction[Axis];
     // The grid as the boxes have it now, before anything is decided from it.
     Refresh();
-    // Where the line lies in the grid, if it does: its cells across it, and
-    // the part of it inside the grid's box (d is +1 or -1: dividing by it is
-    // multiplying by it).
-    bool inGrid = built_ && o[b] >= origin_[b] && o[b] <= gridHi_[b] && o[c] >= origin_[c] && o[c] <= gridHi_[c];
-    float enter = 0.0f;
-    float beyond = 0.0f;  // where the ray leaves the grid's box
-    float g = 0.0f;
-    int at[3] = {0, 0, 0};  // the first cell
-    if (inGrid) {
-        const float gb = ToGrid(o[b], b);
-        const float gc = ToGrid(o[c], c);
-        float t0 = (origin_[Axis] - o[Axis]) * d;
-        float t1 = (gridHi_[Axis] - o[Axis]) * d;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(0.0f, t0);
-        beyond = t1;
-        // A start on a cell boundary, across the line or along it, takes the
-        // general walk, which visits the cells on both sides; before any
-        // visit, so that nothing is met twice. (A line that misses the grid
-        // visits no cell either way.)
-        if (OnInnerBoundary(gb) || OnInnerBoundary(gc)) [[unlikely]]
-            return Query(ray, maxDistance, visitLoose, visitGrid);
-        if (enter <= beyond) {
-            g = ToGrid(o[Axis] + d * enter, Axis);
-            if (OnInnerBoundary(g)) [[unlikely]]
-                return Query(ray, maxDistance, visitLoose, visitGrid);
-        }
-        at[b] = CellOf(gb, dims_[b] - 1);
-        at[c] = CellOf(gc, dims_[c] - 1);
-    }
+    const AxisLine line = LineAlong<Axis>(o, d);
+    // A start on a cell boundary, across the line or along it, takes the
+    // general walk, which visits the cells on both sides; before any visit,
+    // so that nothing is met twice.
+    if (line.boundary) [[unlikely]]
+        return Query(ray, maxDistance, visitLoose, visitGrid);
+    const bool inGrid = line.inGrid;
+    const float enter = line.enter;
+    const float beyond = line.beyond;
+    const float g = line.g;
+    int at[3] = {line.at[0], line.at[1], line.at[2]};  // the first cell
     const std::uint32_t stamp = NextStamp();
     Entry* const entries = entries_.data();
     float limit = maxDistance;
@@ -322,36 +344,16 @@ void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visi
 
 template <int Axis, class VisitLoose, class VisitGrid>
 bool BroadPhase::QueryEveryAlong(Vec3 o, float d, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid) {
-    constexpr int b = (Axis + 1) % 3;
-    constexpr int c = (Axis + 2) % 3;
     Refresh();
-    // As in QueryAlong: the line's cells across it and its part inside the
-    // grid's box; a start on a cell boundary takes the general walk.
-    const bool inGrid =
-        built_ && o[b] >= origin_[b] && o[b] <= gridHi_[b] && o[c] >= origin_[c] && o[c] <= gridHi_[c];
-    float enter = 0.0f;
-    float beyond = 0.0f;
-    float g = 0.0f;
-    std::ptrdiff_t across = 0;  // the index of the line's cells on the other axes
-    if (inGrid) {
-        const float gb = ToGrid(o[b], b);
-        const float gc = ToGrid(o[c], c);
-        float t0 = (origin_[Axis] - o[Axis]) * d;
-        float t1 = (gridHi_[Axis] - o[Axis]) * d;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(0.0f, t0);
-        beyond = t1;
-        bool boundary = OnInnerBoundary(gb) || OnInnerBoundary(gc);
-        if (enter <= beyond) {
-            g = ToGrid(o[Axis] + d * enter, Axis);
-            boundary = boundary || OnInnerBoundary(g);
-        }
-        if (boundary) [[unlikely]] return false;
-        int at[3] = {0, 0, 0};
-        at[b] = CellOf(gb, dims_[b] - 1);
-        at[c] = CellOf(gc, dims_[c] - 1);
-        across = static_cast<std::ptrdiff_t>(CellIndex(at[0], at[1], at[2]));
-    }
+    // As in QueryAlong: a start on a cell boundary takes the general walk.
+    const AxisLine line = LineAlong<Axis>(o, d);
+    if (line.boundary) [[unlikely]] return false;
+    const bool inGrid = line.inGrid;
+    const float enter = line.enter;
+    const float beyond = line.beyond;
+    const float g = line.g;
+    // The index of the line's cells on the other axes.
+    const std::ptrdiff_t across = static_cast<std::ptrdiff_t>(CellIndex(line.at[0], line.at[1], line.at[2]));
     const std::uint32_t stamp = NextStamp();
     Entry* const entries = entries_.data();
     for (const Slot slot : loose_) visitLoose(entries[slot]);
