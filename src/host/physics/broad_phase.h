@@ -57,8 +57,10 @@ class BroadPhase {
 public:
     using Slot = std::uint32_t;
 
-    // One registered collider: what a ray test needs, together.
-    struct Entry {
+    // One registered collider: what a ray test needs, together, in one
+    // cache line (a box that straddled two would cost a walk a second line
+    // for every collider it meets).
+    struct alignas(64) Entry {
         // The world box. For an exact entry (no rotation above the collider)
         // it is the collider's box itself and the slab test on it is the
         // narrow phase; otherwise it bounds the turned box and the collider
@@ -81,6 +83,7 @@ public:
         bool Trigger() const { return (flags & kTrigger) != 0; }
         void SetFlag(std::uint8_t flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
     };
+    static_assert(sizeof(Entry) == 64);
 
     Slot Add(Collider& collider);
     void Remove(Slot slot);
@@ -110,12 +113,14 @@ public:
     // QueryAlong for a query that wants every hit: visitLoose(entry) and
     // visitGrid(entry) return nothing, the limit stays maxDistance, and the
     // same colliders are visited in the same order, from a walk set up once
-    // and kept in registers. False, having visited nothing, for a ray that
-    // starts on a cell boundary: QueryAlong walks both sides of it.
+    // and kept in registers. A grid entry with any of the `offPath` flags
+    // is given to visitLoose (the full test), the others to visitGrid.
+    // False, having visited nothing, for a ray that starts on a cell
+    // boundary: QueryAlong walks both sides of it.
     // `d` is the direction on the axis, +1 or -1.
     template <int Axis, class VisitLoose, class VisitGrid>
-    [[gnu::always_inline]] inline bool QueryEveryAlong(Vec3 origin, float d, float maxDistance, VisitLoose&& visitLoose,
-                                                       VisitGrid&& visitGrid);
+    [[gnu::always_inline]] inline bool QueryEveryAlong(Vec3 origin, float d, float maxDistance, std::uint8_t offPath,
+                                                       VisitLoose&& visitLoose, VisitGrid&& visitGrid);
 
     // Brings every moved collider's box up to date (and sizes the grid
     // again when it no longer suits the boxes).
@@ -343,7 +348,8 @@ void BroadPhase::QueryAlong(const Ray& ray, float maxDistance, VisitLoose&& visi
 }
 
 template <int Axis, class VisitLoose, class VisitGrid>
-bool BroadPhase::QueryEveryAlong(Vec3 o, float d, float maxDistance, VisitLoose&& visitLoose, VisitGrid&& visitGrid) {
+bool BroadPhase::QueryEveryAlong(Vec3 o, float d, float maxDistance, std::uint8_t offPath, VisitLoose&& visitLoose,
+                                 VisitGrid&& visitGrid) {
     Refresh();
     // As in QueryAlong: a start on a cell boundary takes the general walk.
     const AxisLine line = LineAlong<Axis>(o, d);
@@ -382,17 +388,25 @@ bool BroadPhase::QueryEveryAlong(Vec3 o, float d, float maxDistance, VisitLoose&
     const Cell* at = cells_.data() + across + static_cast<std::ptrdiff_t>(cell) * (stride * step);
     const std::vector<Slot>* const overflow = overflow_.data();
     std::uint32_t* const stamps = stamps_.data();
+    const std::uint8_t offPathOrMarked = offPath | Entry::kMultiCell;
     for (int n = count; n > 0; --n, at += stride) {
         const std::uint32_t listed = at->count;
         const Slot* slots = listed <= Cell::kInline ? at->slots : overflow[at->slots[0]].data();
         for (std::uint32_t i = 0; i < listed; ++i) {
             const Slot slot = slots[i];
             Entry& entry = entries[slot];
-            // A box in one cell is met once along a line of cells; others
-            // are marked.
-            if (entry.flags & Entry::kMultiCell) [[unlikely]] {
-                if (stamps[slot] == stamp) continue;
-                stamps[slot] = stamp;
+            // One test of the flags passes the common entry.
+            if (entry.flags & offPathOrMarked) [[unlikely]] {
+                // A box in one cell is met once along a line of cells;
+                // others are marked.
+                if (entry.flags & Entry::kMultiCell) {
+                    if (stamps[slot] == stamp) continue;
+                    stamps[slot] = stamp;
+                }
+                if (entry.flags & offPath) {
+                    visitLoose(entry);
+                    continue;
+                }
             }
             visitGrid(entry);
         }

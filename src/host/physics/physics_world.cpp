@@ -175,8 +175,9 @@ template <int Axis, bool Positive>
 bool PhysicsWorld::RaycastAllAlong(float x, float y, float z, float b, float c, float maxDistance, LayerMask layers,
                                    bool hitTriggers, std::vector<RaycastHit>& out) const {
     using Entry = detail::BroadPhase::Entry;
-    // Locals that the hits' stores cannot reach: they stay in registers
-    // along the walk.
+    // The visitors hold the ray and the query by value: copies whose
+    // addresses are never given away, which the hits' stores cannot reach,
+    // so they stay in registers along the walk.
     const Vec3 origin(x, y, z);
     Vec3 direction(0.0f);
     direction[Axis] = Positive ? 1.0f : -1.0f;
@@ -185,26 +186,30 @@ bool PhysicsWorld::RaycastAllAlong(float x, float y, float z, float b, float c, 
     const std::uint8_t offPath = Entry::kInexact | (hitTriggers ? 0 : Entry::kTrigger);
     // No rigid body is made or freed during the cast.
     const std::uint32_t epoch = RigidBody::Epoch();
-    auto report = [&](Entry& e, float distance) __attribute__((always_inline)) {
-        out.push_back({distance, origin + direction * distance, e.collider, &Reported(e, epoch)});
+    auto report = [origin, direction, epoch, &out](Entry& e, float distance) __attribute__((always_inline)) {
+        // origin + direction * distance, with the axis's product (by +1 or
+        // -1, exact) left out.
+        Vec3 point = origin + direction * distance;
+        point[Axis] = origin[Axis] + (Positive ? distance : -distance);
+        out.push_back({distance, point, e.collider, &Reported(e, epoch)});
     };
     // Any entry, as NarrowPhase::Test has it.
-    auto test = [&](Entry& e) {
+    auto test = [origin, direction, maxDistance, layers, hitTriggers, report](Entry& e) {
         const std::optional<float> distance =
             e.Exact() ? detail::SlabEntry(detail::SlabRay(origin, direction), e.lo, e.hi, maxDistance)
                       : AskCollider(*e.collider, Ray{origin, direction}, maxDistance);
         if (distance && (layers & e.layerBit) != 0 && (hitTriggers || !e.Trigger())) report(e, *distance);
     };
-    // A grid entry, as NarrowPhase::TestAlong has it (FiniteAxisSlabEntry).
-    auto testAlong = [&](Entry& e) __attribute__((always_inline)) {
-        if (e.flags & offPath) [[unlikely]] return test(e);
+    // A grid entry on the shortest path, as NarrowPhase::TestAlong has it
+    // (FiniteAxisSlabEntry); the walk gives the others to `test`.
+    auto testAlong = [origin, maxDistance, layers, report](Entry& e) __attribute__((always_inline)) {
         constexpr int kB = (Axis + 1) % 3;
         constexpr int kC = (Axis + 2) % 3;
         if (origin[kB] < e.lo[kB] || origin[kB] > e.hi[kB] || origin[kC] < e.lo[kC] || origin[kC] > e.hi[kC]) return;
         const float distance = Positive ? e.lo[Axis] - origin[Axis] : -(e.hi[Axis] - origin[Axis]);
         if (distance >= 0.0f && distance <= maxDistance && (layers & e.layerBit) != 0) report(e, distance);
     };
-    return broad_.QueryEveryAlong<Axis>(origin, direction[Axis], maxDistance, test, testAlong);
+    return broad_.QueryEveryAlong<Axis>(origin, direction[Axis], maxDistance, offPath, test, testAlong);
 }
 
 std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -160,6 +164,75 @@ TEST_F(RaycastTest, OnlyEnabledCollidersOnActiveLiveObjectsAreHit) {
     a.GetComponent<BoxCollider>()->SetEnabled(true);
     b.SetActive(true);
     EXPECT_EQ(Cast({0, 0, 0}, {1, 0, 0}).size(), 3u);
+}
+
+// An axis ray's hits carry the ray's own point at their distance, bit for
+// bit (signed zeros included), along every axis both ways, from origins on
+// and off whole cells.
+TEST_F(RaycastTest, AxisRayHitPointsAreTheRaysPointsBitForBit) {
+    for (int x = -3; x <= 3; ++x)
+        for (int y = -3; y <= 3; ++y)
+            for (int z = -3; z <= 3; ++z)
+                if (x || y || z) Cube("C", {static_cast<float>(x) * 2, static_cast<float>(y) * 2, static_cast<float>(z) * 2});
+    auto bits = [](Vec3 v) {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                            std::bit_cast<std::uint32_t>(v.z)};
+    };
+    const Vec3 origins[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {0.25f, -0.0f, 0.0f}, {-0.0f, 0.3f, -0.2f}};
+    for (const Vec3 origin : origins)
+        for (int axis = 0; axis < 3; ++axis)
+            for (const float sign : {1.0f, -1.0f})
+                for (const float zero : {0.0f, -0.0f}) {
+                    Vec3 direction(zero);
+                    direction[axis] = sign;
+                    const Ray ray{origin, direction};
+                    SCOPED_TRACE(testing::Message() << "axis " << axis << " sign " << sign << " zero " << zero
+                                                    << " origin " << origin.x << "," << origin.y << "," << origin.z);
+                    const auto hits = host_.Physics().RaycastAll(ray, 100.0f);
+                    ASSERT_EQ(hits.size(), 3u);
+                    for (const host::RaycastHit& hit : hits)
+                        EXPECT_EQ(bits(hit.point), bits(ray.origin + ray.direction * hit.distance));
+                }
+}
+
+// Boxes an axis walk cannot settle from its box alone (turned, so the box
+// only bounds the collider) or must leave out (a trigger the query skips),
+// also when they span several cells of the row: each is met once, at the
+// collider's own distance, and a skipped trigger not at all.
+TEST_F(RaycastTest, AxisRaysMeetTurnedAndTriggerBoxesAcrossCellsOnce) {
+    for (int x = 1; x <= 12; ++x) Cube("Row" + std::to_string(x), {static_cast<float>(x) * 3, 0, 0});
+    host::SceneObject& turned = Cube("Turned", {5, 0, 0});
+    turned.GetTransform().SetEulerAngles({0, 0, 45});
+    turned.GetComponent<BoxCollider>()->SetSize({2, 0.5f, 1});
+    host::SceneObject& longTrigger = Cube("LongTrigger", {14, 0, 0});
+    longTrigger.GetComponent<BoxCollider>()->SetSize({5, 1, 1});
+    longTrigger.GetComponent<BoxCollider>()->SetTrigger(true);
+    host::SceneObject& turnedTrigger = Cube("TurnedTrigger", {22, 0, 0});
+    turnedTrigger.GetTransform().SetEulerAngles({0, 0, 30});
+    turnedTrigger.GetComponent<BoxCollider>()->SetTrigger(true);
+
+    auto names = [&](host::TriggerInteraction triggers) {
+        std::multiset<std::string> out;
+        for (const host::RaycastHit& hit :
+             host_.Physics().RaycastAll(Ray{{0, 0, 0}, {1, 0, 0}}, 100.0f, host::kDefaultRaycastLayers, triggers))
+            out.insert(hit.object->Name());
+        return out;
+    };
+    std::multiset<std::string> rows;
+    for (int x = 1; x <= 12; ++x) rows.insert("Row" + std::to_string(x));
+    std::multiset<std::string> withTriggers = rows;
+    withTriggers.insert({"Turned", "LongTrigger", "TurnedTrigger"});
+    std::multiset<std::string> withoutTriggers = rows;
+    withoutTriggers.insert("Turned");
+    EXPECT_EQ(names(host::TriggerInteraction::Collide), withTriggers);
+    EXPECT_EQ(names(host::TriggerInteraction::Ignore), withoutTriggers);
+
+    const auto all = host_.Physics().RaycastAll(Ray{{0, 0, 0}, {1, 0, 0}}, 100.0f);
+    for (const host::RaycastHit& hit : all) {
+        const auto asked = hit.collider->RayEntry(Ray{{0, 0, 0}, {1, 0, 0}}, 100.0f);
+        ASSERT_TRUE(asked) << hit.object->Name();
+        EXPECT_EQ(hit.distance, *asked) << hit.object->Name();
+    }
 }
 
 TEST_F(RaycastTest, NearestHitAndTheCallerSuppliedVector) {
