@@ -255,6 +255,47 @@ TEST_F(CachedBoxesTest, ABoxMovedThisFrameIsMetWhereItIsNow) {
     EXPECT_TRUE(Cast(Ray{{NAN, 0, 0}, {1, 0, 0}}).empty());
 }
 
+// A box that moves frame after frame (with or without a cast between) and
+// then stops is met exactly where it is at each cast; two boxes met at the
+// same distance in one cell keep coming in the same order, the one moved
+// last after the other, whether a move kept it in its cell or not.
+TEST_F(CachedBoxesTest, ABoxThatKeepsMovingThenStopsIsMetWhereItIsAtEachCast) {
+    host::SceneObject& holder = host_.CreateObject("holder");
+    BoxCollider& mover = Cube({0, 0, 0}, &holder);
+    BoxCollider& still = Cube({9, 0, 0});
+    const Ray ray{{-0.25f, 0, 0}, {1, 0, 0}};
+    auto distanceOf = [&](const BoxCollider& c) {
+        for (const host::RaycastHit& h : host_.Physics().RaycastAll(ray, 100.0f))
+            if (h.collider == &c) return h.distance;
+        return -1.0f;
+    };
+    // Moving a little each frame, cast every other frame, then still.
+    float x = 2.0f;
+    for (int frame = 0; frame < 24; ++frame) {
+        x += frame < 16 ? 0.375f : 0.0f;
+        holder.GetTransform().SetPosition({x, 0, 0});
+        host_.RunFrame(1.0f / 60.0f);
+        if (frame % 2 == 0) EXPECT_EQ(distanceOf(mover), x - 0.5f + 0.25f) << "frame " << frame;
+    }
+    EXPECT_EQ(distanceOf(mover), x - 0.5f + 0.25f);
+
+    // Into the still box's cell, at the same distance: listed after it.
+    holder.GetTransform().SetPosition({9, 0, 0});
+    auto order = [&] {
+        std::vector<const host::Collider*> out;
+        for (const host::RaycastHit& h : host_.Physics().RaycastAll(ray, 100.0f)) out.push_back(h.collider);
+        return out;
+    };
+    using Order = std::vector<const host::Collider*>;
+    EXPECT_EQ(order(), (Order{&still, &mover}));
+    holder.GetTransform().SetPosition({9.125f, 0, 0});  // within the cell, still last
+    holder.GetTransform().SetPosition({9, 0, 0});
+    EXPECT_EQ(order(), (Order{&still, &mover}));
+    still.GetTransform().SetPosition({9.125f, 0, 0});  // moved and back: now last
+    still.GetTransform().SetPosition({9, 0, 0});
+    EXPECT_EQ(order(), (Order{&mover, &still}));
+}
+
 TEST_F(CachedBoxesTest, TheReportedObjectFollowsRigidBodiesAddedAndDestroyed) {
     host::SceneObject& parent = host_.CreateObject("parent");
     BoxCollider& c = Cube({2, 0, 0}, &parent);
