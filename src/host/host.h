@@ -20,6 +20,7 @@
 #include "host/log/log.h"
 #include "host/physics/physics_world.h"
 #include "host/prefs/preference_store.h"
+#include "host/render/draw_changes.h"
 #include "host/scene/callback_guard.h"
 #include "host/scene/scene_manager.h"
 #include "host/scene/scene_object.h"
@@ -101,6 +102,10 @@ public:
     TaskScheduler& Tasks() { return tasks_; }
     TweenManager& Tweens() { return tweens_; }
     AssetDatabase& Assets() { return assets_; }
+    // This run's counts of changes to what is drawn (renderers that keep
+    // what they drew read them).
+    host::DrawChanges& DrawChanges() { return drawChanges_; }
+    const host::DrawChanges& DrawChanges() const { return drawChanges_; }
     // The kinds this run's assets can name (see HostOptions::registerTypes).
     TypeRegistry& Types() { return types_; }
     const TypeRegistry& Types() const { return types_; }
@@ -203,6 +208,8 @@ private:
     host::Random random_;
     host::Time time_;
     PreferenceStore preferences_;
+    // Before the scenes and assets: they note changes as they go.
+    host::DrawChanges drawChanges_;
     FramePhase phase_ = FramePhase::Idle;
     CallbackGuard callbacks_;
     TaskScheduler tasks_;
