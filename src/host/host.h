@@ -201,15 +201,15 @@ private:
     void RunPhysicsSteps();
     void RunEndOfFrame();
 
-    // Declared in the order the parts need each other.
+    // Declared in the order the parts need each other. The scenes and assets
+    // note changes to what is drawn as they go.
+    host::DrawChanges drawChanges_;
     HostOptions options_;
     host::Log log_;
     host::Platform platform_;
     host::Random random_;
     host::Time time_;
     PreferenceStore preferences_;
-    // Before the scenes and assets: they note changes as they go.
-    host::DrawChanges drawChanges_;
     FramePhase phase_ = FramePhase::Idle;
     CallbackGuard callbacks_;
     TaskScheduler tasks_;
