@@ -20,6 +20,7 @@
 #include "host/log/log.h"
 #include "host/physics/physics_world.h"
 #include "host/prefs/preference_store.h"
+#include "host/render/draw_changes.h"
 #include "host/scene/callback_guard.h"
 #include "host/scene/scene_manager.h"
 #include "host/scene/scene_object.h"
@@ -101,6 +102,10 @@ public:
     TaskScheduler& Tasks() { return tasks_; }
     TweenManager& Tweens() { return tweens_; }
     AssetDatabase& Assets() { return assets_; }
+    // This run's counts of changes to what is drawn (renderers that keep
+    // what they drew read them).
+    host::DrawChanges& DrawChanges() { return drawChanges_; }
+    const host::DrawChanges& DrawChanges() const { return drawChanges_; }
     // The kinds this run's assets can name (see HostOptions::registerTypes).
     TypeRegistry& Types() { return types_; }
     const TypeRegistry& Types() const { return types_; }
@@ -196,7 +201,9 @@ private:
     void RunPhysicsSteps();
     void RunEndOfFrame();
 
-    // Declared in the order the parts need each other.
+    // Declared in the order the parts need each other. The scenes and assets
+    // note changes to what is drawn as they go.
+    host::DrawChanges drawChanges_;
     HostOptions options_;
     host::Log log_;
     host::Platform platform_;

@@ -18,10 +18,13 @@ public:
     const std::string& AssetPath() const { return assetPath_; }
     void SetAssetPath(std::string path) { assetPath_ = std::move(path); }
 
-    // The host whose asset database holds this asset; a HostError for an
-    // asset that was never given to one.
+    // The host whose asset database holds this asset (or whose mesh holder
+    // owns it); a HostError for an asset that was never given to one.
     Host& GetHost() const;
-    // For the asset database, as it takes the asset in.
+    // The same, or nullptr for an asset of no host.
+    Host* FindHost() const { return host_; }
+    // For the asset database, as it takes the asset in (and a mesh holder,
+    // as it takes a mesh of its own).
     void SetHost(Host& host) { host_ = &host; }
 
     // Called by the asset loader once every authored field of a

@@ -18,11 +18,14 @@ public:
     // Authored ("kind": "Material"): "color", "texturePath".
     static const TypeDescription& Describe();
 
+    Material() = default;
+    ~Material() override;
+
     Color GetColor() const { return color_; }
     void SetColor(Color color) {
         if (color == color_) return;
         color_ = color;
-        MeshDrawChanges::Note();
+        NoteDrawChange(*this, DrawnState::Meshes);
     }
 
     const std::string& TexturePath() const { return texturePath_; }
@@ -40,7 +43,6 @@ public:
 private:
     Color color_ = colors::kWhite;
     std::string texturePath_;
-    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;  // renderers holding it draw white once it is gone
 };
 
 }  // namespace host

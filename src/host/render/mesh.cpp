@@ -9,6 +9,11 @@
 
 namespace host {
 
+// Renderers and holders that show it, and its copies, now show nothing or
+// their own data. (A new mesh needs no note: nothing draws it before a
+// holder is given it, which notes.)
+Mesh::~Mesh() { NoteDrawChange(*this, DrawnState::Meshes); }
+
 void Mesh::SetVertices(std::span<const Vec3> vertices) {
     if (vertices.size() < vertexCountNeeded_)
         throw HostError(fmt::format("Mesh '{}': {} vertices, but the triangles use {}", Name(), vertices.size(),
@@ -77,7 +82,7 @@ void Mesh::SetIndices(std::span<const std::uint32_t> indices) {
     vertexCountNeeded_ = needed;
     ++version_;
     originalVersion_ = 0;
-    MeshDrawChanges::Note();  // a mesh without triangles is not drawn
+    NoteDrawChange(*this, DrawnState::Meshes);  // a mesh without triangles is not drawn
 }
 
 void Mesh::RecalculateBounds() {
@@ -92,7 +97,7 @@ void Mesh::RecalculateBounds() {
         bounds_ = Bounds::FromMinMax(lo, hi);
     }
     ++version_;
-    if (cloned_) MeshDrawChanges::Note();  // its copies no longer share its data
+    if (cloned_) NoteDrawChange(*this, DrawnState::Meshes);  // its copies no longer share its data
 }
 
 std::unique_ptr<Mesh> Mesh::Clone() const {

@@ -20,8 +20,8 @@ class TypeDescription;
 // so a renderer knows when to upload again; setting the vertices it already
 // has changes nothing. What decides which mesh a renderer draws (the
 // triangles, whether a copy still shares its original's data, the mesh
-// itself going) is noted in MeshDrawChanges; a deforming copy's vertices are
-// not.
+// itself going) is noted in DrawnState::Meshes (host/render/draw_changes.h);
+// a deforming copy's vertices are not.
 class Mesh : public Asset {
 public:
     // Authored ("kind": "Mesh"): "vertices" ([x, y, z] each), "indices"
@@ -30,6 +30,7 @@ public:
     static const TypeDescription& Describe();
 
     Mesh() = default;
+    ~Mesh() override;
 
     const std::vector<Vec3>& Vertices() const { return vertices_; }
     std::size_t VertexCount() const { return vertices_.size(); }
@@ -78,12 +79,11 @@ private:
     std::uint64_t originalVersion_ = 0;
     // Copies were made of it: its changes end their sharing.
     mutable bool cloned_ = false;
-    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;
 
     // After a change of the data: whether SameDataAs() may now answer
     // otherwise, for this mesh or its copies.
     void NoteDataChanged(bool wasSame) const {
-        if (wasSame || cloned_ || originalVersion_ != 0) MeshDrawChanges::Note();
+        if (wasSame || cloned_ || originalVersion_ != 0) NoteDrawChange(*this, DrawnState::Meshes);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "host/render/mesh_holder.h"
 
 #include "host/assets/describe.h"
+#include "host/host.h"
 
 namespace host {
 
@@ -8,7 +9,7 @@ void MeshHolder::SetSharedMesh(Mesh* mesh) {
     if (own_ && mesh == own_.get()) return;
     shared_ = Ref<Mesh>(mesh);
     own_.reset();
-    MeshDrawChanges::Note();
+    NoteDrawChange(*this, DrawnState::Meshes);
 }
 
 Mesh& MeshHolder::GetMesh() {
@@ -19,8 +20,10 @@ Mesh& MeshHolder::GetMesh() {
 
 Mesh& MeshHolder::SetMesh(std::unique_ptr<Mesh> mesh) {
     own_ = std::move(mesh);
+    // Its changes are then noted in this host alone (it goes before the host).
+    if (!own_->FindHost()) own_->SetHost(GetHost());
     shared_ = Ref<Mesh>(own_.get());
-    MeshDrawChanges::Note();
+    NoteDrawChange(*this, DrawnState::Meshes);
     return *own_;
 }
 

@@ -32,14 +32,19 @@ public:
     // This object's own mesh: made on first request as a copy of the shared
     // mesh (an empty mesh when there is none), and shown from then on.
     Mesh& GetMesh();
-    // Shows `mesh`, owned by this holder from now on.
+    // Shows `mesh`, owned by this holder from now on (and by its host, when
+    // the mesh has none).
     Mesh& SetMesh(std::unique_ptr<Mesh> mesh);
     bool HasOwnMesh() const { return own_ != nullptr; }
+
+protected:
+    // A renderer on its object finds its holder again.
+    void OnCreate() override { NoteDrawChange(*this, DrawnState::Meshes); }
+    void OnDestroy() override { NoteDrawChange(*this, DrawnState::Meshes); }
 
 private:
     Ref<Mesh> shared_;
     std::unique_ptr<Mesh> own_;
-    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;  // a renderer finds its holder again
 };
 
 }  // namespace host

@@ -9,7 +9,7 @@ namespace host {
 void MeshRenderer::SetSharedMaterial(Material* material) {
     if (material && material == material_.Get()) return;
     material_ = Ref<Material>(material);
-    MeshDrawChanges::Note();
+    NoteDrawChange(*this, DrawnState::Meshes);
 }
 
 MeshHolder* MeshRenderer::Holder() const {

@@ -35,10 +35,14 @@ public:
     // while it lives (renderers ask every frame).
     MeshHolder* Holder() const;
 
+protected:
+    // A renderer at the address of another is another one.
+    void OnCreate() override { NoteDrawChange(*this, DrawnState::Meshes); }
+    void OnDestroy() override { NoteDrawChange(*this, DrawnState::Meshes); }
+
 private:
     Ref<Material> material_;
     mutable Ref<MeshHolder> holder_;
-    [[no_unique_address]] MeshDrawChanges::Lifetime drawn_;
 };
 
 }  // namespace host

@@ -27,12 +27,19 @@ void CanvasGroup::SetAlpha(float alpha) {
     const float clamped = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
     if (clamped == alpha_) return;
     alpha_ = clamped;
-    LabelDrawChanges::Note();
+    NoteDrawChange(*this, DrawnState::Labels);
 }
 
-void CanvasGroup::OnEnable() { LabelDrawChanges::Note(); }
+void CanvasGroup::OnCreate() {
+    NoteDrawChange(*this, DrawnState::CanvasGroups);
+    SetAlpha(alpha_);
+}
 
-void CanvasGroup::OnDisable() { LabelDrawChanges::Note(); }
+void CanvasGroup::OnDestroy() { NoteDrawChange(*this, DrawnState::CanvasGroups); }
+
+void CanvasGroup::OnEnable() { NoteDrawChange(*this, DrawnState::Labels); }
+
+void CanvasGroup::OnDisable() { NoteDrawChange(*this, DrawnState::Labels); }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
     float alpha = 1.0f;

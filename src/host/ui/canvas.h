@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include "host/math.h"
+#include "host/render/draw_changes.h"
 #include "host/scene/component.h"
 #include "host/ui/rect.h"
 #include "host/ui/ui_lists.h"
@@ -20,29 +19,14 @@ class TypeDescription;
 // world (labels on objects) needs no canvas: see TextLabel.
 //
 // The canvas's enabled flag is its component's: a disabled canvas draws
-// nothing and takes no touches.
-// Counts the creations and destructions of one kind of component, so that a
-// cache of which of them stand above an object can tell it may be stale.
-template <class Kind>
-class ComponentCensus {
-public:
-    ComponentCensus() { ++generation_; }
-    ComponentCensus(const ComponentCensus&) { ++generation_; }
-    ComponentCensus& operator=(const ComponentCensus&) { return *this; }
-    ~ComponentCensus() { ++generation_; }
-    static std::uint64_t Generation() { return generation_; }
-
-private:
-    static inline std::uint64_t generation_ = 0;
-};
-
+// nothing and takes no touches. Its making and destroying is noted in
+// DrawnState::Canvases (host/render/draw_changes.h): a cache of which canvas
+// stands above an object may then be stale.
 class Canvas final : public Component {
 public:
     using FrameListsJoined = JoinsFrameLists<CanvasList>;
     // Authored: "sortingOrder", "referenceResolution", "matchWidthOrHeight".
     static const TypeDescription& Describe();
-    // Changes whenever a Canvas is made or destroyed anywhere.
-    static std::uint64_t Generation() { return ComponentCensus<Canvas>::Generation(); }
 
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -61,15 +45,20 @@ public:
     // The whole screen in canvas units, origin bottom-left.
     Rect CanvasRect() const;
 
+protected:
+    void OnCreate() override { NoteDrawChange(*this, DrawnState::Canvases); }
+    void OnDestroy() override { NoteDrawChange(*this, DrawnState::Canvases); }
+
 private:
     int sortingOrder_ = 0;
     Vec2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.5f;
-    ComponentCensus<Canvas> census_;
 };
 
 // One opacity for every widget below it (multiplied through nested groups),
-// and whether those widgets take touches at all.
+// and whether those widgets take touches at all. Its opacity and enabling are
+// noted in DrawnState::Labels, its making and destroying in
+// DrawnState::CanvasGroups.
 class CanvasGroup final : public Component {
 public:
     // Authored: "alpha", "blocksRaycasts".
@@ -83,12 +72,11 @@ public:
 
     // The product of the enabled groups on `object` and its ancestors.
     static float EffectiveAlpha(const SceneObject& object);
-    // Changes whenever a CanvasGroup is made or destroyed anywhere.
-    static std::uint64_t Generation() { return ComponentCensus<CanvasGroup>::Generation(); }
 
 protected:
     // An authored opacity is clamped as SetAlpha clamps.
-    void OnCreate() override { SetAlpha(alpha_); }
+    void OnCreate() override;
+    void OnDestroy() override;
     // The labels below it show another opacity.
     void OnEnable() override;
     void OnDisable() override;
@@ -96,7 +84,6 @@ protected:
 private:
     float alpha_ = 1.0f;
     bool blocksRaycasts_ = true;
-    ComponentCensus<CanvasGroup> census_;
 };
 
 // Lets the widgets of the canvas on the same object take touches, while

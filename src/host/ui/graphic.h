@@ -13,17 +13,10 @@ namespace host {
 
 class TypeDescription;
 
-// What labels show, besides their place: text, font size, alignment, width
-// limit, uprightness, colour, and the opacity of canvas groups.
-struct LabelDrawing;
-using LabelDrawChanges = DrawChanges<LabelDrawing>;
-// Graphics made, copied or destroyed: a kept pointer to one may now point at
-// another.
-struct GraphicLifetimes;
-using GraphicCensus = DrawChanges<GraphicLifetimes>;
-
 // Base of the visible widgets, Image and TextLabel. A graphic with
 // RaycastTarget set takes touches inside its RectTransform's rectangle.
+// What it shows besides its place is noted in DrawnState::Labels, its making
+// and destroying in DrawnState::Graphics (host/render/draw_changes.h).
 class Graphic : public Component {
 public:
     // Images take these; text labels add their own.
@@ -35,13 +28,18 @@ public:
     void SetColor(Color color) {
         if (color == color_) return;
         color_ = color;
-        LabelDrawChanges::Note();
+        NoteDrawChange(*this, DrawnState::Labels);
     }
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
     // The colour's alpha times the canvas groups above (what is drawn).
     float EffectiveAlpha() const;
+
+protected:
+    // A kept pointer to a graphic may now point at another.
+    void OnCreate() override { NoteDrawChange(*this, DrawnState::Graphics); }
+    void OnDestroy() override { NoteDrawChange(*this, DrawnState::Graphics); }
 
 private:
     // Only the host's widgets: touch searches tell them apart by exact type.
@@ -51,7 +49,6 @@ private:
 
     Color color_ = colors::kWhite;
     bool raycastTarget_ = true;
-    [[no_unique_address]] GraphicCensus::Lifetime census_;
 };
 
 // A coloured rectangle, optionally showing a picture (path in the asset folder).
@@ -110,7 +107,7 @@ private:
     void Set(T& field, T value) {
         if (field == value) return;
         field = std::move(value);
-        LabelDrawChanges::Note();
+        NoteDrawChange(*this, DrawnState::Labels);
     }
 
     std::string text_;

@@ -18,19 +18,15 @@ namespace {
 // Which canvas, if any, each graphic of the list stands under: the places
 // are checked again (and the world labels listed again) only when the list,
 // a watched transform, the graphics or the canvases changed.
-void PlaceGraphics(const host::ComponentView<host::Graphic>& graphics, FrameContents& out) {
-    const std::uint64_t canvasGeneration = host::Canvas::Generation();
-    const std::uint64_t census = host::GraphicCensus::Count();
-    if (!out.anyPlaceMoved && out.graphicCensus == census && out.placesCanvasGeneration == canvasGeneration &&
-        graphics.size() == out.placed.size() && std::equal(graphics.begin(), graphics.end(), out.placed.begin()))
-        return;
+void PlaceGraphics(const host::ComponentView<host::Graphic>& graphics, const host::DrawChanges& changes,
+                   FrameContents& out) {
+    const std::uint64_t census = changes.Count(host::DrawnState::Graphics);
+    const std::uint64_t canvasGeneration = changes.Count(host::DrawnState::Canvases);
+    if (!out.placed.MayDiffer(graphics, census, canvasGeneration)) return;
     // While no graphic was made or destroyed, one at the same address is the
     // same one.
-    const bool sameGraphics = out.graphicCensus == census;
-    out.graphicCensus = census;
-    out.placesCanvasGeneration = canvasGeneration;
-    out.anyPlaceMoved = false;  // from here on, the places' watches tell
-    out.placed.assign(graphics.begin(), graphics.end());
+    const bool sameGraphics = out.placed.Remembered(0) == census;
+    out.placed.Remember(graphics, census, canvasGeneration);
     out.worldLabels.clear();
     out.underCanvases.clear();
     // Places past the list's end would go on hearing their old transforms.
@@ -41,14 +37,13 @@ void PlaceGraphics(const host::ComponentView<host::Graphic>& graphics, FrameCont
         constexpr std::size_t kAhead = 8;
         if (!sameGraphics && index + kAhead < graphics.size()) __builtin_prefetch(graphics[index + kAhead]);
         const host::Graphic* graphic = graphics[index];
-        if (index >= out.places.size()) out.places.emplace_back(&out.anyPlaceMoved);
+        if (index >= out.places.size()) out.places.emplace_back(out.placed);
         FrameContents::GraphicPlace& place = out.places[index];
-        if (place.moved || place.graphic != graphic || (!sameGraphics && place.id != graphic->Id()) ||
+        if (place.watch.Moved() || place.graphic != graphic || (!sameGraphics && place.id != graphic->Id()) ||
             place.canvasGeneration != canvasGeneration) {
             // Watched, then read: the read makes the transform tell of the
             // next change.
             place.watch.Watch(graphic->GetTransform());
-            place.moved = false;
             (void)graphic->GetTransform().WorldVersion();
             place.graphic = graphic;
             place.id = graphic->Id();
@@ -79,7 +74,7 @@ void GatherFrame(host::Host& host, FrameContents& out) {
     };
     // Each graphic belongs to the nearest canvas at or above its object (a
     // canvas below another is one of its own); none makes it a world label.
-    PlaceGraphics(lists.Graphics(), out);
+    PlaceGraphics(lists.Graphics(), host.DrawChanges(), out);
     const host::Canvas* lastCanvas = nullptr;
     int lastIndex = -1;
     for (std::size_t index : out.underCanvases) {

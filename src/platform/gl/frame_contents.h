@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/math.h"
-#include "host/scene/transform_watch.h"
+#include "platform/gl/read_memo.h"
 
 namespace host {
 class Camera;
@@ -45,29 +45,26 @@ struct FrameContents {
     // in scene order.
     std::vector<CanvasContents> canvases;
 
+    // The graphics as the places were last checked, and the host's counts of
+    // graphics and canvases made and destroyed by then.
+    using PlacesMemo = ReadMemo<host::Graphic, 2>;
+    PlacesMemo placed;
     // Which canvas each graphic of the host's list stands under (none for a
     // label in the world), kept from frame to frame in the list's order: when
     // the list is the one of the frame before, no watched transform moved and
-    // no graphic or canvas was made or destroyed, the places (and the world
-    // labels) are those of the frame before, and only the graphics under
-    // canvases are visited. Otherwise the
-    // walk up the hierarchy is made again only for a graphic that moved or
-    // was re-parented (a watch on its transform tells, so one that stands
-    // still is not read), or when a canvas was made or destroyed. While no
-    // graphic was made or destroyed (host::GraphicCensus), a graphic at the
-    // same address is the same one, and a place that still holds is kept
+    // no graphic or canvas was made or destroyed (the host's counts of
+    // DrawnState::Graphics and Canvases), the places (and the world labels)
+    // are those of the frame before, and only the graphics under canvases
+    // are visited. Otherwise the walk up the hierarchy is made again only
+    // for a graphic that moved or was re-parented (a watch on its transform
+    // tells, so one that stands still is not read), or when a canvas was
+    // made or destroyed. While no graphic was made or destroyed, a graphic at
+    // the same address is the same one, and a place that still holds is kept
     // without reading its graphic. Not cleared; each stays where it is (its
     // watch holds its address).
     struct GraphicPlace {
-        explicit GraphicPlace(bool* anyMoved) : watch(&GraphicPlace::Moved, this), anyMoved(anyMoved) {}
-        static void Moved(void* context) {
-            GraphicPlace& place = *static_cast<GraphicPlace*>(context);
-            place.moved = true;
-            *place.anyMoved = true;
-        }
-        host::TransformWatch watch;
-        bool* anyMoved;
-        bool moved = true;
+        explicit GraphicPlace(PlacesMemo& memo) : watch(memo) {}
+        PlacesMemo::MoveWatch watch;
         const host::Graphic* graphic = nullptr;
         std::uint64_t id = 0;
         std::uint64_t canvasGeneration = 0;
@@ -75,12 +72,7 @@ struct FrameContents {
         const host::TextLabel* label = nullptr;  // the graphic, when it is a text label
     };
     std::deque<GraphicPlace> places;
-    // As the places were last checked: the graphics, the counts of graphics
-    // and canvases made and destroyed, and the places under a canvas.
-    std::vector<const host::Graphic*> placed;
-    std::uint64_t graphicCensus = 0;
-    std::uint64_t placesCanvasGeneration = 0;
-    bool anyPlaceMoved = true;  // a place's watched transform moved since
+    // The places under a canvas.
     std::vector<std::size_t> underCanvases;
 };
 

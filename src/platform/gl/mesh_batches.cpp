@@ -25,30 +25,23 @@ constexpr std::size_t kAhead = 8;
 
 }  // namespace
 
-bool MeshBatches::MayDiffer(std::span<const host::MeshRenderer* const> renderers, bool viewSame) const {
-    return !viewSame || anyMoved_ || drawChanges_ != host::MeshDrawChanges::Count() ||
-           renderers.size() != read_.size() || !std::equal(renderers.begin(), renderers.end(), read_.begin());
-}
-
-void MeshBatches::Update(std::span<const host::MeshRenderer* const> renderers, bool viewMirrors, host::Vec3 eye,
-                         host::Vec3 forward) {
+void MeshBatches::Update(std::span<const host::MeshRenderer* const> renderers, std::uint64_t drawChanges,
+                         bool viewMirrors, host::Vec3 eye, host::Vec3 forward) {
     // Every instance's winding depends on the view's.
     const bool viewSame = viewMirrors == viewMirrors_;
     viewMirrors_ = viewMirrors;
-    if (!MayDiffer(renderers, viewSame)) {
+    if (viewSame && !read_.MayDiffer(renderers, drawChanges)) {
         renderersRead_ = 0;
         SortTranslucent(eye, forward);
         return;
     }
     renderersRead_ = renderers.size();
-    read_.assign(renderers.begin(), renderers.end());
-    drawChanges_ = host::MeshDrawChanges::Count();
-    anyMoved_ = false;  // from here on, the slots' watches tell
+    read_.Remember(renderers, drawChanges);
     translucentSlots_.clear();
     bool layoutSame = viewSame && slots_.size() == renderers.size();
     if (!layoutSame) {
         while (slots_.size() > renderers.size()) slots_.pop_back();
-        while (slots_.size() < renderers.size()) slots_.emplace_back(&anyMoved_);
+        while (slots_.size() < renderers.size()) slots_.emplace_back(read_);
         instances_.resize(renderers.size());
     }
     std::size_t dirtyBegin = opaque_.size(), dirtyEnd = 0;
@@ -62,13 +55,12 @@ void MeshBatches::Update(std::span<const host::MeshRenderer* const> renderers, b
         const host::Mesh* mesh = shown && !shown->Indices().empty() ? DrawnMesh(*shown) : nullptr;
         const host::Material* material = renderer.SharedMaterial();
         const host::Color color = material ? material->GetColor() : host::colors::kWhite;
-        const bool same = viewSame && !slot.moved && slot.renderer == &renderer && slot.id == renderer.Id() &&
+        const bool same = viewSame && !slot.watch.Moved() && slot.renderer == &renderer && slot.id == renderer.Id() &&
                           slot.mesh == mesh && slot.color == color;
         if (!same) {
             // Watched before the pose is read: reading it is what makes the
             // transform tell of the next change.
             slot.watch.Watch(renderer.GetTransform());
-            slot.moved = false;
             MeshInstance& instance = instances_[i];
             Kind kind = Kind::Hidden;
             bool mirrored = false;

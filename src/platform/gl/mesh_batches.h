@@ -9,8 +9,8 @@
 #include "host/math.h"
 #include "host/render/color.h"
 #include "host/render/mesh.h"
-#include "host/scene/transform_watch.h"
 #include "platform/gl/mesh_instances.h"
+#include "platform/gl/read_memo.h"
 
 namespace host {
 class MeshRenderer;
@@ -49,7 +49,7 @@ struct MeshDraw {
 //
 // A frame with the same renderers in the same order as the frame before, in
 // which no watched transform moved, the view did not turn its winding round
-// and nothing that renderers draw changed (host::MeshDrawChanges) reads no
+// and nothing that renderers draw changed (host::DrawnState::Meshes) reads no
 // renderer at all: only the see-through instances' depths are found again.
 class MeshBatches {
 public:
@@ -57,10 +57,11 @@ public:
     MeshBatches(const MeshBatches&) = delete;  // its slots point at it
     MeshBatches& operator=(const MeshBatches&) = delete;
 
-    // Brings the runs up to date with this frame's renderers; `viewMirrors`
-    // when the camera's view turns the winding round.
-    void Update(std::span<const host::MeshRenderer* const> renderers, bool viewMirrors, host::Vec3 eye,
-                host::Vec3 forward);
+    // Brings the runs up to date with this frame's renderers; `drawChanges`
+    // is their host's count of DrawnState::Meshes, `viewMirrors` true when
+    // the camera's view turns the winding round.
+    void Update(std::span<const host::MeshRenderer* const> renderers, std::uint64_t drawChanges, bool viewMirrors,
+                host::Vec3 eye, host::Vec3 forward);
     // Sends what changed since the last call to `opaque` (kept) and the
     // see-through instances to `translucent` (streamed); returns how many
     // instances it sent.
@@ -76,18 +77,12 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Hidden, Opaque, Translucent };
+    using Memo = ReadMemo<host::MeshRenderer, 1>;
     // What a renderer showed last frame. Stays where it is (its watch holds
     // its address).
     struct Slot {
-        explicit Slot(bool* anyMoved) : watch(&Slot::Moved, this), anyMoved(anyMoved) {}
-        static void Moved(void* context) {
-            Slot& slot = *static_cast<Slot*>(context);
-            slot.moved = true;
-            *slot.anyMoved = true;
-        }
-        host::TransformWatch watch;
-        bool* anyMoved;
-        bool moved = true;  // its object's world pose changed since it was read
+        explicit Slot(Memo& memo) : watch(memo) {}
+        Memo::MoveWatch watch;  // on its object's transform, since it was read
         const host::MeshRenderer* renderer = nullptr;
         std::uint64_t id = 0;
         const host::Mesh* mesh = nullptr;  // as drawn
@@ -98,8 +93,6 @@ private:
         std::size_t index = 0;  // in opaque_
     };
     void Regroup();
-    // Whether this frame's renderers may show anything else than last frame's.
-    bool MayDiffer(std::span<const host::MeshRenderer* const> renderers, bool viewSame) const;
     void SortTranslucent(host::Vec3 eye, host::Vec3 forward);
 
     std::deque<Slot> slots_;
@@ -109,10 +102,9 @@ private:
     std::vector<MeshDraw> translucent_;
     std::vector<MeshInstance> translucentInstances_;
     std::vector<std::size_t> translucentSlots_;  // in list order
-    // The renderers as last read, and what had changed by then.
-    std::vector<const host::MeshRenderer*> read_;
-    std::uint64_t drawChanges_ = 0;
-    bool anyMoved_ = true;  // a watched transform moved since
+    // The renderers as last read, and the host's count of changes to what
+    // they draw by then.
+    Memo read_;
     std::size_t renderersRead_ = 0;
     bool viewMirrors_ = false;
     bool regrouped_ = true;  // opaque_ is to be sent whole

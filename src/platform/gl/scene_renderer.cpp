@@ -88,8 +88,8 @@ void SceneRenderer::Render(host::Host& host) {
 
     if (contents_.camera) {
         const host::Mat4 viewProjection = contents_.camera->ProjectionMatrix() * contents_.camera->ViewMatrix();
-        DrawMeshes(viewProjection);
-        DrawWorldLabels(viewProjection);
+        DrawMeshes(viewProjection, host.DrawChanges());
+        DrawWorldLabels(viewProjection, host.DrawChanges());
     }
     DrawCanvases(screen.Width(), screen.Height());
     meshes_->Sweep();
@@ -102,7 +102,7 @@ void SceneRenderer::Render(host::Host& host) {
     }
 }
 
-void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
+void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection, const host::DrawChanges& changes) {
     if (contents_.meshRenderers.empty()) return;
     const host::Camera& camera = *contents_.camera;
     const GlProgram& lit = LitProgram();
@@ -143,7 +143,7 @@ void SceneRenderer::DrawMeshes(const host::Mat4& viewProjection) {
     // depth test sorts them); see-through ones after them, farthest first,
     // blended and leaving the depth buffer alone, in runs of neighbours that
     // share a mesh.
-    batches_.Update(contents_.meshRenderers, viewMirrors, eye, forward);
+    batches_.Update(contents_.meshRenderers, changes.Count(host::DrawnState::Meshes), viewMirrors, eye, forward);
     stats_.renderersRead = batches_.RenderersRead();
     const std::vector<MeshDraw>& translucent = batches_.Translucent();
     if (batches_.OpaqueCount() == 0 && translucent.empty()) {
@@ -186,8 +186,8 @@ void SceneRenderer::DrawRun(const host::Mesh& mesh, bool mirrored, const Instanc
     stats_.meshesDrawn += static_cast<int>(count);
 }
 
-void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection) {
-    worldLabels_->Update(*font_, contents_.worldLabels);
+void SceneRenderer::DrawWorldLabels(const host::Mat4& viewProjection, const host::DrawChanges& changes) {
+    worldLabels_->Update(*font_, contents_.worldLabels, changes);
     stats_.labelsRead = worldLabels_->LabelsRead();
     // A board of numbers mostly stands still: its quads stay on the GPU.
     if (worldLabels_->Changed()) {

@@ -77,8 +77,9 @@ private:
     GlProgram& QuadProgram();  // with the atlas uploaded
     void DrawRun(const host::Mesh& mesh, bool mirrored, const InstanceBuffer& instances, std::size_t first,
                  std::size_t count);
-    void DrawMeshes(const host::Mat4& viewProjection);
-    void DrawWorldLabels(const host::Mat4& viewProjection);
+    // `changes`: the drawn host's counts of changes to what is drawn.
+    void DrawMeshes(const host::Mat4& viewProjection, const host::DrawChanges& changes);
+    void DrawWorldLabels(const host::Mat4& viewProjection, const host::DrawChanges& changes);
     void DrawCanvases(int width, int height);
 
     GlslDialect dialect_;

@@ -8,41 +8,34 @@
 
 namespace platform::gl {
 
-bool WorldLabelCache::MayDiffer(std::span<const host::TextLabel* const> labels) const {
-    return anyMoved_ || drawChanges_ != host::LabelDrawChanges::Count() || graphics_ != host::GraphicCensus::Count() ||
-           groups_ != host::CanvasGroup::Generation() || labels.size() != read_.size() ||
-           !std::equal(labels.begin(), labels.end(), read_.begin());
-}
-
-void WorldLabelCache::Update(const FontAtlas& font, std::span<const host::TextLabel* const> labels) {
+void WorldLabelCache::Update(const FontAtlas& font, std::span<const host::TextLabel* const> labels,
+                             const host::DrawChanges& changes) {
     changed_ = false;
-    if (!MayDiffer(labels)) {
+    const std::uint64_t labelChanges = changes.Count(host::DrawnState::Labels);
+    const std::uint64_t graphics = changes.Count(host::DrawnState::Graphics);
+    const std::uint64_t groups = changes.Count(host::DrawnState::CanvasGroups);
+    if (!read_.MayDiffer(labels, labelChanges, graphics, groups)) {
         labelsRead_ = 0;
         return;
     }
     labelsRead_ = labels.size();
-    read_.assign(labels.begin(), labels.end());
-    drawChanges_ = host::LabelDrawChanges::Count();
-    graphics_ = host::GraphicCensus::Count();
-    groups_ = host::CanvasGroup::Generation();
-    anyMoved_ = false;  // from here on, the entries' watches tell
+    read_.Remember(labels, labelChanges, graphics, groups);
     next_ = 0;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         // The labels lie apart in memory: fetch some ahead.
         constexpr std::size_t kAhead = 8;
         if (i + kAhead < labels.size()) __builtin_prefetch(labels[i + kAhead]);
-        Append(font, *labels[i]);
+        Append(font, *labels[i], groups);
     }
     // Forgets the labels past the last one drawn.
     if (entries_.size() != next_) changed_ = true;
     while (entries_.size() > next_) entries_.pop_back();
 }
 
-void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label) {
-    if (next_ >= entries_.size()) entries_.emplace_back(&anyMoved_);
+void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label, std::uint64_t groupGeneration) {
+    if (next_ >= entries_.size()) entries_.emplace_back(read_);
     Entry& entry = entries_[next_++];
-    const std::uint64_t groupGeneration = host::CanvasGroup::Generation();
-    const bool same = !entry.moved && entry.id == label.Id();
+    const bool same = !entry.watch.Moved() && entry.id == label.Id();
     if (!same || entry.groupGeneration != groupGeneration) {
         entry.groupsAbove = label.GetSceneObject().GetComponentInParent<host::CanvasGroup>(true) != nullptr;
         entry.groupGeneration = groupGeneration;
@@ -59,7 +52,6 @@ void WorldLabelCache::Append(const FontAtlas& font, const host::TextLabel& label
         // Watched before the pose is read (by the layout): the read makes the
         // transform tell of the next change.
         entry.watch.Watch(label.GetTransform());
-        entry.moved = false;
         entry.quads.Clear();
         AppendWorldLabel(font, label, entry.quads);
         entry.id = label.Id();

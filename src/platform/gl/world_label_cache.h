@@ -8,9 +8,10 @@
 
 #include "host/math.h"
 #include "host/render/color.h"
-#include "host/scene/transform_watch.h"
+#include "host/render/draw_changes.h"
 #include "host/ui/graphic.h"
 #include "platform/gl/quad_vertices.h"
+#include "platform/gl/read_memo.h"
 
 namespace platform::gl {
 
@@ -28,16 +29,18 @@ class FontAtlas;
 //
 // A frame with the same labels in the same order as the frame before, in
 // which none of their transforms moved and nothing that labels show changed
-// (host::LabelDrawChanges; no graphic or canvas group made or destroyed),
-// reads no label at all.
+// (the host's counts of DrawnState::Labels, Graphics and CanvasGroups: no
+// graphic or canvas group made or destroyed), reads no label at all.
 class WorldLabelCache {
 public:
     WorldLabelCache() = default;
     WorldLabelCache(const WorldLabelCache&) = delete;  // its entries point at it
     WorldLabelCache& operator=(const WorldLabelCache&) = delete;
 
-    // Brings the quads up to date with the frame's labels, in drawing order.
-    void Update(const FontAtlas& font, std::span<const host::TextLabel* const> labels);
+    // Brings the quads up to date with the frame's labels, in drawing order,
+    // by their host's counts of changes.
+    void Update(const FontAtlas& font, std::span<const host::TextLabel* const> labels,
+                const host::DrawChanges& changes);
     // Whether the frame's quads differ from the last frame's (true at first).
     bool Changed() const { return changed_; }
     // How many labels the last Update read (none in a still frame).
@@ -46,17 +49,13 @@ public:
     void Collect(QuadList& out) const;
 
 private:
+    // The labels as last read, and the host's counts of label changes,
+    // graphics and canvas groups by then.
+    using Memo = ReadMemo<host::TextLabel, 3>;
     // Stays where it is (its watch holds its address).
     struct Entry {
-        explicit Entry(bool* anyMoved) : watch(&Entry::Moved, this), anyMoved(anyMoved) {}
-        static void Moved(void* context) {
-            Entry& entry = *static_cast<Entry*>(context);
-            entry.moved = true;
-            *entry.anyMoved = true;
-        }
-        host::TransformWatch watch;
-        bool* anyMoved;
-        bool moved = true;  // its world pose changed since its quads were made
+        explicit Entry(Memo& memo) : watch(memo) {}
+        Memo::MoveWatch watch;  // on its transform, since its quads were made
         std::uint64_t id = 0;
         std::string text;
         float size = 0.0f;
@@ -64,25 +63,20 @@ private:
         float maxWidth = 0.0f;
         bool upright = false;
         host::Color color{0.0f};
-        // Whether a canvas group stands above it, as of that many groups made
-        // and destroyed.
+        // Whether a canvas group stands above it, as of the host's count of
+        // groups made and destroyed.
         std::uint64_t groupGeneration = 0;
         bool groupsAbove = true;
         bool shown = false;  // its quads were in the frame
         QuadList quads;
     };
-    // Whether anything the labels show may differ from the last read.
-    bool MayDiffer(std::span<const host::TextLabel* const> labels) const;
     // The label's quads, as AppendWorldLabel makes them, come next.
-    void Append(const FontAtlas& font, const host::TextLabel& label);
+    void Append(const FontAtlas& font, const host::TextLabel& label, std::uint64_t groupGeneration);
 
+    Memo read_;
     std::deque<Entry> entries_;
     std::size_t next_ = 0;
     bool changed_ = true;
-    // The labels as last read, and the counts of changes by then.
-    std::vector<const host::TextLabel*> read_;
-    std::uint64_t drawChanges_ = 0, graphics_ = 0, groups_ = 0;
-    bool anyMoved_ = true;  // a watched transform moved since
     std::size_t labelsRead_ = 0;
 };
 

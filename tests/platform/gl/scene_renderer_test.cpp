@@ -401,6 +401,88 @@ TEST_F(SceneRendererTest, EveryChangeShowsInTheNextFrameAndAStillFrameReadsNothi
     }
 }
 
+// Each host counts the changes to what it draws: a change in one host leaves
+// the renderer of another host reading nothing, save a change of an asset
+// that belongs to no host, which every host's renderer looks at again.
+TEST_F(SceneRendererTest, AChangeInOneHostLeavesAnotherHostsRendererStill) {
+    AddCamera(host::ProjectionType::Orthographic);
+    host::SceneObject& here = AddCube({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    host::SceneObject& hereLabel = host_->CreateObject("Label", &here);
+    hereLabel.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
+    hereLabel.AddComponent<host::TextLabel>("1").SetFontSize(0.5f);
+
+    testing_support::TempDir dir;
+    platform::gl::FontAtlas(NC_DEFAULT_FONT).Save(dir / "font.atlas");
+    platform::gl::SceneRenderer otherRenderer(platform::gl::GlslDialect::Desktop330, NC_DEFAULT_FONT,
+                                              dir / "font.atlas");
+    host::Host other(testing_support::QuietOptions());
+    other.Input().GetScreen().SetSize(kSize, kSize);
+    other.SetRenderer(&otherRenderer);
+    host::SceneObject& eye = other.CreateObject("Camera");
+    eye.SetTag(host::kMainCameraTag);
+    eye.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    eye.AddComponent<host::Camera>().SetOrthographicSize(2.0f);
+    auto hosted = [&](Color color) -> host::Material& {
+        // Coloured once it is the host's (before, every host would hear it).
+        host::Material& material = other.Assets().Add("Materials/Cube", std::make_unique<host::Material>());
+        material.SetColor(color);
+        return material;
+    };
+    auto addCube = [&](Vec3 at) -> host::SceneObject& {
+        host::SceneObject& o = other.CreateObject("Cube");
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<host::MeshHolder>(mesh_.get());
+        o.AddComponent<host::MeshRenderer>(&hosted({0.1f, 0.9f, 0.1f, 1.0f}));
+        return o;
+    };
+    host::SceneObject& cube = addCube({0.0f, 0.0f, 0.0f});
+    host::Mesh& own = cube.GetComponent<host::MeshHolder>()->GetMesh();
+    std::vector<Vec3> wide = own.Vertices();
+    for (Vec3& v : wide) v.x *= 1.5f;
+    host::SceneObject& labelled = other.CreateObject("Label", &cube);
+    labelled.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.51f});
+    auto& label = labelled.AddComponent<host::TextLabel>("2");
+    auto& group = cube.AddComponent<host::CanvasGroup>();
+    host::SceneObject* added = nullptr;
+    auto drawOther = [&] {
+        other.RunFrame(1.0f / 60.0f);
+        return otherRenderer.LastFrameStats().renderersRead + otherRenderer.LastFrameStats().labelsRead;
+    };
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a material's colour", [&] { cube.GetComponent<host::MeshRenderer>()->SharedMaterial()->SetColor({0.9f, 0.9f, 0.1f, 1.0f}); }},
+        {"a renderer's material", [&] { cube.GetComponent<host::MeshRenderer>()->SetSharedMaterial(&hosted({0.1f, 0.1f, 0.9f, 1.0f})); }},
+        {"a jelly deforming", [&] { own.SetVertices(wide); }},
+        {"a cube added", [&] { added = &addCube({1.0f, 1.0f, 0.0f}); }},
+        {"a cube destroyed", [&] { other.DestroyImmediate(*added); }},
+        {"a label's text", [&] { label.SetText("42"); }},
+        {"a canvas group's opacity", [&] { group.SetAlpha(0.5f); }},
+        {"a canvas with a widget added",
+         [&] {
+             host::SceneObject& hud = other.CreateObject("Hud");
+             hud.AddComponent<host::Canvas>();
+             host::SceneObject& widget = other.CreateObject("Widget", &hud);
+             widget.AddComponent<host::RectTransform>();
+             widget.AddComponent<host::Image>();
+         }},
+    };
+    Draw();
+    drawOther();
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_GT(drawOther(), 0u) << name << ": its own host's renderer reads it";
+        Draw();
+        EXPECT_EQ(Stats().renderersRead, 0u) << name;
+        EXPECT_EQ(Stats().labelsRead, 0u) << name;
+    }
+    // A mesh made in code and given to no host is seen by every host.
+    mesh_->SetIndices({});
+    EXPECT_GT(drawOther(), 0u);
+    Draw();
+    EXPECT_GT(Stats().renderersRead, 0u) << "a change of an asset of no host";
+    other.SetRenderer(nullptr);
+}
+
 // See-through cubes are drawn over the opaque ones, farthest first, and
 // follow their colour when it turns opaque.
 TEST_F(SceneRendererTest, ACubeTurningSeeThroughIsBlendedAndBackOpaqueIsNot) {
