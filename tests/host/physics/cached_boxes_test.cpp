@@ -275,7 +275,9 @@ TEST_F(CachedBoxesTest, ABoxThatKeepsMovingThenStopsIsMetWhereItIsAtEachCast) {
         x += frame < 16 ? 0.375f : 0.0f;
         holder.GetTransform().SetPosition({x, 0, 0});
         host_.RunFrame(1.0f / 60.0f);
-        if (frame % 2 == 0) EXPECT_EQ(distanceOf(mover), x - 0.5f + 0.25f) << "frame " << frame;
+        if (frame % 2 == 0) {
+            EXPECT_EQ(distanceOf(mover), x - 0.5f + 0.25f) << "frame " << frame;
+        }
     }
     EXPECT_EQ(distanceOf(mover), x - 0.5f + 0.25f);
 
