@@ -134,6 +134,31 @@ TEST(SlideTest, NothingToStopAtOrAWallRightThereLeavesTheCubeWhereItIs) {
     }
 }
 
+// The presenter goes mid-slide, with the player's cube (its level
+// replaced): the commands still queued run against cubes that are gone and
+// complete at once.
+TEST(SlideTest, PresenterDestroyedMidSlideLeavesNothingRunning) {
+    GameBoard board;
+    host::Ref<NumberCubes::Player> player(&board.AddPlayer(0, 3));
+    host::Ref<NumberCubes::NumberAdder> adder(&board.AddAdder(3, 2));
+    board.AddWall(6);
+    host::Ref<NumberCubes::PlayerPresenter> presenter(&board.AddSwipeSurface());
+    board.RunFrame();
+    const std::size_t frames = board.Host().Tasks().LiveFrameCount();
+
+    board.Swipe(kRight);  // the move to x = 2 is under way
+    ASSERT_TRUE(presenter->GetInvoker().Executing());
+    EXPECT_GT(PositionOf(*player).x, 0.0f);
+    EXPECT_LT(PositionOf(*player).x, 2.0f);
+    board.Host().Destroy(presenter->GetSceneObject());
+    board.Host().Destroy(player->GetSceneObject());
+    board.RunFrames(3);
+    EXPECT_FALSE(presenter);
+    EXPECT_FALSE(player);
+    EXPECT_EQ(board.Host().Tasks().LiveFrameCount(), frames);
+    EXPECT_EQ(adder->NumberHolder()->Number(), 2u);  // the eat changed nothing
+}
+
 // A board for the swipe memory: the first slide goes from x = 0 to the cell
 // in front of a wall at x = 3 (2 units: 0.5 s at speed 4); walls above and
 // below that cell show which remembered swipe was replayed.
