@@ -26,6 +26,8 @@ PromiseBase::PromiseBase() : scheduler_(CurrentScheduler()) {
 }
 
 PromiseBase::~PromiseBase() {
+    // A forgotten task destroyed before it finished (its host shut down).
+    if (endHook_.function) TellEnd(TaskEnd::Stopped);
     // Whoever awaited this frame learns that it ended unfinished.
     if (WaitNode* node = std::exchange(parentNode_, nullptr)) {
         parent_ = nullptr;
@@ -89,8 +91,16 @@ bool PromiseBase::FinishAndShouldSelfDestroy() noexcept {
     onStack_ = false;
     if (state_ == TaskState::Running) state_ = TaskState::Completed;
     if (owner_ == FrameOwner::Task) return false;
-    if (state_ == TaskState::Failed) ReportFailure();
+    // The hook takes a failure over; without one it is logged.
+    if (endHook_.function) TellEnd(EndOfFinished());
+    else if (state_ == TaskState::Failed) ReportFailure();
     return true;
+}
+
+void PromiseBase::TellEnd(TaskEnd end) noexcept {
+    const TaskEndHook hook = std::exchange(endHook_, {});
+    if (end == TaskEnd::Failed) errorObserved_ = true;
+    hook.function(hook.context, end, error_);
 }
 
 host::compat::coroutine_handle<> PromiseBase::ContinuationAfterFinish() noexcept {

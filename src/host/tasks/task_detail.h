@@ -10,6 +10,7 @@
 
 #include "host/std_compat.h"
 #include "host/tasks/cancellation.h"
+#include "host/tasks/task_end.h"
 
 namespace host {
 
@@ -65,6 +66,13 @@ public:
 
     // The Task object that owned this frame is going away.
     void ReleaseFromTask() noexcept;
+    // Tells the end hook (if any) how the task ended, once.
+    void TellEnd(TaskEnd end) noexcept;
+    TaskEnd EndOfFinished() const noexcept {
+        return state_ == TaskState::Failed      ? TaskEnd::Failed
+               : state_ == TaskState::Cancelled ? TaskEnd::Cancelled
+                                                : TaskEnd::Completed;
+    }
     // Logs the stored failure: through the scheduler, or straight to the
     // current host's log once the scheduler is gone.
     void ReportFailure() const noexcept;
@@ -81,6 +89,8 @@ public:
     PromiseBase* next_ = nullptr;
     PromiseBase* prevDetached_ = nullptr;
     PromiseBase* nextDetached_ = nullptr;
+    // Told when a forgotten task ends (Task::ForgetThen).
+    TaskEndHook endHook_;
     std::uint32_t routineSlot_ = kNoRoutine;
     TaskState state_ = TaskState::Running;
     FrameOwner owner_ = FrameOwner::Task;

@@ -52,17 +52,19 @@ double TaskScheduler::Now(TimeKind kind) const {
 
 // --- ownership ------------------------------------------------------------------
 
-void TaskScheduler::Adopt(PromiseBase& promise) {
+void TaskScheduler::Adopt(PromiseBase& promise, TaskEndHook hook) {
     if (promise.parent_) throw HostError("Task::Forget: the task is awaited by another task");
     TaskScheduler* scheduler = promise.scheduler_;
     promise.owner_ = FrameOwner::Detached;
+    promise.endHook_ = hook;
     if (promise.Done()) {
-        if (promise.State() == detail::TaskState::Failed && !promise.errorObserved_) promise.ReportFailure();
+        if (promise.endHook_.function) promise.TellEnd(promise.EndOfFinished());
+        else if (promise.State() == detail::TaskState::Failed && !promise.errorObserved_) promise.ReportFailure();
         promise.self_.destroy();
         return;
     }
     if (!scheduler || scheduler->shutDown_) {
-        // It could never be resumed again.
+        // It could never be resumed again (its hook hears it stopped).
         promise.self_.destroy();
         return;
     }
@@ -89,7 +91,9 @@ void TaskScheduler::UnlinkFrame(PromiseBase& promise) {
     if (promise.next_) promise.next_->prev_ = promise.prev_;
     promise.prev_ = promise.next_ = nullptr;
     --frames_;
-    if (promise.owner_ == FrameOwner::Detached) {
+    // A task forgotten once finished, or with no scheduler to run it, is
+    // destroyed at once without joining the list.
+    if (promise.owner_ == FrameOwner::Detached && (promise.prevDetached_ || detachedList_ == &promise)) {
         if (promise.prevDetached_) promise.prevDetached_->nextDetached_ = promise.nextDetached_;
         else if (detachedList_ == &promise) detachedList_ = promise.nextDetached_;
         if (promise.nextDetached_) promise.nextDetached_->prevDetached_ = promise.prevDetached_;

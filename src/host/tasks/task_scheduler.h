@@ -74,7 +74,8 @@ public:
     std::int64_t CurrentFrame() const;
     double Now(TimeKind kind) const;
     bool IsShutDown() const { return shutDown_; }
-    static void Adopt(detail::PromiseBase& promise);
+    // Takes a forgotten task over; `hook` is told when it ends.
+    static void Adopt(detail::PromiseBase& promise, TaskEndHook hook = {});
     void Register(detail::WaitNode& node);
     void Unregister(detail::WaitNode& node);
     void Bury(detail::PromiseBase& promise);
