@@ -85,6 +85,23 @@ TEST(SlideTest, AdderThenMultiplierChain) {
     EXPECT_FALSE(multiplier);
 }
 
+// A wall whose box is too large for the world's grid is reported before
+// the cubes in the grid, nearer ones included: the slide still meets its
+// hits by distance.
+TEST(SlideTest, HitsReportedOutOfOrderAreMetByDistance) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(0, 3);
+    host::Ref<NumberCubes::NumberAdder> adder(&board.AddAdder(2, 2));
+    host::SceneObject& wall = board.AddWall(5);
+    wall.GetComponent<host::BoxCollider>()->SetSize(Vec3(1.0f, 41.0f, 41.0f));
+    board.AddSwipeSurface();
+
+    board.Swipe(kRight);
+    EXPECT_EQ(LabelTexts(board, *player.NumberHolder()), (std::vector<std::string>{"3", "5"}));
+    EXPECT_FALSE(adder);
+    EXPECT_TRUE(IsAt(player, Vec3(4, 0, 0)));
+}
+
 TEST(SlideTest, BiggerAdderEatsThePlayerAndNothingBehindItIsMet) {
     GameBoard board;
     host::Ref<NumberCubes::Player> player(&board.AddPlayer(0, 3));
