@@ -9,21 +9,13 @@
 
 namespace host::detail {
 
-TaskScheduler* CurrentScheduler() noexcept {
-    if (!Host::HasCurrent()) return nullptr;
-    TaskScheduler& scheduler = Host::Current().Tasks();
-    return scheduler.IsShutDown() ? nullptr : &scheduler;
-}
+TaskScheduler* runningScheduler = nullptr;
 
 void RequireScheduler(const PromiseBase& promise) {
     if (!promise.scheduler_) throw HostError("Task: a task can only wait while a host runs");
 }
 
 // --- PromiseBase ---------------------------------------------------------------
-
-PromiseBase::PromiseBase() : scheduler_(CurrentScheduler()) {
-    if (scheduler_) scheduler_->LinkFrame(*this);
-}
 
 PromiseBase::~PromiseBase() {
     // A forgotten task destroyed before it finished (its host shut down).
@@ -140,17 +132,6 @@ void PromiseBase::ReleaseFromTask() noexcept {
 
 WaitNode::~WaitNode() {
     if (registeredWith_) registeredWith_->Unregister(*this);
-}
-
-void WaitNode::SuspendIn(PromiseBase& promise) {
-    promise_ = &promise;
-    promise.onStack_ = false;
-    if (!promise.scheduler_) return;
-    if (promise.owner_ == FrameOwner::Abandoned || promise.stopRequested_) {
-        promise.scheduler_->Bury(promise);
-        return;
-    }
-    promise.scheduler_->Register(*this);
 }
 
 void WaitNode::Resumed() {

@@ -42,7 +42,7 @@ class WaitNode;
 // The part of every task promise that does not depend on the result type.
 class PromiseBase {
 public:
-    PromiseBase();
+    PromiseBase();  // inline, in task_scheduler.h: every task makes one
     ~PromiseBase();
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
@@ -87,8 +87,6 @@ public:
     // All frames of a scheduler form one intrusive list (for shutdown).
     PromiseBase* prev_ = nullptr;
     PromiseBase* next_ = nullptr;
-    PromiseBase* prevDetached_ = nullptr;
-    PromiseBase* nextDetached_ = nullptr;
     // Told when a forgotten task ends (Task::ForgetThen).
     TaskEndHook endHook_;
     std::uint32_t routineSlot_ = kNoRoutine;
@@ -98,6 +96,7 @@ public:
     bool stopRequested_ = false;
     bool buried_ = false;
     bool errorObserved_ = false;
+    bool runsOnItsOwn_ = false;  // forgotten and counted by its scheduler
     std::exception_ptr error_;
 };
 
@@ -137,7 +136,8 @@ public:
         return Poll();
     }
 
-    // The common parts of await_suspend and await_resume.
+    // The common parts of await_suspend (inline, in task_scheduler.h) and
+    // await_resume.
     void SuspendIn(PromiseBase& promise);
     void Resumed();
     // Finishes the wait from outside (an awaited task went away) and lets the
@@ -157,8 +157,10 @@ public:
 // The text of a stored exception ("unknown exception" for a non-standard one).
 std::string DescribeError(const std::exception_ptr& error);
 
-// The scheduler of the current host, or nullptr when no host runs.
-TaskScheduler* CurrentScheduler() noexcept;
+// The scheduler of the running host, kept up to date by the host: nullptr
+// when no host runs or its scheduler has shut down. Read by every new task.
+extern TaskScheduler* runningScheduler;
+inline TaskScheduler* CurrentScheduler() noexcept { return runningScheduler; }
 // Throws HostError when a task tries to wait without a running host.
 void RequireScheduler(const PromiseBase& promise);
 
