@@ -4,7 +4,24 @@
 set(nc_page_source "${PROJECT_SOURCE_DIR}/src/platform/web/page")
 set(nc_site "${CMAKE_BINARY_DIR}/site")
 
+# The text atlas, baked by the build as on the desktop, so the page loads it
+# instead of baking it at every start: the baking program is built for node
+# (emscripten's emulator here) and run on the font the page packs. It
+# compiles its wasm at once: a node with fetch() cannot fetch a file path.
+add_executable(numbercubes-bake-font "${PROJECT_SOURCE_DIR}/tools/numbercubes_bake_font.cpp")
+nc_link_layers(numbercubes-bake-font PRIVATE nc_platform_gl)
+target_link_options(numbercubes-bake-font PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0
+  -sEXIT_RUNTIME=1)
+set(nc_web_atlas "${CMAKE_CURRENT_BINARY_DIR}/${NC_FONT_ATLAS_NAME}")
+add_custom_command(OUTPUT "${nc_web_atlas}"
+  COMMAND numbercubes-bake-font "${NC_DEFAULT_FONT_SOURCE}" "${nc_web_atlas}"
+  DEPENDS numbercubes-bake-font "${NC_DEFAULT_FONT_SOURCE}"
+  COMMENT "Baking the text atlas" VERBATIM)
+add_custom_target(nc_font_atlas DEPENDS "${nc_web_atlas}")
+get_filename_component(nc_font_folder "${NC_DEFAULT_FONT}" DIRECTORY)
+
 add_executable(numbercubes web_main.cpp)
+add_dependencies(numbercubes nc_font_atlas)
 nc_link_layers(numbercubes PRIVATE nc_app_session nc_platform_web nc_platform_gl)
 set_target_properties(numbercubes PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${nc_site}")
 target_link_options(numbercubes PRIVATE
@@ -15,10 +32,11 @@ target_link_options(numbercubes PRIVATE
   -sMODULARIZE=0
   -sEXIT_RUNTIME=0
   "--preload-file=${PROJECT_SOURCE_DIR}/assets@/assets"
-  "--preload-file=${NC_DEFAULT_FONT_SOURCE}@${NC_DEFAULT_FONT}")
+  "--preload-file=${NC_DEFAULT_FONT_SOURCE}@${NC_DEFAULT_FONT}"
+  "--preload-file=${nc_web_atlas}@${nc_font_folder}/${NC_FONT_ATLAS_NAME}")
 # Assets changed: the data file is packed again.
 file(GLOB_RECURSE nc_asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
-set_property(TARGET numbercubes APPEND PROPERTY LINK_DEPENDS ${nc_asset_files}
+set_property(TARGET numbercubes APPEND PROPERTY LINK_DEPENDS ${nc_asset_files} "${nc_web_atlas}"
   "${PROJECT_SOURCE_DIR}/src/platform/web/storage.js")
 
 # The page, its manifest, icon and service worker. The service worker's

@@ -1,9 +1,11 @@
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_options.h"
@@ -58,37 +60,81 @@ int RunHeadless(host::Host& host, const app::AppOptions& options, app::Session& 
     return session.Finish();
 }
 
-int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& session,
+// The game's start: its assets mounted and its first scene loaded into
+// `session`, left empty when the game could not start (it has said why).
+void StartSession(host::Host& host, const app::AppOptions& options, std::optional<app::InputRecording> replay,
+                  const std::filesystem::path& programFolder, std::optional<app::Session>& session) {
+    app::MountAssets(host, options, programFolder);
+    session.emplace(host, options, std::move(replay));
+    if (!session->Start()) session.reset();
+}
+
+int RunWindowed(host::Host& host, const app::AppOptions& options, std::optional<app::InputRecording> replay,
                 const std::filesystem::path& programFolder) {
 #ifdef NC_HAVE_FRONTEND
-    try {
-        platform::sdl::Window window("Number Cubes", options.width, options.height);
 #ifdef NC_GLES
-        constexpr auto dialect = platform::gl::GlslDialect::Es300;
+    constexpr auto dialect = platform::gl::GlslDialect::Es300;
 #else
-        constexpr auto dialect = platform::gl::GlslDialect::Desktop330;
+    constexpr auto dialect = platform::gl::GlslDialect::Desktop330;
 #endif
-        // The text atlas the build baked beside the program (baked here when
-        // it is missing or stale).
-        platform::gl::SceneRenderer renderer(dialect, NC_DEFAULT_FONT, programFolder / NC_FONT_ATLAS_NAME);
+    // The window, its GL context and the renderer (most of a start, spent
+    // in the system's libraries) are made while a second thread starts the
+    // game: the two share nothing until the first frame. The window shows
+    // once the game has started, so a start that fails opens none.
+    std::optional<app::Session> session;
+    std::exception_ptr startFailure;
+    std::optional<platform::sdl::Window> window;
+    std::optional<platform::gl::SceneRenderer> renderer;
+    std::string windowProblem;
+    try {
+        platform::sdl::Window::StartVideo();  // before the second thread: see there
+    } catch (const std::exception& e) {
+        std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
+        return 1;
+    }
+    {
+        std::jthread starter([&] {
+            try {
+                StartSession(host, options, std::move(replay), programFolder, session);
+            } catch (...) {
+                startFailure = std::current_exception();
+            }
+        });
+        try {
+            window.emplace("Number Cubes", options.width, options.height, /*hidden=*/true);
+            // The text atlas the build baked beside the program (baked here
+            // when it is missing or stale).
+            renderer.emplace(dialect, NC_DEFAULT_FONT, programFolder / NC_FONT_ATLAS_NAME);
+        } catch (const std::exception& e) {
+            windowProblem = e.what();
+        }
+    }
+    if (startFailure) std::rethrow_exception(startFailure);
+    if (!session) return 1;
+    if (!windowProblem.empty()) {
+        std::cerr << "numbercubes: " << windowProblem << " (use --headless to run without a window)\n";
+        return 1;
+    }
+    try {
+        window->Show();
         platform::sdl::LoopSettings settings;
         settings.frames = options.frames;
         settings.screenshot = options.screenshot;
         // A replay's pointer events are the recording's alone.
         settings.ignoreUserInput = !options.replay.empty();
-        settings.frameDuration = [&session](float measured) { return session.NextFrameDuration(measured); };
-        settings.keepRunning = [&session] { return !g_stopRequested && session.BetweenFrames(); };
+        settings.frameDuration = [&session](float measured) { return session->NextFrameDuration(measured); };
+        settings.keepRunning = [&session] { return !g_stopRequested && session->BetweenFrames(); };
         platform::sdl::LoopOutcome outcome;
-        if (session.BetweenFrames()) outcome = platform::sdl::RunGameLoop(host, window, renderer, settings);
+        if (session->BetweenFrames()) outcome = platform::sdl::RunGameLoop(host, *window, *renderer, settings);
         if (!outcome.screenshotProblem.empty()) {
             host.Log().Error("numbercubes: " + outcome.screenshotProblem);
             std::cerr << "numbercubes: " << outcome.screenshotProblem << "\n";
-            session.Finish();
+            session->Finish();
             return 1;
         }
         if (!options.screenshot.empty() && std::filesystem::exists(options.screenshot))
             host.Log().Info("numbercubes: saved the screenshot " + options.screenshot.string());
-        return session.Finish();
+        return session->Finish();
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << " (use --headless to run without a window)\n";
         return 1;
@@ -96,7 +142,7 @@ int RunWindowed(host::Host& host, const app::AppOptions& options, app::Session& 
 #else
     (void)host;
     (void)options;
-    (void)session;
+    (void)replay;
     (void)programFolder;
     std::cerr << "numbercubes: this build has no window front end; use --headless\n";
     return 1;
@@ -125,10 +171,10 @@ int main(int argc, char** argv) {
         }
         host::Host host(app::MakeHostOptions(options));
         const std::filesystem::path programFolder = ProgramFolder(argv[0]);
-        app::MountAssets(host, options, programFolder);
-        app::Session session(host, options, std::move(replay));
-        if (!session.Start()) return 1;
-        return options.headless ? RunHeadless(host, options, session) : RunWindowed(host, options, session, programFolder);
+        if (!options.headless) return RunWindowed(host, options, std::move(replay), programFolder);
+        std::optional<app::Session> session;
+        StartSession(host, options, std::move(replay), programFolder, session);
+        return session ? RunHeadless(host, options, *session) : 1;
     } catch (const std::exception& e) {
         std::cerr << "numbercubes: " << e.what() << "\n";
         return 1;

@@ -2,6 +2,7 @@
 // (page_query.h), the host is set up as on the desktop, and the game runs on
 // the page's requestAnimationFrame loop (platform/web) until the page goes.
 
+#include <filesystem>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -58,7 +59,10 @@ int main() {
         host::Host& host = *run->host;
         app::MountAssets(host, options, "/");
         run->canvas = std::make_unique<platform::web::WebCanvas>("#canvas");
-        run->renderer = std::make_unique<platform::gl::SceneRenderer>(platform::gl::GlslDialect::Es300, NC_DEFAULT_FONT);
+        // The text atlas the build baked beside the font (baked here if it is not there).
+        run->renderer = std::make_unique<platform::gl::SceneRenderer>(
+            platform::gl::GlslDialect::Es300, NC_DEFAULT_FONT,
+            std::filesystem::path(NC_DEFAULT_FONT).parent_path() / NC_FONT_ATLAS_NAME);
         run->storage = std::make_unique<platform::web::BrowserStorage>(host.Log(), options.preferences);
         run->session = std::make_unique<app::Session>(host, options, std::nullopt);
         app::Session& session = *run->session;

@@ -34,7 +34,8 @@ TEST(CommandLine, HeadlessRunOfNFramesExitsZero) {
 }
 
 // Start-up reads the module registry before anything else: a faulty or
-// missing one ends the program with status 1 and says why.
+// missing one ends the program with status 1 and says why, headless or with
+// a window (whose start runs beside the window's making).
 TEST(CommandLine, ABrokenAssetFolderEndsStartUpWithStatusOne) {
     struct Case {
         const char* name;
@@ -50,16 +51,33 @@ TEST(CommandLine, ABrokenAssetFolderEndsStartUpWithStatusOne) {
          "numbercubes: start-up failed: No instances of ModuleRegistry found! Make sure an instance exists under the "
          "root of a Resources folder."},
     };
+    const std::string windowed = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing_support::TempDir dir;
-        std::filesystem::create_directories(dir / "assets/Resources");
-        if (c.registry) testing_support::TempDir::WriteFile(dir / "assets/Resources/ModuleRegistry.json", c.registry);
-        const RunResult result = RunGame("--headless --frames 5 --quiet --assets " + (dir / "assets").string() +
-                                         " --prefs " + (dir / "p.json").string());
-        EXPECT_EQ(result.status, 1) << result.output;
-        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        for (const bool headless : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (headless ? ", headless" : ", windowed"));
+            testing_support::TempDir dir;
+            std::filesystem::create_directories(dir / "assets/Resources");
+            if (c.registry)
+                testing_support::TempDir::WriteFile(dir / "assets/Resources/ModuleRegistry.json", c.registry);
+            const RunResult result = RunGame(std::string(headless ? "--headless " : "--size 90x160 ") +
+                                                 "--frames 5 --quiet --assets " + (dir / "assets").string() +
+                                                 " --prefs " + (dir / "p.json").string(),
+                                             headless ? "" : windowed);
+            EXPECT_EQ(result.status, 1) << result.output;
+            EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        }
     }
+}
+
+// No window can be made: the run says why and how to play without one, once
+// the game's start beside it has ended.
+TEST(CommandLine, AWindowThatCannotBeMadeEndsTheRunWithStatusOne) {
+    testing_support::TempDir dir;
+    const RunResult result = RunGame("--size 90x160 --frames 3 --quiet --prefs " + (dir / "p.json").string(),
+                                     "SDL_VIDEODRIVER=no-such-driver ASAN_OPTIONS=detect_leaks=0 ");
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("numbercubes: cannot start the video system"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("(use --headless to run without a window)"), std::string::npos) << result.output;
 }
 
 TEST(CommandLine, AnUnknownOptionPrintsTheUsageAndExitsTwo) {

@@ -147,8 +147,20 @@ float StateTime(const AnimatorState& state, float time) {
     return state.loop ? std::fmod(time, state.length) : std::min(time, state.length);
 }
 
-void ApplyValue(SceneObject& target, AnimatedProperty property, float value) {
-    Transform& t = target.GetTransform();
+bool IsColour(AnimatedProperty property) {
+    switch (property) {
+        case AnimatedProperty::Opacity:
+        case AnimatedProperty::ColorA:
+        case AnimatedProperty::ColorR:
+        case AnimatedProperty::ColorG:
+        case AnimatedProperty::ColorB: return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+void Animator::ApplyValue(const CurveTarget& target, AnimatedProperty property, float value) {
+    Transform& t = *target.transform;
     auto setComponent = [](Vec3 v, int axis, float x) {
         v[axis] = x;
         return v;
@@ -170,8 +182,8 @@ void ApplyValue(SceneObject& target, AnimatedProperty property, float value) {
             t.SetLocalEulerAngles(setComponent(t.LocalEulerAngles(), static_cast<int>(property) - 6, value));
             return;
         case AnimatedProperty::Opacity:
-            if (CanvasGroup* group = target.GetComponent<CanvasGroup>()) {
-                group->SetAlpha(value);
+            if (target.group) {
+                target.group->SetAlpha(value);
                 return;
             }
             [[fallthrough]];
@@ -179,7 +191,7 @@ void ApplyValue(SceneObject& target, AnimatedProperty property, float value) {
         case AnimatedProperty::ColorR:
         case AnimatedProperty::ColorG:
         case AnimatedProperty::ColorB:
-            if (Graphic* graphic = target.GetComponent<Graphic>()) {
+            if (Graphic* graphic = target.graphic) {
                 Color c = graphic->GetColor();
                 const int channel = property == AnimatedProperty::Opacity ? 3 : static_cast<int>(property) - 10;
                 c[channel] = value;
@@ -188,9 +200,8 @@ void ApplyValue(SceneObject& target, AnimatedProperty property, float value) {
             return;
     }
 }
-}  // namespace
 
-const std::vector<Transform*>& Animator::TargetsOf(std::size_t layer, const AnimatorState& state) {
+const std::vector<Animator::CurveTarget>& Animator::TargetsOf(std::size_t layer, const AnimatorState& state) {
     if (poseTargets_.size() <= layer) poseTargets_.resize(layer + 1);
     PoseTargets& found = poseTargets_[layer];
     const std::uint64_t version = GetHost().HierarchyVersion();
@@ -199,21 +210,29 @@ const std::vector<Transform*>& Animator::TargetsOf(std::size_t layer, const Anim
     found.version = version;
     found.targets.clear();
     Transform& root = GetTransform();
-    for (const AnimationBinding& binding : state.curves)
-        found.targets.push_back(binding.path.empty() ? &root : root.Find(binding.path));
+    for (const AnimationBinding& binding : state.curves) {
+        CurveTarget target;
+        target.transform = binding.path.empty() ? &root : root.Find(binding.path);
+        if (target.transform && IsColour(binding.property)) {
+            const SceneObject& object = target.transform->Owner();
+            if (binding.property == AnimatedProperty::Opacity) target.group = object.GetComponent<CanvasGroup>();
+            target.graphic = object.GetComponent<Graphic>();
+        }
+        found.targets.push_back(target);
+    }
     return found.targets;
 }
 
 void Animator::ApplyPose(std::size_t layer, const AnimatorState& state, float time) {
     const float at = StateTime(state, time);
-    const std::vector<Transform*>& targets = TargetsOf(layer, state);
+    const std::vector<CurveTarget>& targets = TargetsOf(layer, state);
     for (std::size_t i = 0; i < state.curves.size(); ++i) {
-        Transform* target = targets[i];
-        if (!target) continue;
+        const CurveTarget& target = targets[i];
+        if (!target.transform) continue;
         const AnimationBinding& binding = state.curves[i];
         // Sets a transform or a colour: the hierarchy, and so the targets,
         // stay as they are.
-        ApplyValue(target->Owner(), binding.property, binding.curve.Evaluate(at));
+        ApplyValue(target, binding.property, binding.curve.Evaluate(at));
     }
 }
 

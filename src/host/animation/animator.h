@@ -12,6 +12,9 @@
 
 namespace host {
 
+class CanvasGroup;
+class Graphic;
+
 struct AnimatorStateInfo {
     std::int32_t hash = 0;
     float length = 0.0f;          // seconds
@@ -92,14 +95,23 @@ private:
     void SyncLayers();
     void TakeTransitions(const AnimatorLayer& layer, LayerPlayback& playback);
     void ApplyPose(std::size_t layer, const AnimatorState& state, float time);
-    // The objects a layer's state animates, found by their paths once and
-    // again only when the hierarchy changed (Host::HierarchyVersion).
+    // What one curve of a state writes: the object at its path and, for an
+    // opacity or a colour, the component that holds it.
+    struct CurveTarget {
+        Transform* transform = nullptr;  // nullptr: no such object
+        CanvasGroup* group = nullptr;    // an opacity's, when the object has one
+        Graphic* graphic = nullptr;      // a colour's (or an opacity's without a group)
+    };
+    // The targets of a layer's state, found by their paths once and again
+    // only when the hierarchy changed (Host::HierarchyVersion: objects and
+    // components made, destroyed, moved or renamed).
     struct PoseTargets {
         const AnimatorState* state = nullptr;
         std::uint64_t version = 0;
-        std::vector<Transform*> targets;  // per curve; nullptr: no such object
+        std::vector<CurveTarget> targets;  // per curve
     };
-    const std::vector<Transform*>& TargetsOf(std::size_t layer, const AnimatorState& state);
+    const std::vector<CurveTarget>& TargetsOf(std::size_t layer, const AnimatorState& state);
+    static void ApplyValue(const CurveTarget& target, AnimatedProperty property, float value);
 
     Ref<AnimatorController> controller_;
     const AnimatorController* syncedWith_ = nullptr;

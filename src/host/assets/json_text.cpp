@@ -56,9 +56,11 @@ bool ReadFileAtMost(const fs::path& file, std::size_t limit, std::string& text, 
         return false;
     };
     std::error_code error;
+    std::uintmax_t expected = 0;
     if (fs::is_regular_file(file, error)) {
         const std::uintmax_t size = fs::file_size(file, error);
         if (!error && size > limit) return tooLarge();
+        if (!error) expected = size;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -66,6 +68,8 @@ bool ReadFileAtMost(const fs::path& file, std::size_t limit, std::string& text, 
         return false;
     }
     text.clear();
+    // Room for the whole file at once (and the read that finds its end).
+    text.reserve(static_cast<std::size_t>(expected) + 1);
     char buffer[64 * 1024];
     while (in) {
         in.read(buffer, sizeof buffer);

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+
+#include "host/assets/json_text.h"
 
 namespace platform::gl {
 
@@ -22,6 +23,10 @@ constexpr int kPadding = 5;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
 constexpr int kSolidBlock = 4;
+// Far above any font or atlas this renderer is given (a CJK font is about
+// 20 MiB; the atlas is 1 MiB and its glyph table).
+constexpr std::size_t kMaxFontFile = 64u << 20;
+constexpr std::size_t kMaxBakedFile = 8u << 20;
 
 std::vector<char32_t> Repertoire() {
     std::vector<char32_t> out;
@@ -34,22 +39,16 @@ std::vector<char32_t> Repertoire() {
 }
 
 // The font's bytes, for telling whether a baked atlas was made from them.
-std::uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
+std::uint64_t Fnv1a(const std::string& bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
+    for (char b : bytes) hash = (hash ^ static_cast<unsigned char>(b)) * 0x100000001b3ull;
     return hash;
-}
-
-std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the font " + file.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
 
 struct FontAtlas::FontData {
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     stbtt_fontinfo info{};
 };
 
@@ -65,9 +64,12 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile, const std::filesyste
 }
 
 void FontAtlas::ReadFont(const std::filesystem::path& fontFile) {
-    font_->bytes = ReadFile(fontFile);
-    const int offset = font_->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(font_->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font_->info, font_->bytes.data(), offset))
+    std::string problem;
+    if (!host::ReadFileAtMost(fontFile, kMaxFontFile, font_->bytes, problem))
+        throw std::runtime_error("cannot read the font " + fontFile.string() + ": " + problem);
+    const auto* data = reinterpret_cast<const unsigned char*>(font_->bytes.data());
+    const int offset = font_->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&font_->info, data, offset))
         throw std::runtime_error("not a TrueType font: " + fontFile.string());
     fontHash_ = Fnv1a(font_->bytes);
 }
@@ -235,9 +237,9 @@ void FontAtlas::Save(const std::filesystem::path& file) const {
 }
 
 bool FontAtlas::LoadBaked(const std::filesystem::path& bakedFile) {
-    std::ifstream in(bakedFile, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A missing, unreadable or oversized file: baked afresh.
+    std::string bytes, problem;
+    if (!host::ReadFileAtMost(bakedFile, kMaxBakedFile, bytes, problem)) return false;
     Reader r(bytes);
     char magic[sizeof(kBakedMagic)] = {};
     std::uint64_t hash = 0, fontSize = 0;

@@ -6,15 +6,20 @@
 
 namespace platform::sdl {
 
-Window::Window(const std::string& title, int width, int height) {
+void Window::StartVideo() {
     // Touches stay touches and the mouse stays the mouse: each arrives once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The first click on a window without focus is a click too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Started again, SDL only counts it.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+}
+
+Window::Window(const std::string& title, int width, int height, bool hidden) {
+    StartVideo();
 #ifdef NC_GLES
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -27,7 +32,8 @@ Window::Window(const std::string& title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (hidden ? SDL_WINDOW_HIDDEN : 0));
     if (!window_) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -77,6 +83,8 @@ float Window::DisplayDpi() const {
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) return 0.0f;
     return dpi > 0.0f && dpi < 1e5f ? dpi : 0.0f;
 }
+
+void Window::Show() { SDL_ShowWindow(window_); }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 

@@ -14,8 +14,17 @@ namespace platform::sdl {
 // larger than the window's size in screen points.
 class Window {
 public:
+    // SDL's video system, which a window starts too. Started by a program
+    // before it runs a second thread: on X11 it may fork a helper (the
+    // session bus's launcher), and a fork while another thread allocates can
+    // leave the child holding a lock no thread will free (allocators
+    // without fork handlers, such as a sanitizer's). Throws
+    // std::runtime_error when it cannot start.
+    static void StartVideo();
+
     // Throws std::runtime_error when no window can be made (no display, no GL).
-    Window(const std::string& title, int width, int height);
+    // A hidden window has its GL context and draws, unseen until Show().
+    Window(const std::string& title, int width, int height, bool hidden = false);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -35,6 +44,7 @@ public:
     // displays often do not).
     float DisplayDpi() const;
 
+    void Show();
     void Swap();
 
 private:

@@ -126,6 +126,31 @@ TEST_F(AnimatorTest, APlayingStateFollowsItsPathsAsTheHierarchyChanges) {
     EXPECT_FLOAT_EQ(title_->GetTransform().LocalScale().x, 1.0f);
 }
 
+// An opacity or a colour goes to the component the object holds now: one
+// added, destroyed or replaced while the pose plays (or holds) is met.
+TEST_F(AnimatorTest, APlayingStateFollowsTheComponentsItsCurvesWrite) {
+    animator_->Play("Outro", 0);
+    host_.RunFrame(0.125f);
+    EXPECT_FLOAT_EQ(group_->Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(label_->GetColor().r, 0.5f);
+
+    host_.Destroy(*group_);
+    host_.Destroy(*label_);
+    host_.RunFrame(0.0625f);  // gone at the frame's end
+    host::CanvasGroup& group = menu_->AddComponent<host::CanvasGroup>();
+    host::TextLabel& label = title_->AddComponent<host::TextLabel>("Title");
+    host_.RunFrame(0.0f);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.25f);
+    EXPECT_FLOAT_EQ(label.GetColor().r, 0.25f);
+
+    host_.RunFrame(1.0f);  // past the end: the last pose holds
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.0f);
+    group.SetAlpha(1.0f);
+    host_.Destroy(label);
+    host_.RunFrame(0.0f);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.0f) << "a held pose is written again each frame";
+}
+
 TEST_F(AnimatorTest, UnknownStatesLayersAndTriggersWarnAndChangeNothing) {
     auto capture = host_.Log().StartCapture();
     EXPECT_FALSE(animator_->HasState(0, Hash("Missing")));
