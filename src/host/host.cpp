@@ -38,6 +38,7 @@ Host::Host(HostOptions options)
     if (options_.developmentBuild) platform_.SetDevelopmentBuild(*options_.developmentBuild);
     previousCurrent_ = g_current;
     g_current = this;
+    detail::runningScheduler = &tasks_;
 }
 
 Host::~Host() {
@@ -54,7 +55,10 @@ Host::~Host() {
     // running one: what they hold may call the facades as it goes.
     perRun_.Clear();
     preferences_.Flush();
-    if (g_current == this) g_current = previousCurrent_;
+    if (g_current == this) {
+        g_current = previousCurrent_;
+        detail::runningScheduler = g_current && !g_current->tasks_.IsShutDown() ? &g_current->tasks_ : nullptr;
+    }
 }
 
 Host& Host::Current() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include "game/commands/command.h"
+#include "host/tasks/task_end.h"
 
 namespace NumberCubes {
 
@@ -12,7 +14,10 @@ namespace NumberCubes {
 // task of the previous one has completed. A command that completes without
 // waiting lets the next one start within the same call.
 //
-// The queue lives in a state shared with the running loop, so the loop never
+// No coroutine of its own runs the queue: a command's task that waits is
+// handed to the host with an end hook, and the queue goes on from that hook
+// when the task ends. The queue lives in a state that the invoker, a
+// waiting command and a queue run under way each keep alive, so nothing
 // touches a freed invoker: when the invoker goes (its presenter destroyed),
 // the commands still queued run on against objects that are gone, which
 // makes them complete at once.
@@ -34,11 +39,11 @@ public:
 
 private:
     struct State;
-    // Runs the queue until it is empty; fire and forget.
-    static host::Task<void> ExecuteQueue(std::shared_ptr<State> state);
-    void ExecuteNextCommand();
+    // Takes commands until one waits or the queue is empty.
+    static void Run(State& state);
+    static void CommandEnded(void* state, host::TaskEnd end, const std::exception_ptr& error) noexcept;
 
-    std::shared_ptr<State> _state;
+    State* _state;
 };
 
 }  // namespace NumberCubes

@@ -2,9 +2,12 @@
 #include "host/assets/describe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/event_bus.h"
 #include "game/commands/eat_command.h"
@@ -33,6 +36,47 @@ constexpr float kBumpWhenCloserThan = 1e-3f;
 
 // The one comparison every slide sorts its hits with.
 bool CompareHitDistance(const host::RaycastHit& a, const host::RaycastHit& b) { return a.distance < b.distance; }
+
+// The index of the first hit that is `tagged` (or the hit count) once the
+// hits are in order of distance. The world's grid walk mostly gives them in
+// order already: the order is checked on the way to that hit and beyond it,
+// and only hits out of order are sorted (and searched again).
+template <class Tagged>
+std::size_t FirstTaggedInOrder(std::vector<host::RaycastHit>& hits, const Tagged& tagged) {
+    const std::size_t count = hits.size();
+    std::size_t first = 0;
+    bool inOrder = true;
+    for (; first < count; ++first) {
+        if (first > 0 && CompareHitDistance(hits[first], hits[first - 1])) {
+            inOrder = false;
+            break;
+        }
+        if (tagged(hits[first])) break;
+    }
+    for (std::size_t i = first + 1; inOrder && i < count; ++i)
+        inOrder = !CompareHitDistance(hits[i], hits[i - 1]);
+    if (inOrder) return first;
+    std::sort(hits.begin(), hits.end(), &CompareHitDistance);
+    return static_cast<std::size_t>(std::find_if(hits.begin(), hits.end(), tagged) - hits.begin());
+}
+
+// What glm::normalize gives (zero for a vector too short to have a
+// direction), without its square root and division for the unit swipes
+// the input gives: a length of exactly 1 divides by exactly 1.
+host::Vec3 UnitOrZero(host::Vec3 v) {
+    const float squared = glm::dot(v, v);
+    if (squared == 1.0f) return v;
+    const float length = std::sqrt(squared);
+    return length > 1e-5f ? v / length : host::Vec3(0.0f);
+}
+
+// glm::distance(a, b) < limit, taking the square root only when the two
+// are near (a wall bump: a stop on the cube's own cell).
+bool IsCloserThan(host::Vec3 a, host::Vec3 b, float limit) {
+    const host::Vec3 d = a - b;
+    const float squared = glm::dot(d, d);
+    return squared < 4.0f * limit * limit && std::sqrt(squared) < limit;
+}
 
 }  // namespace
 
@@ -75,36 +119,39 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     const GameConfig& config = GameConfig::Instance();
     _wallBump.Kill(true);  // back on its cell before the slide is worked out
 
-    const host::Vec3 origin = slider.GetTransform().Position();
-    host::Vec3 direction(swipeDirection.x, swipeDirection.y, 0.0f);
-    const float length = glm::length(direction);
-    direction = length > 1e-5f ? direction / length : host::Vec3(0.0f);
+    host::Transform& sliderTransform = slider.GetTransform();
+    const host::Vec3 origin = sliderTransform.Position();
+    const host::Vec3 inputDirection(swipeDirection.x, swipeDirection.y, 0.0f);
+    const host::Vec3 direction = UnitOrZero(inputDirection);
 
     GetHost().Physics().RaycastAll(host::Ray{origin, direction}, kMaxSlideDistance, _hits);
-    // The world's grid walk mostly gives them in order already.
-    if (!std::is_sorted(_hits.begin(), _hits.end(), &CompareHitDistance))
-        std::sort(_hits.begin(), _hits.end(), &CompareHitDistance);
-
-    std::uint32_t number = playerHolder->Number();
-    const host::Vec3 inputDirection(swipeDirection.x, swipeDirection.y, 0.0f);
-    const float eatDuration = 1.0f / slider.Speed();
 
     // Commands may start (and move the cube) inside AddCommand; the hits'
     // objects all stay alive meanwhile, since destruction waits for the
     // end of the frame. Most hits are passed over: the tags are held in
-    // locals and a stop is worked out only where the cube stops.
+    // locals and a stop, the player's number and the eat's duration are
+    // worked out only where the cube stops. The walk goes by distance; the
+    // hits before the first tagged one are passed over in any order.
     const std::string_view wallTag = config.WallTag;
     const std::string_view operatorTag = config.NumberOperatorTag;
+    const std::size_t first = FirstTaggedInOrder(_hits, [&](const host::RaycastHit& hit) {
+        const std::string& tag = hit.object->Tag();
+        return tag == wallTag || tag == operatorTag;
+    });
     auto stopBefore = [&](const host::RaycastHit& hit) { return origin + direction * (hit.distance - kHalfCell); };
-    for (const host::RaycastHit& hit : _hits) {
-        if (hit.object->CompareTag(wallTag)) {
+    std::uint32_t number = 0;
+    bool numberRead = false;
+    for (std::size_t i = first; i < _hits.size(); ++i) {
+        const host::RaycastHit& hit = _hits[i];
+        const std::string& tag = hit.object->Tag();
+        if (tag == wallTag) {
             const host::Vec3 stop = stopBefore(hit);
             _invoker.AddCommand(std::make_unique<MoveCommand>(&slider, stop));
-            if (glm::distance(stop, origin) < kBumpWhenCloserThan)
-                _wallBump = PlayWallBump(slider.GetTransform(), direction);
+            if (IsCloserThan(stop, origin, kBumpWhenCloserThan))
+                _wallBump = PlayWallBump(sliderTransform, direction);
             return;
         }
-        if (!hit.object->CompareTag(operatorTag)) continue;
+        if (tag != operatorTag) continue;
         const host::Vec3 stop = stopBefore(hit);
 
         NumberOperator* op = hit.collider->GetSceneObject().GetComponent<NumberOperator>();
@@ -113,11 +160,16 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
                                      " is tagged as a number operator but has no NumberOperator; passed over");
             continue;
         }
+        if (!numberRead) {
+            number = playerHolder->Number();
+            numberRead = true;
+        }
         _invoker.AddCommand(std::make_unique<MoveCommand>(&slider, stop));
         const bool operatorEats = Utility::CanEat(*op, number);
         const std::uint32_t after = op->Operate(number);
         NumberCubes::NumberHolder* eater = operatorEats ? op->NumberHolder() : playerHolder;
         NumberCubes::NumberHolder* eaten = operatorEats ? playerHolder : op->NumberHolder();
+        const float eatDuration = 1.0f / slider.Speed();
         _invoker.AddCommand(std::make_unique<EatCommand>(eater, eaten, eatDuration, inputDirection, after));
         number = after;
         if (operatorEats) return;

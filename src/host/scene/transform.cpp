@@ -39,6 +39,7 @@ void Transform::SetLocalRotation(Quat rotation) {
     rotation = glm::normalize(rotation);
     if (Same(rotation, localRotation_)) return;
     localRotation_ = rotation;
+    rootBasisKept_ = false;
     MarkStale();
 }
 
@@ -46,6 +47,7 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
     const Quat rotation = EulerDegrees(degrees);
     if (Same(rotation, localRotation_)) return;
     localRotation_ = rotation;
+    rootBasisKept_ = false;
     MarkStale();
 }
 
@@ -75,6 +77,13 @@ inline Mat4 TimesAffine(const Mat4& parent, const Mat4& local) {
 Mat4 Transform::LocalMatrix() const { return Compose(localPosition_, localRotation_, localScale_); }
 
 void Transform::ComputeFromParent(const Transform* parent) const {
+    if (!parent && rootBasisKept_) {
+        // A root that only moved (a slide, a position tween): the same
+        // matrix as composing it again.
+        world_.matrix[3] = Vec4(localPosition_, 1.0f);
+        stale_ = false;
+        return;
+    }
     const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent) {
         world_.matrix = TimesAffine(parent->world_.matrix, local);
@@ -83,6 +92,7 @@ void Transform::ComputeFromParent(const Transform* parent) const {
         world_.matrix = local;
         world_.rotation = localRotation_;
     }
+    rootBasisKept_ = !parent;
     stale_ = false;
 }
 
@@ -119,6 +129,7 @@ void Transform::ParentChanged() {
 void Transform::WorldChanged(bool hierarchy) {
     stale_ = true;
     inverseStale_ = true;
+    if (hierarchy) rootBasisKept_ = false;
     ++worldVersion_;
     const TransformChange change = hierarchy ? TransformChange::Hierarchy : TransformChange::Pose;
     for (TransformWatch* w = watches_; w;) {

@@ -47,6 +47,7 @@ public:
     void SetLocalScale(Vec3 scale) {
         if (Same(scale, localScale_)) return;
         localScale_ = scale;
+        rootBasisKept_ = false;
         MarkStale();
     }
     Vec3 LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
@@ -139,6 +140,9 @@ private:
     SceneObject* owner_;
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
+    // The cached world matrix's rotation and scale columns are this root's
+    // own local ones: a root that only moved refreshes its position alone.
+    mutable bool rootBasisKept_ = false;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};

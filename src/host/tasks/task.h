@@ -26,7 +26,9 @@
 // - Ownership: the Task object owns its coroutine. Destroying an unfinished
 //   Task stops it for good (its frame is destroyed, never resumed), and so
 //   does everything it was awaiting. Forget() hands the task to the host to
-//   finish on its own (fire and forget); StartRoutine hands it to a
+//   finish on its own (fire and forget); ForgetThen(hook) does too and tells
+//   the hook how it ended, without a frame of its own awaiting it (a queue
+//   that runs tasks one after another); StartRoutine hands it to a
 //   component.
 // - Failures are never lost: an exception escaping a task is rethrown to the
 //   task awaiting it (or by Result()); a fire-and-forget task or a routine
@@ -210,6 +212,16 @@ public:
     void Forget() {
         if (!handle_) return;
         TaskScheduler::Adopt(handle_.promise());  // throws before taking it over
+        handle_ = {};
+    }
+    // Forget(), and `hook` is told how the task ended, exactly once: at its
+    // end, inside this call for a task that has already finished, or when its
+    // frame goes unfinished (TaskEnd::Stopped). A failure goes to the hook
+    // instead of the log. The result of a Task<T> is dropped.
+    void ForgetThen(TaskEndHook hook) {
+        if (!handle_) throw HostError("Task::ForgetThen: the task is empty");
+        if (!hook.function) throw HostError("Task::ForgetThen: the hook is empty");
+        TaskScheduler::Adopt(handle_.promise(), hook);  // throws before taking it over
         handle_ = {};
     }
 

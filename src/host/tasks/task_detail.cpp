@@ -9,11 +9,7 @@
 
 namespace host::detail {
 
-TaskScheduler* CurrentScheduler() noexcept {
-    if (!Host::HasCurrent()) return nullptr;
-    TaskScheduler& scheduler = Host::Current().Tasks();
-    return scheduler.IsShutDown() ? nullptr : &scheduler;
-}
+TaskScheduler* runningScheduler = nullptr;
 
 void RequireScheduler(const PromiseBase& promise) {
     if (!promise.scheduler_) throw HostError("Task: a task can only wait while a host runs");
@@ -21,11 +17,9 @@ void RequireScheduler(const PromiseBase& promise) {
 
 // --- PromiseBase ---------------------------------------------------------------
 
-PromiseBase::PromiseBase() : scheduler_(CurrentScheduler()) {
-    if (scheduler_) scheduler_->LinkFrame(*this);
-}
-
 PromiseBase::~PromiseBase() {
+    // A forgotten task destroyed before it finished (its host shut down).
+    if (endHook_.function) TellEnd(TaskEnd::Stopped);
     // Whoever awaited this frame learns that it ended unfinished.
     if (WaitNode* node = std::exchange(parentNode_, nullptr)) {
         parent_ = nullptr;
@@ -89,8 +83,16 @@ bool PromiseBase::FinishAndShouldSelfDestroy() noexcept {
     onStack_ = false;
     if (state_ == TaskState::Running) state_ = TaskState::Completed;
     if (owner_ == FrameOwner::Task) return false;
-    if (state_ == TaskState::Failed) ReportFailure();
+    // The hook takes a failure over; without one it is logged.
+    if (endHook_.function) TellEnd(EndOfFinished());
+    else if (state_ == TaskState::Failed) ReportFailure();
     return true;
+}
+
+void PromiseBase::TellEnd(TaskEnd end) noexcept {
+    const TaskEndHook hook = std::exchange(endHook_, {});
+    if (end == TaskEnd::Failed) errorObserved_ = true;
+    hook.function(hook.context, end, error_);
 }
 
 host::compat::coroutine_handle<> PromiseBase::ContinuationAfterFinish() noexcept {
@@ -130,17 +132,6 @@ void PromiseBase::ReleaseFromTask() noexcept {
 
 WaitNode::~WaitNode() {
     if (registeredWith_) registeredWith_->Unregister(*this);
-}
-
-void WaitNode::SuspendIn(PromiseBase& promise) {
-    promise_ = &promise;
-    promise.onStack_ = false;
-    if (!promise.scheduler_) return;
-    if (promise.owner_ == FrameOwner::Abandoned || promise.stopRequested_) {
-        promise.scheduler_->Bury(promise);
-        return;
-    }
-    promise.scheduler_->Register(*this);
 }
 
 void WaitNode::Resumed() {

@@ -10,6 +10,7 @@
 
 #include "host/std_compat.h"
 #include "host/tasks/cancellation.h"
+#include "host/tasks/task_end.h"
 
 namespace host {
 
@@ -41,7 +42,7 @@ class WaitNode;
 // The part of every task promise that does not depend on the result type.
 class PromiseBase {
 public:
-    PromiseBase();
+    PromiseBase();  // inline, in task_scheduler.h: every task makes one
     ~PromiseBase();
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
@@ -65,6 +66,13 @@ public:
 
     // The Task object that owned this frame is going away.
     void ReleaseFromTask() noexcept;
+    // Tells the end hook (if any) how the task ended, once.
+    void TellEnd(TaskEnd end) noexcept;
+    TaskEnd EndOfFinished() const noexcept {
+        return state_ == TaskState::Failed      ? TaskEnd::Failed
+               : state_ == TaskState::Cancelled ? TaskEnd::Cancelled
+                                                : TaskEnd::Completed;
+    }
     // Logs the stored failure: through the scheduler, or straight to the
     // current host's log once the scheduler is gone.
     void ReportFailure() const noexcept;
@@ -79,8 +87,8 @@ public:
     // All frames of a scheduler form one intrusive list (for shutdown).
     PromiseBase* prev_ = nullptr;
     PromiseBase* next_ = nullptr;
-    PromiseBase* prevDetached_ = nullptr;
-    PromiseBase* nextDetached_ = nullptr;
+    // Told when a forgotten task ends (Task::ForgetThen).
+    TaskEndHook endHook_;
     std::uint32_t routineSlot_ = kNoRoutine;
     TaskState state_ = TaskState::Running;
     FrameOwner owner_ = FrameOwner::Task;
@@ -88,6 +96,7 @@ public:
     bool stopRequested_ = false;
     bool buried_ = false;
     bool errorObserved_ = false;
+    bool runsOnItsOwn_ = false;  // forgotten and counted by its scheduler
     std::exception_ptr error_;
 };
 
@@ -127,7 +136,8 @@ public:
         return Poll();
     }
 
-    // The common parts of await_suspend and await_resume.
+    // The common parts of await_suspend (inline, in task_scheduler.h) and
+    // await_resume.
     void SuspendIn(PromiseBase& promise);
     void Resumed();
     // Finishes the wait from outside (an awaited task went away) and lets the
@@ -147,8 +157,10 @@ public:
 // The text of a stored exception ("unknown exception" for a non-standard one).
 std::string DescribeError(const std::exception_ptr& error);
 
-// The scheduler of the current host, or nullptr when no host runs.
-TaskScheduler* CurrentScheduler() noexcept;
+// The scheduler of the running host, kept up to date by the host: nullptr
+// when no host runs or its scheduler has shut down. Read by every new task.
+extern TaskScheduler* runningScheduler;
+inline TaskScheduler* CurrentScheduler() noexcept { return runningScheduler; }
 // Throws HostError when a task tries to wait without a running host.
 void RequireScheduler(const PromiseBase& promise);
 

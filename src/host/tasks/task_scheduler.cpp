@@ -35,8 +35,6 @@ TaskScheduler::~TaskScheduler() {
     anchor_->scheduler = nullptr;
 }
 
-std::int64_t TaskScheduler::CurrentFrame() const { return time_.FrameCount(); }
-
 double TaskScheduler::Now(TimeKind kind) const {
     const Time& time = time_;
     switch (kind) {
@@ -52,17 +50,19 @@ double TaskScheduler::Now(TimeKind kind) const {
 
 // --- ownership ------------------------------------------------------------------
 
-void TaskScheduler::Adopt(PromiseBase& promise) {
+void TaskScheduler::Adopt(PromiseBase& promise, TaskEndHook hook) {
     if (promise.parent_) throw HostError("Task::Forget: the task is awaited by another task");
     TaskScheduler* scheduler = promise.scheduler_;
     promise.owner_ = FrameOwner::Detached;
+    promise.endHook_ = hook;
     if (promise.Done()) {
-        if (promise.State() == detail::TaskState::Failed && !promise.errorObserved_) promise.ReportFailure();
+        if (promise.endHook_.function) promise.TellEnd(promise.EndOfFinished());
+        else if (promise.State() == detail::TaskState::Failed && !promise.errorObserved_) promise.ReportFailure();
         promise.self_.destroy();
         return;
     }
     if (!scheduler || scheduler->shutDown_) {
-        // It could never be resumed again.
+        // It could never be resumed again (its hook hears it stopped).
         promise.self_.destroy();
         return;
     }
@@ -70,17 +70,8 @@ void TaskScheduler::Adopt(PromiseBase& promise) {
 }
 
 void TaskScheduler::AdoptDetached(PromiseBase& promise) {
-    promise.nextDetached_ = detachedList_;
-    if (detachedList_) detachedList_->prevDetached_ = &promise;
-    detachedList_ = &promise;
+    promise.runsOnItsOwn_ = true;
     ++detachedCount_;
-}
-
-void TaskScheduler::LinkFrame(PromiseBase& promise) {
-    promise.next_ = frameList_;
-    if (frameList_) frameList_->prev_ = &promise;
-    frameList_ = &promise;
-    ++frames_;
 }
 
 void TaskScheduler::UnlinkFrame(PromiseBase& promise) {
@@ -89,11 +80,10 @@ void TaskScheduler::UnlinkFrame(PromiseBase& promise) {
     if (promise.next_) promise.next_->prev_ = promise.prev_;
     promise.prev_ = promise.next_ = nullptr;
     --frames_;
-    if (promise.owner_ == FrameOwner::Detached) {
-        if (promise.prevDetached_) promise.prevDetached_->nextDetached_ = promise.nextDetached_;
-        else if (detachedList_ == &promise) detachedList_ = promise.nextDetached_;
-        if (promise.nextDetached_) promise.nextDetached_->prevDetached_ = promise.prevDetached_;
-        promise.prevDetached_ = promise.nextDetached_ = nullptr;
+    // A task forgotten once finished, or with no scheduler to run it, is
+    // destroyed at once without being counted.
+    if (promise.runsOnItsOwn_) {
+        promise.runsOnItsOwn_ = false;
         --detachedCount_;
     }
 }
@@ -244,13 +234,6 @@ void TaskScheduler::StopBlockedChain(PromiseBase& waiter) {
 
 // --- waits --------------------------------------------------------------------------
 
-void TaskScheduler::Register(WaitNode& node) {
-    if (shutDown_) return;
-    node.registeredWith_ = this;
-    node.slot_ = waits_.size();
-    waits_.push_back({&node, node.until_, node.clock_});
-}
-
 void TaskScheduler::Unregister(WaitNode& node) {
     waits_[node.slot_].node = nullptr;
     node.registeredWith_ = nullptr;
@@ -327,10 +310,17 @@ void TaskScheduler::ReportFailure(const PromiseBase& promise) {
 void TaskScheduler::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (detail::runningScheduler == this) detail::runningScheduler = nullptr;  // new tasks cannot wait
     DrainGraveyard();
     for (RoutineRecord& record : routines_)
         if (record.root && !record.root->buried_) DestroyFrame(*record.root);
-    while (detachedList_) DestroyFrame(*detachedList_);
+    // Destroying one never destroys another that runs on its own (those
+    // belong to this scheduler alone), so they can be gathered first.
+    std::vector<PromiseBase*> detached;
+    detached.reserve(detachedCount_);
+    for (PromiseBase* promise = frameList_; promise; promise = promise->next_)
+        if (promise->runsOnItsOwn_) detached.push_back(promise);
+    for (PromiseBase* promise : detached) DestroyFrame(*promise);
     DrainGraveyard();
     // What is left belongs to Task objects held elsewhere; they stay suspended
     // until their owners drop them, without this scheduler.

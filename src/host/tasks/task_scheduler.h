@@ -11,13 +11,13 @@
 #include "host/core/ref.h"
 #include "host/tasks/routine.h"
 #include "host/tasks/task_detail.h"
+#include "host/time/time.h"
 
 namespace host {
 
 class Component;
 class Log;
 class SceneObject;
-class Time;
 enum class TimeKind;
 template <class T>
 class Task;
@@ -71,14 +71,27 @@ public:
     std::size_t LiveFrameCount() const { return frames_; }
 
     // --- for tasks and waits --------------------------------------------------
-    std::int64_t CurrentFrame() const;
+    std::int64_t CurrentFrame() const { return time_.FrameCount(); }
     double Now(TimeKind kind) const;
     bool IsShutDown() const { return shutDown_; }
-    static void Adopt(detail::PromiseBase& promise);
-    void Register(detail::WaitNode& node);
+    // Takes a forgotten task over; `hook` is told when it ends.
+    static void Adopt(detail::PromiseBase& promise, TaskEndHook hook = {});
+    // Inline: every wait that suspends registers.
+    void Register(detail::WaitNode& node) {
+        if (shutDown_) return;
+        node.registeredWith_ = this;
+        node.slot_ = waits_.size();
+        waits_.push_back({&node, node.until_, node.clock_});
+    }
     void Unregister(detail::WaitNode& node);
     void Bury(detail::PromiseBase& promise);
-    void LinkFrame(detail::PromiseBase& promise);
+    // Inline: every new task links its frame.
+    void LinkFrame(detail::PromiseBase& promise) {
+        promise.next_ = frameList_;
+        if (frameList_) frameList_->prev_ = &promise;
+        frameList_ = &promise;
+        ++frames_;
+    }
     void UnlinkFrame(detail::PromiseBase& promise);
     void ReleaseRoutine(detail::PromiseBase& promise);
     bool RoutineMayResume(std::uint32_t slot) const;
@@ -120,12 +133,30 @@ private:
     std::unordered_map<const SceneObject*, std::vector<std::uint32_t>> routinesByObject_;
     std::vector<detail::PromiseBase*> graveyard_;
     detail::PromiseBase* frameList_ = nullptr;
-    detail::PromiseBase* detachedList_ = nullptr;
     std::size_t routineCount_ = 0;
     std::size_t detachedCount_ = 0;
     std::size_t frames_ = 0;
     bool shutDown_ = false;
 };
+
+namespace detail {
+
+inline PromiseBase::PromiseBase() : scheduler_(CurrentScheduler()) {
+    if (scheduler_) scheduler_->LinkFrame(*this);
+}
+
+inline void WaitNode::SuspendIn(PromiseBase& promise) {
+    promise_ = &promise;
+    promise.onStack_ = false;
+    if (!promise.scheduler_) return;
+    if (promise.owner_ == FrameOwner::Abandoned || promise.stopRequested_) {
+        promise.scheduler_->Bury(promise);
+        return;
+    }
+    promise.scheduler_->Register(*this);
+}
+
+}  // namespace detail
 
 // Starts a routine on a component (see TaskScheduler::StartRoutine).
 RoutineHandle StartRoutine(Component& owner, Task<void> routine);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "game/commands/eat_command.h"
 #include "game/commands/invoker.h"
@@ -101,6 +102,153 @@ TEST(InvokerTest, FailedCommandIsLoggedAndTheQueueGoesOn) {
     EXPECT_FALSE(invoker.Executing());
     EXPECT_EQ(player.GetTransform().Position(), Vec3(0, 1, 0));
     EXPECT_TRUE(capture->Contains(host::LogLevel::Error, "Invoker: a command failed: broken"));
+}
+
+// Commands that fail at once, before or inside their task, are logged the
+// same way, and the next command starts within the same AddCommand.
+class FailingAtOnce final : public NumberCubes::Command {
+public:
+    explicit FailingAtOnce(bool insideTheTask) : Command(Vec3(0.0f)), insideTheTask_(insideTheTask) {}
+    host::Task<void> ExecuteAsync() override {
+        if (!insideTheTask_) throw std::runtime_error("no task");
+        return FailInside();
+    }
+
+private:
+    static host::Task<void> FailInside() {
+        throw std::runtime_error("inside");
+        co_return;
+    }
+    bool insideTheTask_;
+};
+
+TEST(InvokerTest, CommandFailingAtOnceIsLoggedAndTheNextStartsInTheSameCall) {
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside its task" : "before its task");
+        GameBoard board;
+        NumberCubes::Player& player = board.AddPlayer(0, 1, 1000.0f);
+        auto capture = board.Host().Log().StartCapture();
+        Invoker invoker;
+        invoker.AddCommand(std::make_unique<FailingAtOnce>(inside));
+        EXPECT_FALSE(invoker.Executing());
+        invoker.AddCommand(Move(player, Vec3(1, 0, 0)));
+        invoker.AddCommand(std::make_unique<FailingAtOnce>(inside));
+        EXPECT_TRUE(invoker.Executing());
+        for (int i = 0; i < 3 && invoker.Executing(); ++i) board.RunFrame();
+        EXPECT_FALSE(invoker.Executing());
+        EXPECT_EQ(player.GetTransform().Position(), Vec3(1, 0, 0));
+        const std::string text = std::string("Invoker: a command failed: ") + (inside ? "inside" : "no task");
+        EXPECT_TRUE(capture->Contains(host::LogLevel::Error, text));
+        // Each failure is logged once, by the invoker alone.
+        EXPECT_EQ(capture->Count(host::LogLevel::Error), 2u);
+    }
+}
+
+// A command whose wait is cancelled ends quietly; the queue goes on.
+class CancellableCommand final : public NumberCubes::Command {
+public:
+    explicit CancellableCommand(host::CancellationToken token) : Command(Vec3(0.0f)), token_(std::move(token)) {}
+    host::Task<void> ExecuteAsync() override {
+        co_await host::WaitForSeconds(100.0f, token_);
+        reachedTheEnd = true;
+    }
+    bool reachedTheEnd = false;
+
+private:
+    host::CancellationToken token_;
+};
+
+TEST(InvokerTest, CancelledCommandEndsQuietlyAndTheQueueGoesOn) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(0, 1);
+    auto capture = board.Host().Log().StartCapture();
+    host::CancellationSource stop;
+    auto command = std::make_unique<CancellableCommand>(stop.Token());
+    const CancellableCommand& cancelled = *command;
+    Invoker invoker;
+    invoker.AddCommand(std::move(command));
+    invoker.AddCommand(Move(player, Vec3(0, 1, 0)));
+    board.RunFrames(3);
+    EXPECT_TRUE(invoker.Executing());
+    EXPECT_EQ(invoker.QueuedCount(), 1u);
+    EXPECT_FALSE(cancelled.reachedTheEnd);
+    stop.Cancel();
+    board.RunFrame();  // the wait ends as cancelled and the move starts
+    EXPECT_EQ(invoker.QueuedCount(), 0u);
+    EXPECT_GT(player.GetTransform().Position().y, 0.0f);
+    for (int i = 0; i < 60 && invoker.Executing(); ++i) board.RunFrame();
+    EXPECT_FALSE(invoker.Executing());
+    EXPECT_EQ(player.GetTransform().Position(), Vec3(0, 1, 0));
+    EXPECT_EQ(capture->Count(host::LogLevel::Error), 0u);
+}
+
+// Executing() holds from the moment a command is taken, inside its first
+// step too, until its task completes.
+struct ExecutingSeen {
+    bool atTheStart = false;
+    bool atTheEnd = false;
+};
+
+class ExecutingProbe final : public NumberCubes::Command {
+public:
+    ExecutingProbe(const Invoker& invoker, int frames, ExecutingSeen& seen)
+        : Command(Vec3(0.0f)), invoker_(invoker), frames_(frames), seen_(seen) {}
+    host::Task<void> ExecuteAsync() override {
+        seen_.atTheStart = invoker_.Executing();
+        for (int i = 0; i < frames_; ++i) co_await host::NextFrame();
+        seen_.atTheEnd = invoker_.Executing();
+    }
+
+private:
+    const Invoker& invoker_;
+    int frames_;
+    ExecutingSeen& seen_;
+};
+
+TEST(InvokerTest, ExecutingHoldsFromTheFirstStepToTheEnd) {
+    GameBoard board;
+    Invoker invoker;
+    for (const int frames : {0, 2}) {
+        SCOPED_TRACE(frames);
+        ExecutingSeen seen;
+        invoker.AddCommand(std::make_unique<ExecutingProbe>(invoker, frames, seen));
+        EXPECT_EQ(invoker.Executing(), frames > 0);
+        board.RunFrames(frames);
+        EXPECT_FALSE(invoker.Executing());
+        EXPECT_TRUE(seen.atTheStart);
+        EXPECT_TRUE(seen.atTheEnd);
+    }
+}
+
+// The invoker goes (its presenter destroyed) while a command runs: the
+// running one and those still queued play on without it.
+TEST(InvokerTest, CommandsQueuedWhenTheInvokerGoesPlayOn) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(0, 1);
+    const std::size_t framesBefore = board.Host().Tasks().LiveFrameCount();
+    auto invoker = std::make_unique<Invoker>();
+    invoker->AddCommand(Move(player, Vec3(1, 0, 0)));
+    invoker->AddCommand(Move(player, Vec3(1, 1, 0)));
+    invoker->AddCommand(Move(player, Vec3(1, 1, 0)));  // completes at once when its turn comes
+    board.RunFrames(3);
+    invoker.reset();
+    board.RunFrames(60);
+    EXPECT_EQ(player.GetTransform().Position(), Vec3(1, 1, 0));
+    EXPECT_EQ(board.Host().Tasks().LiveFrameCount(), framesBefore);
+}
+
+// The invoker outlives the host: its running command is stopped with the
+// host and the invoker goes safely afterwards.
+TEST(InvokerTest, HostShutDownMidCommandLeavesTheInvokerSafeToDestroy) {
+    auto invoker = std::make_unique<Invoker>();
+    {
+        GameBoard board;
+        NumberCubes::Player& player = board.AddPlayer(0, 1);
+        invoker->AddCommand(Move(player, Vec3(3, 0, 0)));
+        invoker->AddCommand(Move(player, Vec3(3, 1, 0)));
+        board.RunFrames(2);
+    }
+    invoker.reset();
 }
 
 // The eat of a player at x = 1 (speed 4, so D = 0.25 s) and an adder at

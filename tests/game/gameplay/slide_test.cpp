@@ -85,6 +85,23 @@ TEST(SlideTest, AdderThenMultiplierChain) {
     EXPECT_FALSE(multiplier);
 }
 
+// A wall whose box is too large for the world's grid is reported before
+// the cubes in the grid, nearer ones included: the slide still meets its
+// hits by distance.
+TEST(SlideTest, HitsReportedOutOfOrderAreMetByDistance) {
+    GameBoard board;
+    NumberCubes::Player& player = board.AddPlayer(0, 3);
+    host::Ref<NumberCubes::NumberAdder> adder(&board.AddAdder(2, 2));
+    host::SceneObject& wall = board.AddWall(5);
+    wall.GetComponent<host::BoxCollider>()->SetSize(Vec3(1.0f, 41.0f, 41.0f));
+    board.AddSwipeSurface();
+
+    board.Swipe(kRight);
+    EXPECT_EQ(LabelTexts(board, *player.NumberHolder()), (std::vector<std::string>{"3", "5"}));
+    EXPECT_FALSE(adder);
+    EXPECT_TRUE(IsAt(player, Vec3(4, 0, 0)));
+}
+
 TEST(SlideTest, BiggerAdderEatsThePlayerAndNothingBehindItIsMet) {
     GameBoard board;
     host::Ref<NumberCubes::Player> player(&board.AddPlayer(0, 3));
@@ -132,6 +149,31 @@ TEST(SlideTest, NothingToStopAtOrAWallRightThereLeavesTheCubeWhereItIs) {
         EXPECT_FALSE(board.Presenter().GetInvoker().Executing());
         EXPECT_TRUE(IsAt(player, Vec3(0, 0, 0)));
     }
+}
+
+// The presenter goes mid-slide, with the player's cube (its level
+// replaced): the commands still queued run against cubes that are gone and
+// complete at once.
+TEST(SlideTest, PresenterDestroyedMidSlideLeavesNothingRunning) {
+    GameBoard board;
+    host::Ref<NumberCubes::Player> player(&board.AddPlayer(0, 3));
+    host::Ref<NumberCubes::NumberAdder> adder(&board.AddAdder(3, 2));
+    board.AddWall(6);
+    host::Ref<NumberCubes::PlayerPresenter> presenter(&board.AddSwipeSurface());
+    board.RunFrame();
+    const std::size_t frames = board.Host().Tasks().LiveFrameCount();
+
+    board.Swipe(kRight);  // the move to x = 2 is under way
+    ASSERT_TRUE(presenter->GetInvoker().Executing());
+    EXPECT_GT(PositionOf(*player).x, 0.0f);
+    EXPECT_LT(PositionOf(*player).x, 2.0f);
+    board.Host().Destroy(presenter->GetSceneObject());
+    board.Host().Destroy(player->GetSceneObject());
+    board.RunFrames(3);
+    EXPECT_FALSE(presenter);
+    EXPECT_FALSE(player);
+    EXPECT_EQ(board.Host().Tasks().LiveFrameCount(), frames);
+    EXPECT_EQ(adder->NumberHolder()->Number(), 2u);  // the eat changed nothing
 }
 
 // A board for the swipe memory: the first slide goes from x = 0 to the cell

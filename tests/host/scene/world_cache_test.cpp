@@ -194,6 +194,46 @@ TEST(TransformWatch, HearsWhatMovesItsTransformUntilEitherGoes) {
     EXPECT_FALSE(other->Watching());
 }
 
+// A root that only moves keeps the rotation and scale it had: its world
+// matrix stays exactly its local matrix through turns, scalings, moves and
+// trips under a parent and back.
+TEST(WorldCache, MovedRootKeepsExactlyItsLocalMatrix) {
+    host::Host h(testing_support::QuietOptions());
+    SceneObject& cube = h.CreateObject("cube");
+    SceneObject& holder = h.CreateObject("holder");
+    holder.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    holder.GetTransform().SetLocalScale(Vec3(2.0f));
+    Transform& t = cube.GetTransform();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [&] { t.SetLocalPosition({1, 2, 3}); }},
+        {"turned", [&] { t.SetLocalEulerAngles({0, 30, 0}); }},
+        {"moved after turning", [&] { t.SetPosition({4, 0, 0}); }},
+        {"scaled", [&] { t.SetLocalScale({1, 2, 1}); }},
+        {"moved after scaling", [&] { t.SetLocalPosition({-1, 0, 0}); }},
+        {"put under a turned parent", [&] { t.SetParent(&holder.GetTransform(), false); }},
+        {"moved under it", [&] { t.SetLocalPosition({0, 1, 0}); }},
+        {"made a root again", [&] { t.SetParent(nullptr, false); }},
+        {"moved as a root again", [&] { t.SetLocalPosition({5, 5, 0}); }},
+        {"turned in the world", [&] { t.SetRotation(host::EulerDegrees({10, 0, 0})); }},
+        {"moved twice before a read", [&] {
+             t.SetLocalPosition({0, 0, 1});
+             t.SetLocalPosition({0, 0, 2});
+         }},
+    };
+    for (const Case& c : cases) {
+        (void)t.LocalToWorldMatrix();  // the change meets a cached pose
+        c.apply();
+        if (!t.Parent()) {
+            EXPECT_EQ(t.LocalToWorldMatrix(), t.LocalMatrix()) << c.change;
+        }
+        EXPECT_TRUE(MatchesChain(t)) << c.change;
+    }
+}
+
 TEST(WorldCache, DeepChainRefreshesFromTheNearestFreshAncestor) {
     // Longer than the stack batch the refresh walks in, so the batches join.
     constexpr int kDepth = 100;
