@@ -1,6 +1,8 @@
 // One slide's resolution on boards of 10, 100 and 1,000 cubes, beside its
 // floor: a walk along the row's cells of a plain grid that finds the same
-// hits (same colliders, same distances, same order).
+// hits (same colliders, same distances, same order). The slide's cast keeps
+// only the walls and operators it meets; its rows beside the same walk
+// keeping the same hits show what the cast costs per cube passed over.
 //
 // The board: the player's row holds up to 97 untagged cubes (passed over by
 // every slide) between two walls, and walls fill the rows above. The player
@@ -9,6 +11,7 @@
 // couple of frames between the timed resolutions.
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@
 
 #include "support/allocation_counter.h"
 #include "support/game_board.h"
+#include "host/scene/tag_table.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ public:
     }
 
     testing_support::GameBoard& Board() { return board_; }
+    // The tags a slide stops at.
+    const host::TagSet& Stopping() const { return stopping_; }
     NumberCubes::PlayerPresenter& Presenter() { return *presenter_; }
     // The player's two resting cells are 0 and this, the far end of the row.
     int FarEnd() const { return rowCubes_; }
@@ -51,6 +57,11 @@ public:
     // The floor: a walk from the cell (x, 0) along the row in direction dx,
     // one hit per occupied cell, within the presenter's slide distance.
     void GridWalk(int x, int dx, std::vector<host::RaycastHit>& out) const {
+        GridWalkKeeping(x, dx, nullptr, out);
+    }
+    // The same walk keeping only the hits on objects of `tags` (the slide's
+    // cast keeps the walls and operators alone).
+    void GridWalkKeeping(int x, int dx, const host::TagSet* tags, std::vector<host::RaycastHit>& out) const {
         out.clear();
         const Vec3 origin(static_cast<float>(x), 0.0f, 0.0f);
         const Vec3 direction(static_cast<float>(dx), 0.0f, 0.0f);
@@ -61,7 +72,8 @@ public:
             const float distance = static_cast<float>(k) - 0.5f;
             if (distance > kMaxSlideDistance) break;
             const Cell& cell = row[column];
-            if (cell.collider) out.push_back({distance, origin + direction * distance, cell.collider, cell.object});
+            if (cell.collider && (!tags || tags->Matches(*cell.object)))
+                out.push_back({distance, origin + direction * distance, cell.collider, cell.object});
         }
     }
 
@@ -91,6 +103,8 @@ private:
     }
 
     testing_support::GameBoard board_;
+    host::TagSet stopping_{board_.Host().Tags(), {testing_support::GameBoard::kWallTag,
+                                                  testing_support::GameBoard::kOperatorTag}};
     NumberCubes::PlayerPresenter* presenter_ = nullptr;
     int rowCubes_;
     std::vector<Placed> placed_;
@@ -108,13 +122,26 @@ void HostHits(SlideBoard& slide, int x, int dx, std::vector<host::RaycastHit>& o
     if (!std::is_sorted(out.begin(), out.end(), &CloserHit)) std::sort(out.begin(), out.end(), &CloserHit);
 }
 
+// ... and of its cast keeping the walls and operators alone, as a slide casts.
+void HostStopHits(SlideBoard& slide, int x, int dx, std::vector<host::RaycastHit>& out) {
+    const host::Ray ray{Vec3(static_cast<float>(x), 0, 0), Vec3(static_cast<float>(dx), 0, 0)};
+    slide.Board().Host().Physics().RaycastAllTagged(ray, kMaxSlideDistance, slide.Stopping(), out);
+    if (!std::is_sorted(out.begin(), out.end(), &CloserHit)) std::sort(out.begin(), out.end(), &CloserHit);
+}
+
 // Refuses to time a floor that would not find what the host finds.
 bool SameHits(SlideBoard& slide, benchmark::State& state) {
     std::vector<host::RaycastHit> ours, floor;
-    for (const auto& [x, dx] : {std::pair{0, 1}, std::pair{slide.FarEnd(), -1}}) {
+    for (const auto& [x, dx, tagged] : {std::tuple{0, 1, false}, std::tuple{slide.FarEnd(), -1, false},
+                                        std::tuple{0, 1, true}, std::tuple{slide.FarEnd(), -1, true}}) {
         slide.Board().PlayerCube().GetTransform().SetPosition(Vec3(static_cast<float>(x), 0, 0));
-        HostHits(slide, x, dx, ours);
-        slide.GridWalk(x, dx, floor);
+        if (tagged) {
+            HostStopHits(slide, x, dx, ours);
+            slide.GridWalkKeeping(x, dx, &slide.Stopping(), floor);
+        } else {
+            HostHits(slide, x, dx, ours);
+            slide.GridWalk(x, dx, floor);
+        }
         const bool same = std::equal(ours.begin(), ours.end(), floor.begin(), floor.end(),
                                      [](const host::RaycastHit& a, const host::RaycastHit& b) {
                                          return a.distance == b.distance && a.point == b.point &&
@@ -151,8 +178,9 @@ void ReportAllocations(benchmark::State& state, std::size_t allocations) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
-// A whole slide: the presenter's ray cast, the order of its hits, the walk
-// over them and the move command it queues (which starts at once).
+// A whole slide: the presenter's ray cast (which keeps the walls and
+// operators alone), the order of its hits, the walk over them and the move
+// command it queues (which starts at once).
 void BM_Slide(benchmark::State& state) {
     SlideBoard slide(static_cast<int>(state.range(0)));
     if (!SameHits(slide, state)) return;
@@ -223,5 +251,35 @@ void BM_SlideRayGridWalk(benchmark::State& state) {
     ReportAllocations(state, bench_support::AllocationCount() - before);
 }
 BENCHMARK(BM_SlideRayGridWalk)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The slide's own cast, which keeps the walls and operators alone ...
+void BM_SlideStopCast(benchmark::State& state) {
+    SlideBoard slide(static_cast<int>(state.range(0)));
+    if (!SameHits(slide, state)) return;
+    std::vector<host::RaycastHit> hits;
+    HostStopHits(slide, 0, 1, hits);
+    const std::size_t before = bench_support::AllocationCount();
+    for (auto _ : state) {
+        HostStopHits(slide, 0, 1, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    ReportAllocations(state, bench_support::AllocationCount() - before);
+}
+BENCHMARK(BM_SlideStopCast)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// ... and its floor, the grid walk from the same cell keeping the same hits.
+void BM_SlideStopGridWalk(benchmark::State& state) {
+    SlideBoard slide(static_cast<int>(state.range(0)));
+    if (!SameHits(slide, state)) return;
+    std::vector<host::RaycastHit> hits;
+    slide.GridWalkKeeping(0, 1, &slide.Stopping(), hits);
+    const std::size_t before = bench_support::AllocationCount();
+    for (auto _ : state) {
+        slide.GridWalkKeeping(0, 1, &slide.Stopping(), hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    ReportAllocations(state, bench_support::AllocationCount() - before);
+}
+BENCHMARK(BM_SlideStopGridWalk)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,20 +4,13 @@
 set(nc_page_source "${PROJECT_SOURCE_DIR}/src/platform/web/page")
 set(nc_site "${CMAKE_BINARY_DIR}/site")
 
-# The text atlas, baked by the build as on the desktop, so the page loads it
-# instead of baking it at every start: the baking program is built for node
-# (emscripten's emulator here) and run on the font the page packs. It
+# The text atlas, baked by the build as on the desktop from the font the page
+# packs: the baking program runs in node (emscripten's emulator here). It
 # compiles its wasm at once: a node with fetch() cannot fetch a file path.
-add_executable(numbercubes-bake-font "${PROJECT_SOURCE_DIR}/tools/numbercubes_bake_font.cpp")
-nc_link_layers(numbercubes-bake-font PRIVATE nc_platform_gl)
+set(nc_web_atlas "${CMAKE_CURRENT_BINARY_DIR}/${NC_FONT_ATLAS_NAME}")
+nc_bake_font_atlas("${NC_DEFAULT_FONT_SOURCE}" "${nc_web_atlas}")
 target_link_options(numbercubes-bake-font PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0
   -sEXIT_RUNTIME=1)
-set(nc_web_atlas "${CMAKE_CURRENT_BINARY_DIR}/${NC_FONT_ATLAS_NAME}")
-add_custom_command(OUTPUT "${nc_web_atlas}"
-  COMMAND numbercubes-bake-font "${NC_DEFAULT_FONT_SOURCE}" "${nc_web_atlas}"
-  DEPENDS numbercubes-bake-font "${NC_DEFAULT_FONT_SOURCE}"
-  COMMENT "Baking the text atlas" VERBATIM)
-add_custom_target(nc_font_atlas DEPENDS "${nc_web_atlas}")
 get_filename_component(nc_font_folder "${NC_DEFAULT_FONT}" DIRECTORY)
 
 add_executable(numbercubes web_main.cpp)

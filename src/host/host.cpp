@@ -37,8 +37,13 @@ Host::Host(HostOptions options)
     platform_.SetAuthoringTool(options_.authoringTool);
     if (options_.developmentBuild) platform_.SetDevelopmentBuild(*options_.developmentBuild);
     previousCurrent_ = g_current;
-    g_current = this;
-    detail::runningScheduler = &tasks_;
+    SetCurrent(this);
+}
+
+void Host::SetCurrent(Host* host) {
+    g_current = host;
+    // (A scheduler that shuts down stops being the running one itself.)
+    detail::runningScheduler = host && !host->tasks_.IsShutDown() ? &host->tasks_ : nullptr;
 }
 
 Host::~Host() {
@@ -55,10 +60,7 @@ Host::~Host() {
     // running one: what they hold may call the facades as it goes.
     perRun_.Clear();
     preferences_.Flush();
-    if (g_current == this) {
-        g_current = previousCurrent_;
-        detail::runningScheduler = g_current && !g_current->tasks_.IsShutDown() ? &g_current->tasks_ : nullptr;
-    }
+    if (g_current == this) SetCurrent(previousCurrent_);
 }
 
 Host& Host::Current() {

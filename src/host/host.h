@@ -98,6 +98,8 @@ public:
     host::Random& Random() { return random_; }
     SceneManager& Scenes() { return scenes_; }
     PhysicsWorld& Physics() { return physics_; }
+    // The bits of its objects' tags.
+    TagTable& Tags() { return tree_.Tags(); }
     InputSystem& Input() { return input_; }
     TaskScheduler& Tasks() { return tasks_; }
     TweenManager& Tweens() { return tweens_; }
@@ -198,6 +200,9 @@ public:
     void ReleaseDestroyed() { tree_.ReleaseDestroyed(); }
 
 private:
+    // Makes `host` (or none) the running host, and its scheduler the one new
+    // tasks find (none once it has shut down): the two are set here alone.
+    static void SetCurrent(Host* host);
     void RunPhysicsSteps();
     void RunEndOfFrame();
 

@@ -37,27 +37,11 @@ constexpr float kBumpWhenCloserThan = 1e-3f;
 // The one comparison every slide sorts its hits with.
 bool CompareHitDistance(const host::RaycastHit& a, const host::RaycastHit& b) { return a.distance < b.distance; }
 
-// The index of the first hit that is `tagged` (or the hit count) once the
-// hits are in order of distance. The world's grid walk mostly gives them in
-// order already: the order is checked on the way to that hit and beyond it,
-// and only hits out of order are sorted (and searched again).
-template <class Tagged>
-std::size_t FirstTaggedInOrder(std::vector<host::RaycastHit>& hits, const Tagged& tagged) {
-    const std::size_t count = hits.size();
-    std::size_t first = 0;
-    bool inOrder = true;
-    for (; first < count; ++first) {
-        if (first > 0 && CompareHitDistance(hits[first], hits[first - 1])) {
-            inOrder = false;
-            break;
-        }
-        if (tagged(hits[first])) break;
-    }
-    for (std::size_t i = first + 1; inOrder && i < count; ++i)
-        inOrder = !CompareHitDistance(hits[i], hits[i - 1]);
-    if (inOrder) return first;
-    std::sort(hits.begin(), hits.end(), &CompareHitDistance);
-    return static_cast<std::size_t>(std::find_if(hits.begin(), hits.end(), tagged) - hits.begin());
+// The hits in order of distance. The world's grid walk mostly gives them in
+// order already: they are sorted only when they are not.
+void OrderByDistance(std::vector<host::RaycastHit>& hits) {
+    if (!std::is_sorted(hits.begin(), hits.end(), &CompareHitDistance))
+        std::sort(hits.begin(), hits.end(), &CompareHitDistance);
 }
 
 // What glm::normalize gives (zero for a vector too short to have a
@@ -81,6 +65,7 @@ bool IsCloserThan(host::Vec3 a, host::Vec3 b, float limit) {
 }  // namespace
 
 void PlayerPresenter::OnEnable() {
+    _stopTagsRead = false;
     _swipes = inputHandler->Connect(this);
     _levelCompleted = EventBus<LevelCompletedEvent>::Connect(MakeListener<&PlayerPresenter::OnLevelCompleted>(this));
 }
@@ -109,6 +94,17 @@ void PlayerPresenter::OnUpdate() {
     PerformSlide(_swipeMemory);
 }
 
+const PlayerPresenter::StopTags& PlayerPresenter::StoppingTags(const GameConfig& config) {
+    if (!_stopTagsRead) [[unlikely]] {
+        const std::string& wall = config.WallTag;
+        const std::string& op = config.NumberOperatorTag;
+        host::TagTable& table = GetHost().Tags();
+        _stopTags = {host::TagSet(table, {wall}), host::TagSet(table, {op}), host::TagSet(table, {wall, op})};
+        _stopTagsRead = true;
+    }
+    return _stopTags;
+}
+
 void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     Player& slider = *player;
     NumberCubes::NumberHolder* playerHolder = slider.NumberHolder();
@@ -124,34 +120,27 @@ void PlayerPresenter::PerformSlide(host::Vec2 swipeDirection) {
     const host::Vec3 inputDirection(swipeDirection.x, swipeDirection.y, 0.0f);
     const host::Vec3 direction = UnitOrZero(inputDirection);
 
-    GetHost().Physics().RaycastAll(host::Ray{origin, direction}, kMaxSlideDistance, _hits);
-
-    // Commands may start (and move the cube) inside AddCommand; the hits'
-    // objects all stay alive meanwhile, since destruction waits for the
-    // end of the frame. Most hits are passed over: the tags are held in
-    // locals and a stop, the player's number and the eat's duration are
-    // worked out only where the cube stops. The walk goes by distance; the
-    // hits before the first tagged one are passed over in any order.
-    const std::string_view wallTag = config.WallTag;
-    const std::string_view operatorTag = config.NumberOperatorTag;
-    const std::size_t first = FirstTaggedInOrder(_hits, [&](const host::RaycastHit& hit) {
-        const std::string& tag = hit.object->Tag();
-        return tag == wallTag || tag == operatorTag;
-    });
+    // Only walls and operators stop or change the cube: the cast keeps
+    // those hits alone (most of a board's cubes are passed over). Commands
+    // may start (and move the cube) inside AddCommand; the hits' objects all
+    // stay alive meanwhile, since destruction waits for the end of the
+    // frame. The stop, the player's number and the eat's duration are worked
+    // out only where the cube stops.
+    const StopTags& tags = StoppingTags(config);
+    GetHost().Physics().RaycastAllTagged(host::Ray{origin, direction}, kMaxSlideDistance, tags.either, _hits);
+    OrderByDistance(_hits);
     auto stopBefore = [&](const host::RaycastHit& hit) { return origin + direction * (hit.distance - kHalfCell); };
     std::uint32_t number = 0;
     bool numberRead = false;
-    for (std::size_t i = first; i < _hits.size(); ++i) {
-        const host::RaycastHit& hit = _hits[i];
-        const std::string& tag = hit.object->Tag();
-        if (tag == wallTag) {
+    for (const host::RaycastHit& hit : _hits) {
+        if (tags.walls.Matches(hit.object->TagBit(), hit.object->Tag())) {
             const host::Vec3 stop = stopBefore(hit);
             _invoker.AddCommand(std::make_unique<MoveCommand>(&slider, stop));
             if (IsCloserThan(stop, origin, kBumpWhenCloserThan))
                 _wallBump = PlayWallBump(sliderTransform, direction);
             return;
         }
-        if (tag != operatorTag) continue;
+        if (!tags.operators.Matches(hit.object->TagBit(), hit.object->Tag())) continue;
         const host::Vec3 stop = stopBefore(hit);
 
         NumberOperator* op = hit.collider->GetSceneObject().GetComponent<NumberOperator>();

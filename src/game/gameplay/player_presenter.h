@@ -11,6 +11,7 @@
 #include "host/core/ref.h"
 #include "host/physics/raycast_hit.h"
 #include "host/scene/component.h"
+#include "host/scene/tag_table.h"
 #include "host/tweens/tween.h"
 
 namespace host {
@@ -28,6 +29,8 @@ namespace NumberCubes {
 // the presenter disables itself; queued commands still finish. A swipe into
 // a wall right in front of the cube moves nothing and bumps the cube
 // (wall_bump.h); the next slide completes the bump before it starts.
+class GameConfig;
+
 class PlayerPresenter : public host::Component, public ISwipeInputListener {
 public:
     // The authored fields, for assets.
@@ -60,6 +63,16 @@ private:
     float _slideMemoryTimer = 0.0f;
     // Kept between slides so that resolving one allocates nothing.
     std::vector<host::RaycastHit> _hits;
+    // The tags a slide stops at as sets of the host's tags, read from the
+    // configuration at the first slide after the presenter is enabled.
+    struct StopTags {
+        host::TagSet walls;
+        host::TagSet operators;
+        host::TagSet either;
+    };
+    const StopTags& StoppingTags(const GameConfig& config);
+    StopTags _stopTags;
+    bool _stopTagsRead = false;
     host::TweenHandle _wallBump;
     // Held while enabled.
     host::Connection _swipes;

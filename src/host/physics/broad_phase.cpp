@@ -114,15 +114,16 @@ bool BroadPhase::NeedsRebuild() const {
 }
 
 bool BroadPhase::CellRange(const Entry& e, int lo[3], int hi[3]) const {
-    if (!built_ || !Finite(e.lo) || !Finite(e.hi)) return false;
+    if (!built_) return false;
     long long count = 1;
     for (int a = 0; a < 3; ++a) {
         // Cells [c, c + 1) meeting the closed extent: a box whose face is
         // on a boundary stays out of the cell beyond it (a ray on that
-        // boundary walks both sides). The sides stay empty.
+        // boundary walks both sides). The sides stay empty. The compares
+        // also turn away a box that is not finite (or inside out).
         const float from = ToGrid(e.lo[a], a);
         const float to = ToGrid(e.hi[a], a);
-        if (!(from >= 1.0f) || !(to <= static_cast<float>(dims_[a] - 1))) return false;
+        if (!(from >= 1.0f) || !(to <= static_cast<float>(dims_[a] - 1)) || !(from <= to)) return false;
         lo[a] = FloorToInt(from);
         hi[a] = std::max(lo[a], CeilToInt(to) - 1);
         count *= hi[a] - lo[a] + 1;

@@ -77,6 +77,8 @@ public:
         static constexpr std::uint8_t kTrigger = 2;
         static constexpr std::uint8_t kMultiCell = 4;  // listed in more than one grid cell
         std::uint8_t flags = 0;
+        std::uint8_t reportedTag = 0;  // the index of `reported`'s TagBit() ...
+        std::uint32_t tagEpoch = 0;    // ... at TagTable::Epoch(); 0: never
         RigidBody* body = nullptr;  // the rigid body found with `reported`
 
         bool Exact() const { return (flags & kInexact) == 0; }

@@ -1,6 +1,7 @@
 #include "host/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "host/physics/collider.h"
@@ -8,6 +9,7 @@
 #include "host/physics/slab.h"
 #include "host/scene/callback_guard.h"
 #include "host/scene/scene_object.h"
+#include "host/scene/tag_table.h"
 
 namespace host {
 
@@ -81,10 +83,21 @@ inline SceneObject& PhysicsWorld::Reported(detail::BroadPhase::Entry& e, std::ui
     return *e.reported;
 }
 
+inline SceneObject& PhysicsWorld::ReportedWithTag(detail::BroadPhase::Entry& e, std::uint32_t epoch,
+                                                  std::uint32_t tagEpoch) {
+    SceneObject& object = Reported(e, epoch);
+    if (e.tagEpoch != tagEpoch) [[unlikely]] {
+        e.reportedTag = static_cast<std::uint8_t>(std::countr_zero(object.TagBit()));
+        e.tagEpoch = tagEpoch;
+    }
+    return object;
+}
+
 void PhysicsWorld::FindReported(detail::BroadPhase::Entry& e) {
     e.body = e.collider->AttachedRigidBody();
     e.reported = e.body ? &e.body->GetSceneObject() : &e.collider->GetSceneObject();
     e.bodyEpoch = RigidBody::Epoch();
+    e.tagEpoch = 0;  // another object, maybe
 }
 
 namespace {
@@ -171,49 +184,102 @@ bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, Tri
     return true;
 }
 
-template <int Axis, bool Positive>
+namespace {
+// What RaycastAll keeps, asked of the entry and its reported object: every
+// hit ...
+struct KeepEvery {
+    static constexpr bool kFilters = false;
+    [[gnu::always_inline]] bool operator()(const detail::BroadPhase::Entry& /*e*/,
+                                           const SceneObject& /*object*/) const {
+        return true;
+    }
+};
+// ... or the hits on objects of some tags: a test of the tag's bit kept in
+// the entry (the set names the tags that share a bit). It costs less than
+// the box test, so the walk asks it first.
+struct KeepTagged {
+    static constexpr bool kFilters = true;
+    std::uint64_t bits;
+    const TagSet* tags;
+    [[gnu::always_inline]] bool operator()(const detail::BroadPhase::Entry& e, const SceneObject& object) const {
+        if (((bits >> e.reportedTag) & 1) == 0) [[likely]] return false;
+        return e.reportedTag != 63 || tags->Matches(object);
+    }
+};
+// A direction along the axis, `d` there, with `b` and `c` on the other axes
+// in axis order after it.
+template <int Axis>
+[[gnu::always_inline]] inline Vec3 AxisDirection(float d, float b, float c) {
+    if constexpr (Axis == 0) return Vec3(d, b, c);
+    else if constexpr (Axis == 1) return Vec3(c, d, b);
+    else return Vec3(b, c, d);
+}
+}  // namespace
+
+template <int Axis, bool Positive, class Keep>
 bool PhysicsWorld::RaycastAllAlong(float x, float y, float z, float b, float c, float maxDistance, LayerMask layers,
-                                   bool hitTriggers, std::vector<RaycastHit>& out) const {
+                                   bool hitTriggers, Keep keep, std::vector<RaycastHit>& out) const {
     using Entry = detail::BroadPhase::Entry;
     // The visitors hold the ray and the query by value: copies whose
     // addresses are never given away, which the hits' stores cannot reach,
-    // so they stay in registers along the walk.
-    const Vec3 origin(x, y, z);
-    Vec3 direction(0.0f);
-    direction[Axis] = Positive ? 1.0f : -1.0f;
-    direction[(Axis + 1) % 3] = b;
-    direction[(Axis + 2) % 3] = c;
+    // so they stay in registers along the walk. Each is made from the
+    // scalars, not copied from another visitor: a copy reads back in wide
+    // loads what was just stored a float at a time, and waits for it.
+    const float d = Positive ? 1.0f : -1.0f;
     const std::uint8_t offPath = Entry::kInexact | (hitTriggers ? 0 : Entry::kTrigger);
-    // No rigid body is made or freed during the cast.
+    // No rigid body is made or freed and no tag set during the cast.
     const std::uint32_t epoch = RigidBody::Epoch();
-    auto report = [origin, direction, epoch, &out](Entry& e, float distance) __attribute__((always_inline)) {
+    const std::uint32_t tagEpoch = TagTable::Epoch();
+    auto report = [](std::vector<RaycastHit>& hits, Vec3 origin, Vec3 direction, std::uint32_t epoch, Entry& e,
+                     float distance) __attribute__((always_inline)) {
+        // (A filter was asked before the box test.)
+        SceneObject& object = Reported(e, epoch);
         // origin + direction * distance, with the axis's product (by +1 or
         // -1, exact) left out.
         Vec3 point = origin + direction * distance;
         point[Axis] = origin[Axis] + (Positive ? distance : -distance);
-        out.push_back({distance, point, e.collider, &Reported(e, epoch)});
+        hits.push_back({distance, point, e.collider, &object});
     };
     // Any entry, as NarrowPhase::Test has it.
-    auto test = [origin, direction, maxDistance, layers, hitTriggers, report](Entry& e) {
+    auto test = [x, y, z, b, c, d, maxDistance, layers, hitTriggers, epoch, tagEpoch, keep, &out, report](Entry& e) {
+        if constexpr (Keep::kFilters) {
+            if (!keep(e, ReportedWithTag(e, epoch, tagEpoch))) return;
+        } else {
+            (void)keep;
+            (void)tagEpoch;
+        }
+        const Vec3 origin(x, y, z);
+        const Vec3 direction = AxisDirection<Axis>(d, b, c);
         const std::optional<float> distance =
             e.Exact() ? detail::SlabEntry(detail::SlabRay(origin, direction), e.lo, e.hi, maxDistance)
                       : AskCollider(*e.collider, Ray{origin, direction}, maxDistance);
-        if (distance && (layers & e.layerBit) != 0 && (hitTriggers || !e.Trigger())) report(e, *distance);
+        if (distance && (layers & e.layerBit) != 0 && (hitTriggers || !e.Trigger()))
+            report(out, origin, direction, epoch, e, *distance);
     };
     // A grid entry on the shortest path, as NarrowPhase::TestAlong has it
     // (FiniteAxisSlabEntry); the walk gives the others to `test`.
-    auto testAlong = [origin, maxDistance, layers, report](Entry& e) __attribute__((always_inline)) {
+    auto testAlong = [x, y, z, b, c, d, maxDistance, layers, epoch, tagEpoch, keep, &out,
+                      report](Entry& e) __attribute__((always_inline)) {
         constexpr int kB = (Axis + 1) % 3;
         constexpr int kC = (Axis + 2) % 3;
+        if constexpr (Keep::kFilters) {
+            if (!keep(e, ReportedWithTag(e, epoch, tagEpoch))) return;
+        } else {
+            (void)keep;
+            (void)tagEpoch;
+        }
+        const Vec3 origin(x, y, z);
         if (origin[kB] < e.lo[kB] || origin[kB] > e.hi[kB] || origin[kC] < e.lo[kC] || origin[kC] > e.hi[kC]) return;
         const float distance = Positive ? e.lo[Axis] - origin[Axis] : -(e.hi[Axis] - origin[Axis]);
-        if (distance >= 0.0f && distance <= maxDistance && (layers & e.layerBit) != 0) report(e, distance);
+        if (distance >= 0.0f && distance <= maxDistance && (layers & e.layerBit) != 0)
+            report(out, origin, AxisDirection<Axis>(d, b, c), epoch, e, distance);
     };
-    return broad_.QueryEveryAlong<Axis>(origin, direction[Axis], maxDistance, offPath, test, testAlong);
+    return broad_.QueryEveryAlong<Axis>(Vec3(x, y, z), d, maxDistance, offPath, test, testAlong);
 }
 
-std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
-                                     LayerMask layers, TriggerInteraction triggers) const {
+template <class Keep>
+std::size_t PhysicsWorld::CollectHits(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
+                                      LayerMask layers, TriggerInteraction triggers, Keep keep) const {
     out.clear();
     // A ray along an axis (a slide's) takes a walk of its own, set up
     // without the general case's steps. Its floats are read one at a time:
@@ -230,25 +296,51 @@ std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vec
         const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers_);
         bool done;
         switch (axis * 2 + ((axis == 0 ? dx : (axis == 1 ? dy : dz)) > 0.0f ? 1 : 0)) {
-            case 0: done = RaycastAllAlong<0, false>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, out); break;
-            case 1: done = RaycastAllAlong<0, true>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, out); break;
-            case 2: done = RaycastAllAlong<1, false>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, out); break;
-            case 3: done = RaycastAllAlong<1, true>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, out); break;
-            case 4: done = RaycastAllAlong<2, false>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, out); break;
-            default: done = RaycastAllAlong<2, true>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, out); break;
+            case 0:
+                done = RaycastAllAlong<0, false>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, keep, out);
+                break;
+            case 1:
+                done = RaycastAllAlong<0, true>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, keep, out);
+                break;
+            case 2:
+                done = RaycastAllAlong<1, false>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, keep, out);
+                break;
+            case 3:
+                done = RaycastAllAlong<1, true>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, keep, out);
+                break;
+            case 4:
+                done = RaycastAllAlong<2, false>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, keep, out);
+                break;
+            default:
+                done = RaycastAllAlong<2, true>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, keep, out);
+                break;
         }
         if (done) return out.size();
     }
-    // No rigid body is made or freed during the cast.
+    // No rigid body is made or freed and no tag set during the cast.
     const std::uint32_t epoch = RigidBody::Epoch();
+    const std::uint32_t tagEpoch = TagTable::Epoch();
     std::vector<RaycastHit>* hits = &out;
     Cast(ray, maxDistance, layers, triggers,
-         [hits, epoch](detail::BroadPhase::Entry& e, float distance, Vec3 point, float limit)
+         [hits, epoch, tagEpoch, keep](detail::BroadPhase::Entry& e, float distance, Vec3 point, float limit)
              __attribute__((always_inline)) {
-                 hits->push_back({distance, point, e.collider, &Reported(e, epoch)});
+                 SceneObject& object =
+                     Keep::kFilters ? ReportedWithTag(e, epoch, tagEpoch) : Reported(e, epoch);
+                 if (keep(e, object)) hits->push_back({distance, point, e.collider, &object});
                  return limit;
              });
     return out.size();
+}
+
+std::size_t PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
+                                     LayerMask layers, TriggerInteraction triggers) const {
+    return CollectHits(ray, maxDistance, out, layers, triggers, KeepEvery{});
+}
+
+std::size_t PhysicsWorld::RaycastAllTagged(const Ray& ray, float maxDistance, const TagSet& tags,
+                                           std::vector<RaycastHit>& out, LayerMask layers,
+                                           TriggerInteraction triggers) const {
+    return CollectHits(ray, maxDistance, out, layers, triggers, KeepTagged{tags.Bits(), &tags});
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask layers,

@@ -19,6 +19,7 @@ class CallbackGuard;
 class Collider;
 class Component;
 class SceneObject;
+class TagSet;
 
 // Colliders, ray casts and trigger contacts.
 //
@@ -62,6 +63,13 @@ public:
     std::size_t RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
                            LayerMask layers = kDefaultRaycastLayers,
                            TriggerInteraction triggers = TriggerInteraction::UseGlobal) const;
+    // RaycastAll keeping only the hits whose object (the one a hit reports)
+    // has one of `tags` (a set of this world's host): a ray that passes over
+    // many colliders to find the few it stops at (a slide's) stores and
+    // returns those few alone.
+    std::size_t RaycastAllTagged(const Ray& ray, float maxDistance, const TagSet& tags,
+                                 std::vector<RaycastHit>& out, LayerMask layers = kDefaultRaycastLayers,
+                                 TriggerInteraction triggers = TriggerInteraction::UseGlobal) const;
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                        LayerMask layers = kDefaultRaycastLayers,
                                        TriggerInteraction triggers = TriggerInteraction::UseGlobal) const;
@@ -93,12 +101,20 @@ private:
     // its unit direction is +1 there when Positive, -1 otherwise, and on the
     // other axes zeros, `b` and `c` (their signs kept), in axis order after
     // it. False, with nothing found, for a ray that takes the general walk.
-    template <int Axis, bool Positive>
+    // Hits go to `out` when keep(object) says so (of the object a hit reports).
+    template <int Axis, bool Positive, class Keep>
     bool RaycastAllAlong(float x, float y, float z, float b, float c, float maxDistance, LayerMask layers,
-                         bool hitTriggers, std::vector<RaycastHit>& out) const;
+                         bool hitTriggers, Keep keep, std::vector<RaycastHit>& out) const;
+    // RaycastAll of the hits keep(object) takes.
+    template <class Keep>
+    std::size_t CollectHits(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out, LayerMask layers,
+                            TriggerInteraction triggers, Keep keep) const;
     // The object a hit on the entry's collider reports; `epoch` is
     // RigidBody::Epoch() of the moment.
     static SceneObject& Reported(detail::BroadPhase::Entry& entry, std::uint32_t epoch);
+    // The same, with entry.reportedTag naming its tag's bit as of `tagEpoch`
+    // (TagTable::Epoch() of the moment).
+    static SceneObject& ReportedWithTag(detail::BroadPhase::Entry& entry, std::uint32_t epoch, std::uint32_t tagEpoch);
     [[gnu::noinline]] static void FindReported(detail::BroadPhase::Entry& entry);
 
     struct Contact {

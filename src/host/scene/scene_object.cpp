@@ -18,6 +18,8 @@ void SceneObject::Renamed() { tree_->Changed(); }
 void SceneObject::SetTag(std::string tag) {
     if (tag == tag_) return;
     tag_ = std::move(tag);
+    tagBit_ = tree_->Tags().BitOf(tag_);
+    TagTable::NoteTagSet();  // casts that keep hits by tag see the new one
     tree_->Changed();  // searches by tag find it, or no longer do
 }
 

@@ -10,6 +10,7 @@
 #include "host/scene/component.h"
 #include "host/scene/frame_lists.h"
 #include "host/scene/layers.h"
+#include "host/scene/tag_table.h"
 #include "host/scene/transform.h"
 
 namespace host {
@@ -32,6 +33,8 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     const std::string& Tag() const { return tag_; }
+    // The tag's bit in the host's TagTable.
+    std::uint64_t TagBit() const { return tagBit_; }
     void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
@@ -124,6 +127,7 @@ private:
     std::uint64_t siblingOrder_ = 0;  // attach order: the order among its siblings
     Transform transform_;
     std::string tag_ = kUntaggedTag;
+    std::uint64_t tagBit_ = TagTable::kUntaggedBit;
     int layer_ = kDefaultLayer;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -8,6 +8,7 @@
 #include "host/core/ref.h"
 #include "host/frame_phase.h"
 #include "host/scene/frame_lists.h"
+#include "host/scene/tag_table.h"
 
 namespace host {
 
@@ -36,6 +37,9 @@ public:
     ~SceneTree();
     SceneTree(const SceneTree&) = delete;
     SceneTree& operator=(const SceneTree&) = delete;
+
+    // The bits of its objects' tags.
+    TagTable& Tags() { return tags_; }
 
     // --- building -------------------------------------------------------------
     // A new, active, empty object at the end of a scene's roots, or of a
@@ -140,6 +144,7 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<std::unique_ptr<Object>> destroyed_;
     FrameListStore lists_;
+    TagTable tags_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t version_ = 0;
     // What this frame's phases walk, copied as each phase begins.
