@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "host/physics/collider.h"
 #include "host/physics/rigid_body.h"
@@ -67,6 +68,21 @@ bool HitsTriggers(TriggerInteraction triggers, bool global) {
 }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// along(std::integral_constant<int, Axis>{}, std::bool_constant<Positive>{})
+// for a ray along the axis (0, 1 or 2), +1 there when `positive`: each axis
+// and sign a walk of its own.
+template <class Along>
+[[gnu::always_inline]] inline decltype(auto) AlongAxis(int axis, bool positive, Along&& along) {
+    switch (axis * 2 + (positive ? 1 : 0)) {
+        case 0: return along(std::integral_constant<int, 0>{}, std::false_type{});
+        case 1: return along(std::integral_constant<int, 0>{}, std::true_type{});
+        case 2: return along(std::integral_constant<int, 1>{}, std::false_type{});
+        case 3: return along(std::integral_constant<int, 1>{}, std::true_type{});
+        case 4: return along(std::integral_constant<int, 2>{}, std::false_type{});
+        default: return along(std::integral_constant<int, 2>{}, std::true_type{});
+    }
+}
 
 // The collider's own test, out of line and on a copy of the ray: the walk's
 // copy of its visitor never has its address given away, so the compiler
@@ -172,15 +188,8 @@ bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, LayerMask layers, Tri
     };
     const int axis = narrow.slabs.along;
     const bool positive = axis >= 0 && unit.direction[axis] > 0.0f;
-    switch (axis * 2 + (positive ? 1 : 0)) {
-        case 0: along(std::integral_constant<int, 0>{}, std::false_type{}); break;
-        case 1: along(std::integral_constant<int, 0>{}, std::true_type{}); break;
-        case 2: along(std::integral_constant<int, 1>{}, std::false_type{}); break;
-        case 3: along(std::integral_constant<int, 1>{}, std::true_type{}); break;
-        case 4: along(std::integral_constant<int, 2>{}, std::false_type{}); break;
-        case 5: along(std::integral_constant<int, 2>{}, std::true_type{}); break;
-        default: broad_.Query(unit, maxDistance, test, test); break;
-    }
+    if (axis >= 0) AlongAxis(axis, positive, along);
+    else broad_.Query(unit, maxDistance, test, test);
     return true;
 }
 
@@ -294,27 +303,13 @@ std::size_t PhysicsWorld::CollectHits(const Ray& ray, float maxDistance, std::ve
     const int axis = detail::AxisOf(dx, dy, dz);
     if (axis >= 0 && maxDistance >= 0.0f && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
         const bool hitTriggers = HitsTriggers(triggers, queriesHitTriggers_);
-        bool done;
-        switch (axis * 2 + ((axis == 0 ? dx : (axis == 1 ? dy : dz)) > 0.0f ? 1 : 0)) {
-            case 0:
-                done = RaycastAllAlong<0, false>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, keep, out);
-                break;
-            case 1:
-                done = RaycastAllAlong<0, true>(x, y, z, dy, dz, maxDistance, layers, hitTriggers, keep, out);
-                break;
-            case 2:
-                done = RaycastAllAlong<1, false>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, keep, out);
-                break;
-            case 3:
-                done = RaycastAllAlong<1, true>(x, y, z, dz, dx, maxDistance, layers, hitTriggers, keep, out);
-                break;
-            case 4:
-                done = RaycastAllAlong<2, false>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, keep, out);
-                break;
-            default:
-                done = RaycastAllAlong<2, true>(x, y, z, dx, dy, maxDistance, layers, hitTriggers, keep, out);
-                break;
-        }
+        // The direction's other two components, in axis order after it.
+        const float b = axis == 0 ? dy : (axis == 1 ? dz : dx);
+        const float c = axis == 0 ? dz : (axis == 1 ? dx : dy);
+        auto along = [&]<int Axis, bool Positive>(std::integral_constant<int, Axis>, std::bool_constant<Positive>) {
+            return RaycastAllAlong<Axis, Positive>(x, y, z, b, c, maxDistance, layers, hitTriggers, keep, out);
+        };
+        const bool done = AlongAxis(axis, (axis == 0 ? dx : (axis == 1 ? dy : dz)) > 0.0f, along);
         if (done) return out.size();
     }
     // No rigid body is made or freed and no tag set during the cast.
