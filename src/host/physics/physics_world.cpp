@@ -249,14 +249,18 @@ bool PhysicsWorld::RaycastAllAlong(float x, float y, float z, float b, float c, 
         point[Axis] = origin[Axis] + (Positive ? distance : -distance);
         hits.push_back({distance, point, e.collider, &object});
     };
+    // Whether a filter keeps the entry's hits: asked first, it costs less than
+    // the box test.
+    auto kept = [](const Keep& keep, Entry& e, std::uint32_t epoch,
+                   std::uint32_t tagEpoch) __attribute__((always_inline)) {
+        if constexpr (Keep::kFilters) return keep(e, ReportedWithTag(e, epoch, tagEpoch));
+        (void)keep, (void)e, (void)epoch, (void)tagEpoch;
+        return true;
+    };
     // Any entry, as NarrowPhase::Test has it.
-    auto test = [x, y, z, b, c, d, maxDistance, layers, hitTriggers, epoch, tagEpoch, keep, &out, report](Entry& e) {
-        if constexpr (Keep::kFilters) {
-            if (!keep(e, ReportedWithTag(e, epoch, tagEpoch))) return;
-        } else {
-            (void)keep;
-            (void)tagEpoch;
-        }
+    auto test = [x, y, z, b, c, d, maxDistance, layers, hitTriggers, epoch, tagEpoch, keep, &out, report,
+                 kept](Entry& e) {
+        if (!kept(keep, e, epoch, tagEpoch)) return;
         const Vec3 origin(x, y, z);
         const Vec3 direction = AxisDirection<Axis>(d, b, c);
         const std::optional<float> distance =
@@ -267,16 +271,11 @@ bool PhysicsWorld::RaycastAllAlong(float x, float y, float z, float b, float c, 
     };
     // A grid entry on the shortest path, as NarrowPhase::TestAlong has it
     // (FiniteAxisSlabEntry); the walk gives the others to `test`.
-    auto testAlong = [x, y, z, b, c, d, maxDistance, layers, epoch, tagEpoch, keep, &out,
-                      report](Entry& e) __attribute__((always_inline)) {
+    auto testAlong = [x, y, z, b, c, d, maxDistance, layers, epoch, tagEpoch, keep, &out, report,
+                      kept](Entry& e) __attribute__((always_inline)) {
         constexpr int kB = (Axis + 1) % 3;
         constexpr int kC = (Axis + 2) % 3;
-        if constexpr (Keep::kFilters) {
-            if (!keep(e, ReportedWithTag(e, epoch, tagEpoch))) return;
-        } else {
-            (void)keep;
-            (void)tagEpoch;
-        }
+        if (!kept(keep, e, epoch, tagEpoch)) return;
         const Vec3 origin(x, y, z);
         if (origin[kB] < e.lo[kB] || origin[kB] > e.hi[kB] || origin[kC] < e.lo[kC] || origin[kC] > e.hi[kC]) return;
         const float distance = Positive ? e.lo[Axis] - origin[Axis] : -(e.hi[Axis] - origin[Axis]);
