@@ -212,7 +212,7 @@ struct KeepTagged {
     const TagSet* tags;
     [[gnu::always_inline]] bool operator()(const detail::BroadPhase::Entry& e, const SceneObject& object) const {
         if (((bits >> e.reportedTag) & 1) == 0) [[likely]] return false;
-        return e.reportedTag != 63 || tags->Matches(object);
+        return e.reportedTag != TagTable::kOwnBits || tags->Matches(object);
     }
 };
 // A direction along the axis, `d` there, with `b` and `c` on the other axes

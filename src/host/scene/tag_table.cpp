@@ -15,7 +15,7 @@ std::uint64_t TagTable::BitOf(std::string_view tag) {
         if (it == tags_.end()) it = tags_.insert(it, std::string(tag));
         last_ = static_cast<std::size_t>(it - tags_.begin());
     }
-    return last_ < 63 ? std::uint64_t{1} << last_ : kSharedBit;
+    return last_ < kOwnBits ? std::uint64_t{1} << last_ : kSharedBit;
 }
 
 TagSet::TagSet(TagTable& table, std::initializer_list<std::string_view> tags) {

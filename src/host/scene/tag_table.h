@@ -18,8 +18,9 @@ class SceneObject;
 // bit and is told apart by name.
 class TagTable {
 public:
+    static constexpr unsigned kOwnBits = 63;  // tags with a bit of their own; the next bit is shared
     static constexpr std::uint64_t kUntaggedBit = 1;
-    static constexpr std::uint64_t kSharedBit = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t kSharedBit = std::uint64_t{1} << kOwnBits;
 
     TagTable();
     // The tag's bit, given now if the tag is new.
