@@ -222,63 +222,51 @@ void BM_SlideGridWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_SlideGridWalk)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The slide's ray cast alone (with the ordering of its hits), from the row's start ...
-void BM_SlideRayCast(benchmark::State& state) {
+// Times `find(slide, hits)`: the hits of one ray from the row's start,
+// found once before timing so that the hits' vector has its size.
+template <class Find>
+void TimeHitsFromRowStart(benchmark::State& state, Find find) {
     SlideBoard slide(static_cast<int>(state.range(0)));
     if (!SameHits(slide, state)) return;
     std::vector<host::RaycastHit> hits;
-    HostHits(slide, 0, 1, hits);
+    find(slide, hits);
     const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) {
-        HostHits(slide, 0, 1, hits);
+        find(slide, hits);
         benchmark::DoNotOptimize(hits.data());
     }
     ReportAllocations(state, bench_support::AllocationCount() - before);
+}
+
+// The slide's ray cast alone (with the ordering of its hits), from the row's start ...
+void BM_SlideRayCast(benchmark::State& state) {
+    TimeHitsFromRowStart(state, [](SlideBoard& slide, std::vector<host::RaycastHit>& hits) {
+        HostHits(slide, 0, 1, hits);
+    });
 }
 BENCHMARK(BM_SlideRayCast)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // ... and its floor, the grid walk from the same cell.
 void BM_SlideRayGridWalk(benchmark::State& state) {
-    SlideBoard slide(static_cast<int>(state.range(0)));
-    if (!SameHits(slide, state)) return;
-    std::vector<host::RaycastHit> hits;
-    slide.GridWalk(0, 1, hits);
-    const std::size_t before = bench_support::AllocationCount();
-    for (auto _ : state) {
+    TimeHitsFromRowStart(state, [](SlideBoard& slide, std::vector<host::RaycastHit>& hits) {
         slide.GridWalk(0, 1, hits);
-        benchmark::DoNotOptimize(hits.data());
-    }
-    ReportAllocations(state, bench_support::AllocationCount() - before);
+    });
 }
 BENCHMARK(BM_SlideRayGridWalk)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The slide's own cast, which keeps the walls and operators alone ...
 void BM_SlideStopCast(benchmark::State& state) {
-    SlideBoard slide(static_cast<int>(state.range(0)));
-    if (!SameHits(slide, state)) return;
-    std::vector<host::RaycastHit> hits;
-    HostStopHits(slide, 0, 1, hits);
-    const std::size_t before = bench_support::AllocationCount();
-    for (auto _ : state) {
+    TimeHitsFromRowStart(state, [](SlideBoard& slide, std::vector<host::RaycastHit>& hits) {
         HostStopHits(slide, 0, 1, hits);
-        benchmark::DoNotOptimize(hits.data());
-    }
-    ReportAllocations(state, bench_support::AllocationCount() - before);
+    });
 }
 BENCHMARK(BM_SlideStopCast)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // ... and its floor, the grid walk from the same cell keeping the same hits.
 void BM_SlideStopGridWalk(benchmark::State& state) {
-    SlideBoard slide(static_cast<int>(state.range(0)));
-    if (!SameHits(slide, state)) return;
-    std::vector<host::RaycastHit> hits;
-    slide.GridWalkKeeping(0, 1, &slide.Stopping(), hits);
-    const std::size_t before = bench_support::AllocationCount();
-    for (auto _ : state) {
+    TimeHitsFromRowStart(state, [](SlideBoard& slide, std::vector<host::RaycastHit>& hits) {
         slide.GridWalkKeeping(0, 1, &slide.Stopping(), hits);
-        benchmark::DoNotOptimize(hits.data());
-    }
-    ReportAllocations(state, bench_support::AllocationCount() - before);
+    });
 }
 BENCHMARK(BM_SlideStopGridWalk)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
